@@ -7,7 +7,6 @@
 #include "RegexDfa.h"
 #include "TableWriter.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
