@@ -24,7 +24,8 @@ bool TGOLDParser::LoadTables(std::string_view bytes)
 {
     // Tokens refer to the old tables, so they go first.
     Reset();
-    const bool loaded = Reader_.Load(bytes, Tables_);
+    TGrammarReader reader;
+    const bool loaded = reader.Load(bytes, Tables_);
     Reset();
     return loaded;
 }
@@ -109,6 +110,8 @@ std::unique_ptr<TToken> TGOLDParser::RetrieveToken()
 {
     auto token = std::make_unique<TToken>();
     token->StartPos = Source_.Position();
+    if (!Loaded())
+        return token;
     if (Source_.Done()) {
         token->Symbol = EndSymbol_;
         return token;

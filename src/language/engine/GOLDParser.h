@@ -37,7 +37,7 @@ enum TParseTokenResult : int
     ptInternalError = 6,
 };
 
-// Table-driven tokeniser and LALR(1) parser. Everything language-specific comes from the
+// Table-driven tokeniser and LALR(1) parser. All it knows of the language comes from the
 // loaded grammar table. Use: LoadTables, SetSource, optionally SetTrimReductions(true), then
 // call Parse until it returns prAccept or an error code.
 class TGOLDParser
@@ -101,6 +101,12 @@ public:
     const TTokenStack& InputStack() const { return InputStack_; }
     const TSourceFeeder& Source() const { return Source_; }
 
+    // The tokeniser alone, for tools that list tokens without parsing. ReadToken reads the
+    // next token by longest match (whitespace and comment tokens included); its Symbol is
+    // null when no table is loaded. SkipRestOfLine skips what follows a comment-line token.
+    std::unique_ptr<TToken> ReadToken() { return RetrieveToken(); }
+    void SkipRestOfLine() { DiscardRestOfLine(); }
+
 private:
     void Reset();
     std::unique_ptr<TToken> RetrieveToken();
@@ -108,7 +114,6 @@ private:
     TParseTokenResult ParseToken(TToken& token);
     TParseTokenResult Reduce(const TRule& rule);
 
-    TGrammarReader Reader_;
     TGrammarTables Tables_;
     bool TrimReductions_ = false;
     const TSymbol* ErrorSymbol_ = nullptr;

@@ -240,6 +240,45 @@ TEST_F(ExpressionParser, DeepTreesAreFreedWithoutRecursion)
     engine.reset();
 }
 
+// L ::= (empty) (rule 0), L ::= L x (rule 1): every list starts with a reduction of no tokens.
+TEST(EmptyRules, MakeReductionsWithoutTokens)
+{
+    TTestGrammar g;
+    g.StartSymbol = 5;
+    g.Symbols = {{"EOF", 3}, {"Error", 7}, {"Whitespace", 2}, {"Comment Line", 6}, {"x", 1}, {"L", 0}};
+    g.CharSets = {u"x", u" "};
+    g.Rules = {{5, {}}, {5, {5, 4}}};
+    g.DFAStates = {{-1, {{0, 1}, {1, 2}}}, {4, {}}, {2, {{1, 2}}}};
+    g.LALRStates = {
+        {{0, 2, 0}, {4, 2, 0}, {5, 3, 1}},
+        {{0, 4, 0}, {4, 1, 2}},
+        {{0, 2, 1}, {4, 2, 1}},
+    };
+    for (const bool trim : {false, true}) {
+        SCOPED_TRACE(trim);
+        TGOLDParser parser;
+        ASSERT_TRUE(parser.LoadTables(g.Bytes()));
+        parser.SetSource("x x");
+        parser.SetTrimReductions(trim);
+        std::vector<int> reductions;
+        TParseResult r = prNone;
+        while ((r = parser.Parse()) == prTokenRead || r == prReduction) {
+            if (r == prReduction)
+                reductions.push_back(parser.CurrentReduction()->Rule->TableIndex);
+        }
+        ASSERT_EQ(r, prAccept);
+        EXPECT_EQ(reductions, (std::vector<int>{0, 1, 1}));
+        const TReduction* node = parser.CurrentReduction();
+        for (int level = 0; level < 2; ++level) {
+            ASSERT_EQ(node->Rule->TableIndex, 1);
+            EXPECT_EQ(node->Tokens[1]->Text, "x");
+            node = node->Tokens[0]->Reduction.get();
+        }
+        EXPECT_EQ(node->Rule->TableIndex, 0);
+        EXPECT_TRUE(node->Tokens.empty());
+    }
+}
+
 TEST(TokenStack, PushPopTopAndItem)
 {
     TTokenStack stack;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -76,6 +77,18 @@ TEST_F(LanguageGrammar, CommandTreeIsTrimmedDownToRuleSeven)
     EXPECT_EQ(arguments->Reduction->Tokens[0]->Symbol->Name, "DecLiteral");
     EXPECT_EQ(arguments->Reduction->Tokens[0]->Text, "10");
     EXPECT_EQ(Parser.LineNumber(), 2);
+}
+
+TEST_F(LanguageGrammar, CommandWithoutArgumentsHasAnEmptyReduction)
+{
+    ASSERT_EQ(Run("CZYSC\r\n"), prAccept);
+    const TReduction* root = Parser.CurrentReduction();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Rule->TableIndex, 7);
+    ASSERT_EQ(root->Tokens.size(), 2u);
+    ASSERT_NE(root->Tokens[1]->Reduction, nullptr);
+    EXPECT_EQ(root->Tokens[1]->Reduction->Rule->TableIndex, 31);
+    EXPECT_TRUE(root->Tokens[1]->Reduction->Tokens.empty());
 }
 
 TEST_F(LanguageGrammar, UnclosedLiteralIsALexicalErrorAtItsApostrophe)

@@ -186,6 +186,27 @@ TEST(Tokenizer, LexicalErrorIsFinal)
     EXPECT_EQ(parser.Source().Position(), 4);
 }
 
+TEST(Tokenizer, ReadTokenAloneReturnsEveryTokenIncludingWhitespace)
+{
+    TGOLDParser parser;
+    std::unique_ptr<TToken> none = parser.ReadToken();
+    EXPECT_EQ(none->Symbol, nullptr); // no table: nothing is read
+
+    ASSERT_TRUE(parser.LoadTables(LexerGrammar().Bytes()));
+    parser.SetSource("a ;x\r\nb");
+    std::string seen;
+    for (int guard = 0; guard < 20; ++guard) {
+        const std::unique_ptr<TToken> token = parser.ReadToken();
+        seen += token->Symbol->Name + "[" + token->Text + "] ";
+        if (token->Symbol->Kind == skCommentLine)
+            parser.SkipRestOfLine();
+        if (token->Symbol->Kind == skEnd)
+            break;
+    }
+    EXPECT_EQ(seen, "Id[a] Whitespace[ ] Comment Line[;] Id[b] EOF[] ");
+    EXPECT_EQ(parser.LineNumber(), 2);
+}
+
 TEST(Tokenizer, AMegabyteWithoutLineBreaksIsOneToken)
 {
     // Reading by index: no per-character copies, and the whole run is one identifier.
