@@ -1,0 +1,237 @@
+#include "model/TolmoObject.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "model/TolmoExceptions.h"
+
+const std::string& OperatorText(uint8_t op)
+{
+    static const std::array<std::string, 19> texts = {
+        "", "+", "-", " lub ", "*", "/", " dziel ", " reszta ", " i ", "",
+        "+", "-", " nie ", "=", ">", "<", "=>", "=<", "<>",
+    };
+    static const std::string none;
+    return op < texts.size() ? texts[op] : none;
+}
+
+std::string TTolmoObject::AsText() const
+{
+    throw EAbstractError("AsText");
+}
+
+std::string TTolmoObject::TypeName() const
+{
+    throw EAbstractError("TypeName");
+}
+
+std::unique_ptr<TTolmoObject> TTolmoObject::ApplyOp(uint8_t, const TTolmoObject*) const
+{
+    throw EAbstractError("ApplyOp");
+}
+
+int32_t TTolmoObject::AsInteger() const
+{
+    throw EAbstractError("AsInteger");
+}
+
+std::unique_ptr<TTolmoObject> TTolmoObject::Clone() const
+{
+    throw EAbstractError("Clone");
+}
+
+void TTolmoObject::ReleaseOwned(std::vector<TTolmoObject*>&)
+{
+}
+
+void FreeTolmoObjects(std::vector<TTolmoObject*>& objects)
+{
+    while (!objects.empty())
+    {
+        TTolmoObject* object = objects.back();
+        objects.pop_back();
+        if (!object)
+            continue;
+        object->ReleaseOwned(objects);
+        delete object;
+    }
+}
+
+void FreeTolmoObject(TTolmoObject* object)
+{
+    std::vector<TTolmoObject*> objects{object};
+    FreeTolmoObjects(objects);
+}
+
+TTolmoObjectList::TTolmoObjectList(uint8_t references)
+    : References(references)
+{
+}
+
+TTolmoObjectList::~TTolmoObjectList()
+{
+    std::vector<TTolmoObject*> owned;
+    TTolmoObjectList::ReleaseOwned(owned);
+    FreeTolmoObjects(owned);
+}
+
+void TTolmoObjectList::CheckIndex(int index, int limit) const
+{
+    if (index < 0 || index >= limit)
+        throw EListError(index);
+}
+
+void TTolmoObjectList::Add(TTolmoObject* object)
+{
+    FItems.push_back(object);
+}
+
+void TTolmoObjectList::Add(std::unique_ptr<TTolmoObject> object)
+{
+    if (References != 0)
+        throw std::logic_error("TTolmoObjectList: a referring list cannot take ownership of an item");
+    FItems.push_back(object.get());
+    object.release();
+}
+
+void TTolmoObjectList::Insert(int index, TTolmoObject* object)
+{
+    CheckIndex(index, Count() + 1);
+    FItems.insert(FItems.begin() + index, object);
+}
+
+void TTolmoObjectList::Put(int index, TTolmoObject* object)
+{
+    CheckIndex(index, Count());
+    FItems[static_cast<size_t>(index)] = object;
+}
+
+void TTolmoObjectList::Delete(int index)
+{
+    CheckIndex(index, Count());
+    FItems.erase(FItems.begin() + index);
+}
+
+int TTolmoObjectList::IndexOf(const TTolmoObject* object) const
+{
+    const auto found = std::find(FItems.begin(), FItems.end(), object);
+    return found == FItems.end() ? -1 : static_cast<int>(found - FItems.begin());
+}
+
+int TTolmoObjectList::Count() const
+{
+    return static_cast<int>(FItems.size());
+}
+
+TTolmoObject* TTolmoObjectList::Items(int index) const
+{
+    CheckIndex(index, Count());
+    return FItems[static_cast<size_t>(index)];
+}
+
+void TTolmoObjectList::Clear()
+{
+    std::vector<TTolmoObject*> owned;
+    ReleaseOwned(owned);
+    FItems.clear();
+    FreeTolmoObjects(owned);
+}
+
+void TTolmoObjectList::ReverseTail()
+{
+    if (FItems.size() > 2)
+        std::reverse(FItems.begin() + 1, FItems.end());
+}
+
+std::string TTolmoObjectList::AsText() const
+{
+    struct TFrame
+    {
+        const TTolmoObjectList* List;
+        size_t Next;
+    };
+    std::string text = "[";
+    std::vector<TFrame> stack{{this, 0}};
+    while (!stack.empty())
+    {
+        TFrame& top = stack.back();
+        if (top.Next >= top.List->FItems.size())
+        {
+            text += ']';
+            stack.pop_back();
+            continue;
+        }
+        const TTolmoObject* item = top.List->FItems[top.Next];
+        if (top.Next > 0)
+            text += ", ";
+        ++top.Next;
+        if (const auto* nested = dynamic_cast<const TTolmoObjectList*>(item))
+        {
+            text += '[';
+            stack.push_back({nested, 0});
+        }
+        else if (item)
+        {
+            text += item->AsText();
+        }
+    }
+    return text;
+}
+
+std::string TTolmoObjectList::TypeName() const
+{
+    return "Lista";
+}
+
+std::unique_ptr<TTolmoObject> TTolmoObjectList::ApplyOp(uint8_t, const TTolmoObject*) const
+{
+    throw ETolmoValueTypeIncorrect("Lista nie mo\xBF" "e by\xE6 argumentem!");
+}
+
+int32_t TTolmoObjectList::AsInteger() const
+{
+    return Count();
+}
+
+std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
+{
+    auto root = std::make_unique<TTolmoObjectList>(0);
+    std::vector<std::pair<const TTolmoObjectList*, TTolmoObjectList*>> work{{this, root.get()}};
+    while (!work.empty())
+    {
+        const auto [source, target] = work.back();
+        work.pop_back();
+        target->FItems.reserve(source->FItems.size());
+        for (const TTolmoObject* item : source->FItems)
+        {
+            if (!item)
+            {
+                target->FItems.push_back(nullptr);
+            }
+            else if (const auto* nested = dynamic_cast<const TTolmoObjectList*>(item))
+            {
+                auto copy = std::make_unique<TTolmoObjectList>(0);
+                work.emplace_back(nested, copy.get());
+                target->Add(std::move(copy));
+            }
+            else
+            {
+                target->Add(item->Clone());
+            }
+        }
+    }
+    return root;
+}
+
+void TTolmoObjectList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
+{
+    if (References != 0)
+        return;
+    for (TTolmoObject* item : FItems)
+    {
+        if (item)
+            owned.push_back(item);
+    }
+    FItems.clear();
+}

@@ -1,0 +1,183 @@
+#include "model/TolmoParams.h"
+
+#include <algorithm>
+
+TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
+    : Value(value), Name(std::move(name))
+{
+}
+
+TTolmoParamItem::~TTolmoParamItem()
+{
+    std::vector<TTolmoObject*> owned;
+    TTolmoParamItem::ReleaseOwned(owned);
+    FreeTolmoObjects(owned);
+}
+
+void TTolmoParamItem::ReleaseOwned(std::vector<TTolmoObject*>& owned)
+{
+    if (Value && !IsProgramObject(Value))
+        owned.push_back(Value);
+    Value = nullptr;
+}
+
+bool IsProgramObject(const TTolmoObject* object)
+{
+    return dynamic_cast<const TTolmoObjectProgram*>(object) != nullptr;
+}
+
+TTolmoParamsList::~TTolmoParamsList() = default;
+
+void TTolmoParamsList::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+int TTolmoParamsList::Count() const
+{
+    return static_cast<int>(FItems.size());
+}
+
+TTolmoParamItem* TTolmoParamsList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return FItems[static_cast<size_t>(index)].get();
+}
+
+std::string TTolmoParamsList::NameAt(int index) const
+{
+    const TTolmoParamItem* item = Items(index);
+    return item ? item->Name : std::string();
+}
+
+TTolmoObject* TTolmoParamsList::ValueAt(int index) const
+{
+    const TTolmoParamItem* item = Items(index);
+    return item ? item->Value : nullptr;
+}
+
+int TTolmoParamsList::IndexOf(const std::string& name) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+    {
+        if (FItems[i]->Name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TTolmoObject* TTolmoParamsList::Find(const std::string& name) const
+{
+    return ValueAt(IndexOf(name));
+}
+
+bool TTolmoParamsList::AddSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos)
+{
+    if (IndexOf(name) >= 0)
+        return false;
+    auto item = std::make_unique<TTolmoParamItem>(name, nullptr);
+    item->StartPos = startPos;
+    item->EndPos = endPos;
+    FItems.push_back(std::move(item));
+    // Stored only once the slot exists, so a failed allocation leaves the value with the caller.
+    FItems.back()->Value = value;
+    return true;
+}
+
+bool TTolmoParamsList::Add(const std::string& name, TTolmoObject* value, int startPos, int endPos)
+{
+    if (!AddSlot(name, value, startPos, endPos))
+        return false;
+    Changed();
+    return true;
+}
+
+bool TTolmoParamsList::Add(const std::string& name, std::unique_ptr<TTolmoObject>& value, int startPos, int endPos)
+{
+    if (!AddSlot(name, value.get(), startPos, endPos))
+        return false;
+    value.release();
+    Changed();
+    return true;
+}
+
+void TTolmoParamsList::SetValue(const std::string& name, TTolmoObject* value)
+{
+    const int index = IndexOf(name);
+    if (index < 0)
+    {
+        Add(name, value, -1, -1);
+    }
+    else
+    {
+        TTolmoParamItem& item = *FItems[static_cast<size_t>(index)];
+        TTolmoObject* old = item.Value;
+        item.Value = value;
+        // Storing the value a slot already holds must not free it.
+        if (old != value && !IsProgramObject(old))
+            FreeTolmoObject(old);
+    }
+    Changed();
+}
+
+void TTolmoParamsList::SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value)
+{
+    SetValue(name, value.release());
+}
+
+void TTolmoParamsList::Clear()
+{
+    std::vector<std::unique_ptr<TTolmoParamItem>> items;
+    items.swap(FItems);
+    std::vector<TTolmoObject*> owned;
+    for (auto& item : items)
+        owned.push_back(item.release());
+    FreeTolmoObjects(owned);
+    Changed();
+}
+
+std::string TTolmoParamsList::ValuesText(bool withNames) const
+{
+    std::string text;
+    for (const auto& item : FItems)
+    {
+        if (!text.empty())
+            text += withNames ? "\r" : ", ";
+        const std::string value = item->Value ? item->Value->AsText() : "?";
+        text += withNames ? item->Name + "=" + value : value;
+    }
+    return text;
+}
+
+std::string TTolmoParamsList::ListingText() const
+{
+    std::string text;
+    for (size_t i = 0; i < FItems.size(); ++i)
+    {
+        if (i > 0)
+            text += "; ";
+        const TTolmoParamItem& item = *FItems[i];
+        text += item.Name + " = " + (item.Value ? item.Value->AsText() : "?");
+    }
+    return text;
+}
+
+void TTolmoParamsList::ReverseTail()
+{
+    if (FItems.size() > 2)
+        std::reverse(FItems.begin() + 1, FItems.end());
+}
+
+std::string TTolmoParamsList::TypeName() const
+{
+    return "[Lista parametr\xF3w]";
+}
+
+void TTolmoParamsList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
+{
+    for (auto& item : FItems)
+        owned.push_back(item.release());
+    FItems.clear();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/TolmoObjectProgram.h"
+
+// One named slot of a TTolmoParamsList. It owns its value unless that value is a program object
+// (a command taken as a built-in command's argument), which belongs to its program.
+class TTolmoParamItem : public TTolmoObjectProgram
+{
+public:
+    TTolmoParamItem(std::string name, TTolmoObject* value);
+    ~TTolmoParamItem() override;
+
+    TTolmoObject* Value = nullptr;
+    std::string Name;
+
+    void ReleaseOwned(std::vector<TTolmoObject*>& owned) override;
+};
+
+// True for the objects of a built program, which named-slot lists never free.
+bool IsProgramObject(const TTolmoObject* object);
+
+// Named slots: a procedure's parameters, a call frame's variables, the global variables and a
+// built-in command's arguments. Names compare exactly (case-sensitive, with their colon).
+class TTolmoParamsList : public TTolmoObject
+{
+public:
+    TTolmoParamsList() = default;
+    ~TTolmoParamsList() override;
+
+    // Fired after every addition, replacement and clearing; may be unassigned.
+    std::function<void(TTolmoParamsList*)> OnChange;
+
+    int Count() const;
+    // The i-th name / value / item; "" or nil when i is out of range.
+    std::string NameAt(int index) const;
+    TTolmoObject* ValueAt(int index) const;
+    TTolmoParamItem* Items(int index) const;
+    // Index of the first item named exactly name, -1 when absent.
+    int IndexOf(const std::string& name) const;
+    // The value stored under name, nil when absent.
+    TTolmoObject* Find(const std::string& name) const;
+
+    // When name is absent: appends the slot (taking the value), fires OnChange, returns true.
+    // When present: changes nothing and returns false; the value stays with the caller.
+    bool Add(const std::string& name, TTolmoObject* value, int startPos = -1, int endPos = -1);
+    // As above; the pointer is released only when the slot was added.
+    bool Add(const std::string& name, std::unique_ptr<TTolmoObject>& value, int startPos = -1, int endPos = -1);
+
+    // Stores value under name, adding the slot when absent (which notifies once more) and
+    // freeing the old value otherwise; then fires OnChange. The list takes the value.
+    void SetValue(const std::string& name, TTolmoObject* value);
+    void SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value);
+
+    // Frees the values (except program objects) and the items, then fires OnChange.
+    void Clear();
+
+    // With names: name + "=" + text per item, joined by a CR; without: the texts joined by ", ".
+    // A separator goes only after text that is not empty.
+    std::string ValuesText(bool withNames) const;
+    // name + " = " + text per item (name + " = ?" for a missing value), joined by "; ".
+    std::string ListingText() const;
+    // Reverses the order of items 1 to Count - 1; item 0 stays in place.
+    void ReverseTail();
+
+    // "[Lista parametrów]"
+    std::string TypeName() const override;
+    void ReleaseOwned(std::vector<TTolmoObject*>& owned) override;
+
+private:
+    bool AddSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
+    void Changed();
+
+    std::vector<std::unique_ptr<TTolmoParamItem>> FItems;
+};
