@@ -303,7 +303,8 @@ public:
     // Adds the command "Koniec programu" with the given line to the main block.
     void AddEndCommand(int line);
     // The object whose first token covers position: HintParam for a parameter name of a block
-    // in Objects, otherwise the first entry of Objects whose StartPos..EndPos holds it; nil if none.
+    // in Objects, otherwise the first entry of Objects whose StartPos..EndPos holds it; nil if
+    // none or when position is below 1.
     TTolmoObjectProgram* ObjectAt(int position);
 };
 
