@@ -1,5 +1,6 @@
+#include "cli/CliCommon.h"
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,9 @@ int Usage()
 {
     std::fprintf(stderr,
                  "Użycie:\n"
-                 "  tolmo grammar [--save PLIK]\n"
-                 "  tolmo tokens PLIK\n");
-    return 64;
+                 "  tolmo grammar [--save PLIK]   liczności tablicy gramatyki (lub zapis tablicy)\n"
+                 "  tolmo tokens PLIK             symbole leksykalne programu\n");
+    return kExitUsage;
 }
 
 } // namespace
@@ -21,5 +22,11 @@ int main(int argc, char* argv[])
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return Usage();
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "grammar")
+        return RunGrammarCommand(args);
+    if (command == "tokens")
+        return RunTokensCommand(args);
     return Usage();
 }
