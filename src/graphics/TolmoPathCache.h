@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "graphics/Colour.h"
+#include "model/TolmoObject.h"
+
+// A point or direction in turtle units.
+struct TTolmoVector3
+{
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+
+    friend bool operator==(const TTolmoVector3&, const TTolmoVector3&) = default;
+};
+
+// An axis of the turtle; W is always 0.
+struct TTolmoVector4
+{
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+    float W = 0.0f;
+
+    friend bool operator==(const TTolmoVector4&, const TTolmoVector4&) = default;
+};
+
+// A row-major 4 x 4 matrix; M[row * 4 + column]. The view hands M to glMultMatrixf as it is.
+struct TTolmoMatrix4
+{
+    float M[16] = {};
+
+    static TTolmoMatrix4 Identity();
+    float& At(int row, int column) { return M[row * 4 + column]; }
+    float At(int row, int column) const { return M[row * 4 + column]; }
+
+    friend bool operator==(const TTolmoMatrix4&, const TTolmoMatrix4&) = default;
+};
+
+// Pen states of the turtle and of recorded path items.
+enum : uint8_t
+{
+    pkPenDown = 0, // moves draw lines
+    pkPenUp = 1,   // moves draw nothing
+    pkPolygon = 3, // moves add vertices to the polygon being built
+};
+
+// One recorded point of the path: where the turtle stood after a move and the pen it had.
+struct TTolmoPathCacheItem
+{
+    TTolmoVector3 Position;
+    TTolmoColour StartColour;
+    TTolmoColour EndColour;
+    uint8_t PenKind = pkPenDown;
+    int32_t TextureId = 0;
+};
+
+// The turtle: position, orientation, pen, colours, material, background and visibility, with
+// the recorded path and the scene built from it. The commands write the fields directly.
+class TTolmoPathCache
+{
+public:
+    TTolmoPathCache();
+    TTolmoPathCache(const TTolmoPathCache&) = delete;
+    TTolmoPathCache& operator=(const TTolmoPathCache&) = delete;
+    ~TTolmoPathCache() = default;
+
+    TTolmoVector3 Position;
+    TTolmoVector4 PitchAxis;
+    TTolmoVector4 TurnAxis;
+    TTolmoVector4 Heading;
+    float Alfa = 0.0f;
+    float Beta = 0.0f;
+    TTolmoMatrix4 Orientation;
+    uint8_t PenKind = pkPenDown;
+    TTolmoColour StartColour;
+    TTolmoColour EndColour;
+    int32_t TextureId = 0;
+    // The recorded path; a deque so that items never move and growth never copies the path.
+    std::deque<TTolmoPathCacheItem> PathItems;
+    // The scene: TTODrawLine and TTODrawPolygon items, owned.
+    TTolmoObjectList DrawItems;
+    TTolmoColour BackgroundColour;
+    bool TurtleVisible = true;
+
+    // Every field back to its starting value; frees the path and the scene.
+    void Reset();
+    // Appends the item to the path and builds the scene from it and the previous item.
+    void AddItem(const TTolmoPathCacheItem& item);
+    // Moves by distance along Heading and records the move (also for distance 0).
+    void Forward(float distance);
+    // Rotates the turtle about TurnAxis by angle degrees (right for positive angles).
+    void Turn(float angle);
+    // Rotates the turtle about PitchAxis by angle degrees (up for positive angles).
+    void Pitch(float angle);
+
+private:
+    void Rotate(const TTolmoVector4& axis, float angle);
+};
