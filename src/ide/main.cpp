@@ -1,13 +1,12 @@
+#include "ide/MainWindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolmo 3D LOGO"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tolmo 3D LOGO"));
-    window.resize(1024, 768);
+    TTolmo3DMainForm window;
     window.show();
     return app.exec();
 }
