@@ -2,6 +2,7 @@
 
 #include "language/text/Encoding.h"
 #include "language/text/ProgramFile.h"
+#include "model/NumberFormat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,4 +65,24 @@ bool ParseCliArguments(const std::vector<std::string>& args, const std::vector<s
         }
     }
     return true;
+}
+
+bool ApplyDecimalSeparatorOption(const TCliArguments& cli)
+{
+    const std::string* separator = cli.Value("--decimal-separator");
+    if (!separator)
+        return true;
+    if (*separator != "." && *separator != ",") {
+        std::fprintf(stderr, "Separator dziesiętny musi być kropką lub przecinkiem.\n");
+        return false;
+    }
+    SetDecimalSeparator(separator->front());
+    return true;
+}
+
+void PrintErrorLine(int line, std::string_view textCp1250)
+{
+    std::fprintf(stderr, "linia %d: ", line);
+    WriteCp1250(stderr, textCp1250);
+    std::fputc('\n', stderr);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,12 @@ struct TCliArguments
 bool ParseCliArguments(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
                        const std::vector<std::string>& flagOptions, TCliArguments& out);
 
+// Applies "--decimal-separator C" (C is '.' or ','); false, after printing why, for another C.
+bool ApplyDecimalSeparatorOption(const TCliArguments& cli);
+
+// Writes an error as "linia N: TEXT" to standard error (TEXT in code page 1250).
+void PrintErrorLine(int line, std::string_view textCp1250);
+
 int RunGrammarCommand(const std::vector<std::string>& args);
+int RunCheckCommand(const std::vector<std::string>& args);
 int RunTokensCommand(const std::vector<std::string>& args);

@@ -11,7 +11,8 @@ int Usage()
     std::fprintf(stderr,
                  "Użycie:\n"
                  "  tolmo grammar [--save PLIK]   liczności tablicy gramatyki (lub zapis tablicy)\n"
-                 "  tolmo tokens PLIK             symbole leksykalne programu\n");
+                 "  tolmo tokens PLIK             symbole leksykalne programu\n"
+                 "  tolmo check PLIK [--decimal-separator C]   sprawdzenie składni programu\n");
     return kExitUsage;
 }
 
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     args.erase(args.begin());
     if (command == "grammar")
         return RunGrammarCommand(args);
+    if (command == "check")
+        return RunCheckCommand(args);
     if (command == "tokens")
         return RunTokensCommand(args);
     return Usage();

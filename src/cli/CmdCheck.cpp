@@ -1,0 +1,28 @@
+#include "cli/CliCommon.h"
+
+#include "language/builder/TolmoParser.h"
+
+#include <cstdio>
+
+// The "Sprawdź" of the environment: builds the program and tells whether it is correct.
+int RunCheckCommand(const std::vector<std::string>& args)
+{
+    TCliArguments cli;
+    if (!ParseCliArguments(args, {"--decimal-separator"}, {}, cli) || cli.Positional.size() != 1)
+        return kExitUsage;
+    if (!ApplyDecimalSeparatorOption(cli))
+        return kExitUsage;
+    std::string text;
+    if (!ReadProgramForBuilder(cli.Positional.front(), text))
+        return kExitNoInput;
+
+    TTolmoParser parser;
+    TTolmoProgram program;
+    parser.Parse(text, program, StandardPredefinedFunctions());
+    if (parser.Errors.Count() > 0) {
+        PrintErrorLine(parser.Errors.Items(0)->Line, parser.Errors.Items(0)->Text);
+        return kExitProgramError;
+    }
+    std::printf("Program ma poprawną składnię.\n");
+    return kExitOk;
+}

@@ -1,0 +1,83 @@
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct CheckCase
+{
+    std::string program; // UTF-8 file content
+    std::string error;   // expected standard error; empty for a correct program
+};
+
+const std::string kCorrect = "Program ma poprawną składnię.\n";
+
+std::string Repeat(const std::string& piece, int count)
+{
+    std::string out;
+    out.reserve(piece.size() * count);
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+} // namespace
+
+TEST(CheckCommand, CorrectProgramsAndErrorRecords)
+{
+    const CheckCase cases[] = {
+        {"NAPRZÓD 100", ""},
+        {"OTO KWADRAT :bok\r\n  POWTÓRZ 4 [NAPRZÓD :bok PRAWO 90]\r\nJUŻ\r\nKWADRAT 50\r\n", ""},
+        {"JEŻELI 1 = 1 [PISZ 1] PRZECIWNIE [PISZ 2]", ""},
+        {"PISZ [1 2 3] [] [:a] {LISTA.DLUGOSC [1 2]}", ""},
+        {"PISZ 'Zażółć' 1,5 $FF 99999999999", ""},
+        {"", "linia 2: Błąd składni, linia 2.\n"},
+        {"; tylko komentarz\n", "linia 3: Błąd składni, linia 3.\n"},
+        {"PISZ 1 ? 2", "linia 1: Błąd leksykalny. Nie można rozpoznać polecenia ? linia 1.\n"},
+        {"A\nPISZ 'abc", "linia 2: Błąd leksykalny. Nie można rozpoznać polecenia ' linia 2.\n"},
+        {"OTO KWADRAT JUŻ", "linia 1: Błąd składni, linia 1.\n"},
+        {"PISZ 1 < 2 < 3", "linia 1: Błąd składni, linia 1.\n"},
+        {"PISZ {NIEZNANA 1}", "linia 2: Błąd wewnętrzny kompilacji programu. Linia 2.\n"},
+        {"A\nB\nPISZ [{LISTA.DLUGOSC [1]}]\n", "linia 5: Błąd wewnętrzny kompilacji programu. Linia 5.\n"},
+        // An apostrophe in a comment quotes the text up to the next one: NAPRZ{#211}D no longer parses.
+        {"; Ala's turtle\nNAPRZÓD 10\nPISZ 'x'", "linia 2: Błąd składni, linia 2.\n"},
+    };
+    int n = 0;
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto result = RunTolmo("check " + ScratchProgram("check" + std::to_string(n++) + ".tgo", c.program));
+        if (c.error.empty()) {
+            EXPECT_EQ(result.ExitCode, 0);
+            EXPECT_EQ(result.Out, kCorrect);
+            EXPECT_EQ(result.Err, "");
+        } else {
+            EXPECT_EQ(result.ExitCode, 1);
+            EXPECT_EQ(result.Out, "");
+            EXPECT_EQ(result.Err, c.error);
+        }
+    }
+}
+
+// Pupil-sized mistakes must never crash the checker, however deep or long the text.
+TEST(CheckCommand, DeepAndLongProgramsNeverCrash)
+{
+    const std::string deep = "PISZ " + Repeat("(", 50000) + "1" + Repeat(")", 50000);
+    const std::string lists = "PISZ " + Repeat("[", 50000) + "1" + Repeat("]", 50000);
+    const std::string blocks = Repeat("POWTORZ 2 [", 20000) + "NAPRZOD 1" + Repeat("]", 20000);
+    const std::string oneLine = Repeat("NAPRZOD 1 PRAWO (2+3)*4 ", 45000); // about 1 MB
+    for (const std::string* text : {&deep, &lists, &blocks, &oneLine}) {
+        const auto result = RunTolmo("check " + ScratchProgram("deep.tgo", *text));
+        EXPECT_TRUE(result.ExitCode == 0 || result.Err.find("Błąd wewnętrzny kompilacji programu.") != std::string::npos)
+            << result.ExitCode << " " << result.Err;
+    }
+}
+
+TEST(CheckCommand, DecimalSeparatorOption)
+{
+    const std::string program = ScratchProgram("sep.tgo", "PISZ 1,5 2.5");
+    EXPECT_EQ(RunTolmo("check --decimal-separator , " + program).ExitCode, 0);
+    EXPECT_EQ(RunTolmo("check --decimal-separator . " + program).ExitCode, 0);
+    EXPECT_EQ(RunTolmo("check --decimal-separator x " + program).ExitCode, 64);
+}
