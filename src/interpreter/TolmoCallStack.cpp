@@ -1,0 +1,82 @@
+#include "interpreter/TolmoCallStack.h"
+
+#include "model/TolmoProgram.h"
+
+TTolmoCallStack::TTolmoCallStack()
+    : FLifetime(std::make_shared<int>(0))
+{
+}
+
+TTolmoCallStack::~TTolmoCallStack()
+{
+    ReleaseFrames();
+}
+
+void TTolmoCallStack::Push(TTolmoBlock* block, TTolmoCommand* caller, int32_t repeatCount, TTolmoParamsList* locals)
+{
+    TTolmoCallStackItem& item = FItems.emplace_back();
+    item.Block = block;
+    item.Locals = locals;
+    item.Caller = caller;
+    item.RepeatCount = repeatCount;
+    item.OwnsLocals = block && block->Kind == bkProcedure && locals;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TTolmoCallStack::Pop()
+{
+    if (FItems.empty())
+        return;
+    FItems.pop_back();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TTolmoCallStack::ReleaseFrames()
+{
+    // Top first, so that every list is released while nothing below refers to it.
+    while (!FItems.empty())
+    {
+        TTolmoCallStackItem item = FItems.back();
+        FItems.pop_back();
+        if (item.OwnsLocals)
+            delete item.Locals;
+    }
+}
+
+void TTolmoCallStack::Clear()
+{
+    ReleaseFrames();
+    if (OnChange)
+        OnChange(this);
+}
+
+TTolmoCallStackItem* TTolmoCallStack::Items(int index)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return &FItems[static_cast<size_t>(index)];
+}
+
+const TTolmoCallStackItem* TTolmoCallStack::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return &FItems[static_cast<size_t>(index)];
+}
+
+void TTolmoCallStack::SetTopRepeatCount(int32_t value)
+{
+    if (FItems.empty() || FItems.back().RepeatCount == value)
+        return;
+    FItems.back().RepeatCount = value;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TTolmoCallStack::NotifyChange()
+{
+    if (OnChange)
+        OnChange(this);
+}

@@ -1,0 +1,894 @@
+#include "interpreter/TolmoExecutor.h"
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+
+#include "graphics/NamedColours.h"
+#include "interpreter/TolmoBreakpoints.h"
+#include "interpreter/TolmoCallStack.h"
+#include "interpreter/TolmoMemoryManager.h"
+#include "model/TolmoExceptions.h"
+#include "model/TolmoObjectAtomValue.h"
+#include "model/TolmoProgram.h"
+
+namespace
+{
+
+// Texts of run-time errors (code page 1250).
+const char* const StackOverflowText = "Stos wywo\xB3" "a\xF1 procedur zosta\xB3 przepe\xB3niony, sprawd\x9F programu.";
+const char* const VariableTextBegin = "Zmienna ";
+const char* const VariableTextEnd = " nie zosta\xB3" "a zdefiniowana";
+const char* const InternalErrorText = "Wyst\xB9pi\xB3 b\xB3\xB9" "d wewn\xEAtrzny, sprawd\x9F sk\xB3" "adni\xEA programu";
+
+// Thrown when the run a yielding step belongs to was released or restarted meanwhile.
+struct EStepAbandoned
+{
+};
+
+// Frees a value and whatever it owns, without allocating for plain scalars.
+void FreeValue(TTolmoObject* value)
+{
+    if (!value)
+        return;
+    std::vector<TTolmoObject*> owned;
+    value->ReleaseOwned(owned);
+    delete value;
+    if (!owned.empty())
+        FreeTolmoObjects(owned);
+}
+
+bool IsList(const TTolmoObject* value)
+{
+    return dynamic_cast<const TTolmoObjectList*>(value) != nullptr;
+}
+
+bool IsComposite(const TTolmoExpresion* expression)
+{
+    return expression->ExprKind == ekOperation || expression->ExprKind == ekList;
+}
+
+// Names of the argument slots: "0", "1", ...; the common ones without formatting every step.
+const std::string& ArgName(int index)
+{
+    static const std::array<std::string, 16> names = [] {
+        std::array<std::string, 16> n;
+        for (size_t i = 0; i < n.size(); ++i)
+            n[i] = std::to_string(i);
+        return n;
+    }();
+    static thread_local std::string other;
+    if (index >= 0 && static_cast<size_t>(index) < names.size())
+        return names[static_cast<size_t>(index)];
+    other = std::to_string(index);
+    return other;
+}
+
+// The name under which a procedure receives its i-th argument (0-based).
+std::string ParameterName(const TTolmoBlock& body, int index)
+{
+    if (body.Params.Count() > index)
+        return body.Params.NameAt(index);
+    return ":parametr" + std::to_string(index + 1);
+}
+
+TTolmoCommand* FollowingCommand(const TTolmoCommand* command)
+{
+    if (!command || !command->OwnerBlock)
+        return nullptr;
+    const TTolmoCommandList& commands = command->OwnerBlock->Commands;
+    const int index = command->Index + 1;
+    return index >= 0 && index < commands.Count() ? commands.Items(index) : nullptr;
+}
+
+} // namespace
+
+bool ITolmoExecutorHost::IsTextureName(const std::string&)
+{
+    return false;
+}
+
+// --- TTolmoValueRef ---
+
+TTolmoValueRef TTolmoValueRef::Borrowed(TTolmoObject* value)
+{
+    TTolmoValueRef ref;
+    ref.FValue = value;
+    return ref;
+}
+
+TTolmoValueRef TTolmoValueRef::Owned(std::unique_ptr<TTolmoObject> value)
+{
+    TTolmoValueRef ref;
+    ref.FValue = value.release();
+    ref.FOwned = ref.FValue != nullptr;
+    return ref;
+}
+
+TTolmoValueRef::TTolmoValueRef(TTolmoValueRef&& other) noexcept
+    : FValue(other.FValue), FOwned(other.FOwned)
+{
+    other.FValue = nullptr;
+    other.FOwned = false;
+}
+
+TTolmoValueRef& TTolmoValueRef::operator=(TTolmoValueRef&& other) noexcept
+{
+    if (this != &other)
+    {
+        Reset();
+        FValue = other.FValue;
+        FOwned = other.FOwned;
+        other.FValue = nullptr;
+        other.FOwned = false;
+    }
+    return *this;
+}
+
+TTolmoValueRef::~TTolmoValueRef()
+{
+    Reset();
+}
+
+void TTolmoValueRef::Reset()
+{
+    if (FOwned)
+        FreeValue(FValue);
+    FValue = nullptr;
+    FOwned = false;
+}
+
+std::unique_ptr<TTolmoObject> TTolmoValueRef::Release()
+{
+    if (!FOwned)
+        return nullptr;
+    std::unique_ptr<TTolmoObject> value(FValue);
+    FValue = nullptr;
+    FOwned = false;
+    return value;
+}
+
+// --- TTolmoExecutor: life and run control ---
+
+TTolmoExecutor::TTolmoExecutor(ITolmoExecutorHost* host)
+    : FHost(host)
+{
+}
+
+TTolmoExecutor::~TTolmoExecutor()
+{
+    if (FHost && FTickEnabled)
+        FHost->SetTickEnabled(false);
+    // A temporary executor is freed before its program: its frames must go first.
+    if (FCallStack && CallStackAlive() && FCallStack->Runner == this)
+    {
+        FCallStack->Runner = nullptr;
+        FCallStack->Clear();
+    }
+}
+
+void TTolmoExecutor::SetHost(ITolmoExecutorHost* host)
+{
+    if (host == FHost)
+        return;
+    const bool tick = FTickEnabled;
+    if (FHost && tick)
+        FHost->SetTickEnabled(false);
+    FHost = host;
+    FTickEnabled = false;
+    if (tick)
+        SetTick(true);
+}
+
+bool TTolmoExecutor::CallStackAlive() const
+{
+    return !FCallStackLifetime.expired();
+}
+
+double TTolmoExecutor::Now() const
+{
+    if (FHost)
+        return FHost->Now();
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TTolmoExecutor::SetTick(bool enabled)
+{
+    if (FTickEnabled == enabled)
+        return;
+    FTickEnabled = enabled;
+    if (FHost)
+        FHost->SetTickEnabled(enabled);
+}
+
+void TTolmoExecutor::YieldToHost()
+{
+    const uint64_t serial = FRunSerial;
+    if (FHost)
+        FHost->ProcessEvents();
+    if (FRunSerial != serial)
+        throw EStepAbandoned();
+}
+
+void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, TTolmoBreakpoints* breakpoints,
+                           TTolmoCallStack& callStack)
+{
+    if (FState != esStopped)
+        return;
+    ++FRunSerial;
+    FProgram = &program;
+    FMemory = &memory;
+    FBreakpoints = breakpoints;
+    FCallStack = &callStack;
+    FCallStackLifetime = callStack.Lifetime();
+    callStack.Runner = this;
+    FColourCache.clear();
+
+    callStack.Clear();
+    memory.Clear();
+    FCurrentBlock = program.MainBlock.get();
+    FCurrentLocals = &memory.Variables();
+    FBlockEntries = 0;
+    FCurrentCommand = nullptr;
+    EnterBlock(program.MainBlock.get(), &memory.Variables(), 1);
+    FState = esPaused;
+    FCurrentLine = FCurrentCommand ? FCurrentCommand->Line : -1;
+    if (OnLine)
+        OnLine(FCurrentLine);
+    WaitUntil = Now();
+    FReachedTime = WaitUntil;
+}
+
+void TTolmoExecutor::Run()
+{
+    if (FState != esPaused)
+        return;
+    FState = esRunning;
+    SetTick(true);
+}
+
+void TTolmoExecutor::Pause()
+{
+    if (FState == esRunning)
+        FState = esPaused;
+}
+
+void TTolmoExecutor::Stop()
+{
+    if (FState == esPaused || FState == esRunning)
+        FState = esStopped;
+}
+
+void TTolmoExecutor::ReleaseRun()
+{
+    ++FRunSerial;
+    FState = esStopped;
+    if (FCallStack && CallStackAlive())
+    {
+        if (FCallStack->Runner == this)
+            FCallStack->Runner = nullptr;
+        FCallStack->Clear();
+    }
+    FCallStack = nullptr;
+    FCallStackLifetime.reset();
+    FProgram = nullptr;
+    FCurrentCommand = nullptr;
+    FCurrentBlock = nullptr;
+    FCurrentLocals = nullptr;
+    FCurrentLine = -1;
+    FColourCache.clear();
+}
+
+void TTolmoExecutor::Tick()
+{
+    SetTick(false);
+    struct TReenable
+    {
+        TTolmoExecutor& Executor;
+        ~TReenable() { Executor.SetTick(Executor.FState == esRunning); }
+    } reenable{*this};
+    for (int i = 0; i < StepsPerTick && FState == esRunning; ++i)
+        Step();
+}
+
+void TTolmoExecutor::Step()
+{
+    if (FState == esStopped || FInStep)
+        return;
+    struct TStepGuard
+    {
+        bool& InStep;
+        explicit TStepGuard(bool& inStep) : InStep(inStep) { InStep = true; }
+        ~TStepGuard() { InStep = false; }
+    } guard(FInStep);
+
+    try
+    {
+        ExecuteStep(FCurrentCommand, FCurrentLocals);
+    }
+    catch (const EStepAbandoned&)
+    {
+    }
+    catch (const ETolmoStackOverflow&)
+    {
+        ReportError(ErrorLine(), StackOverflowText);
+    }
+    catch (const ETolmoVariableNotFound& e)
+    {
+        ReportError(ErrorLine(), VariableTextBegin + std::string(e.what()) + VariableTextEnd);
+    }
+    catch (const ETolmoValueTypeIncorrect& e)
+    {
+        ReportError(ErrorLine(), e.what());
+    }
+    catch (...)
+    {
+        ReportError(ErrorLine(), InternalErrorText);
+    }
+}
+
+int TTolmoExecutor::ErrorLine() const
+{
+    if (!FCurrentCommand)
+        return 0;
+    int line = FCurrentCommand->Line;
+    // Commands of the generated built-in function wrappers have no line of the pupil's text:
+    // the error belongs to the nearest call written by the pupil.
+    if (line <= 0 && FCallStack && CallStackAlive())
+    {
+        for (int i = FCallStack->Count() - 1; i >= 0; --i)
+        {
+            const TTolmoCommand* caller = FCallStack->Items(i)->Caller;
+            if (caller && caller->Line > 0)
+                return caller->Line;
+        }
+    }
+    return line;
+}
+
+void TTolmoExecutor::ReportError(int line, const std::string& text)
+{
+    FState = esStopped;
+    if (OnError)
+        OnError(line, text);
+}
+
+// --- Steps ---
+
+void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* locals)
+{
+    // Wait for CZEKAJ; the clock is read only while a wait may still be pending.
+    if (WaitUntil > FReachedTime)
+    {
+        double now = Now();
+        while (now < WaitUntil)
+        {
+            YieldToHost();
+            if (FState == esStopped)
+                return;
+            if (FState == esPaused)
+                break;
+            now = Now();
+        }
+        FReachedTime = now;
+    }
+
+    FCurrentCommand = command;
+    if (!command)
+    {
+        EndStep();
+        return;
+    }
+
+    switch (command->Kind)
+    {
+    case ckCommand:
+        if (TTolmoBlock* body = command->Body())
+        {
+            auto procedureLocals = std::make_unique<TTolmoParamsList>();
+            for (int i = 0; i < command->Arguments.Count(); ++i)
+            {
+                std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
+                procedureLocals->SetValue(ParameterName(*body, i), std::move(value));
+            }
+            // Once a frame holds the list, the frame owns it.
+            if (EnterBlock(body, procedureLocals.get(), 1))
+                procedureLocals.release();
+        }
+        else
+        {
+            ExecuteBuiltIn(command, locals);
+        }
+        break;
+    case ckIf:
+    {
+        TTolmoExpresion* condition = command->Arguments.Items(0);
+        int32_t n = 0;
+        {
+            TTolmoValueRef value = Evaluate(condition, FCurrentLocals);
+            if (!value.Get())
+                throw std::logic_error("Condition without a value");
+            n = value->AsInteger();
+        }
+        ReleaseTemporaries(condition);
+        if (n != 0)
+            EnterBlock(command->Body(), locals, 1);
+        else if (command->ElseBlock)
+            EnterBlock(command->ElseBlock.get(), locals, 1);
+        else
+            FCurrentCommand = NextCommand(command, true, true, false);
+        break;
+    }
+    case ckRepeat:
+    {
+        TTolmoExpresion* count = command->Arguments.Items(0);
+        int32_t n = 0;
+        {
+            TTolmoValueRef value = Evaluate(count, FCurrentLocals);
+            if (!value.Get())
+                throw std::logic_error("Repeat count without a value");
+            n = value->AsInteger();
+        }
+        ReleaseTemporaries(count);
+        if (n <= 0)
+            FCurrentCommand = NextCommand(command, true, true, false);
+        else
+            EnterBlock(command->Body(), locals, n);
+        break;
+    }
+    default:
+        FCurrentCommand = NextCommand(command, true, true, false);
+        break;
+    }
+    EndStep();
+}
+
+void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* locals)
+{
+    struct TArgsGuard
+    {
+        TTolmoExecutor& Executor;
+        ~TArgsGuard() { Executor.ReleaseArgs(); }
+    } argsGuard{*this};
+
+    for (int i = 0; i < command->Arguments.Count(); ++i)
+    {
+        std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
+        FArgs.Add(ArgName(i), value);
+    }
+    TakeFollowingNames(command);
+
+    uint8_t code = cmdContinue;
+    TTolmoObject* value = nullptr;
+    if (OnCommand)
+    {
+        const uint64_t serial = FRunSerial;
+        OnCommand(*this, *command, FArgs, locals ? *locals : FNoLocals, code, value);
+        // The handler may have let the user interface restart or release the run.
+        if (FRunSerial != serial)
+            throw EStepAbandoned();
+    }
+    if (code == cmdReturn && value)
+        StoreFunctionResult(value);
+    ReleaseArgs();
+    FCurrentCommand = NextCommand(FCurrentCommand, true, true, code == cmdReturn);
+}
+
+void TTolmoExecutor::TakeFollowingNames(TTolmoCommand* command)
+{
+    TTolmoCommand* next = FollowingCommand(command);
+    if (!next || next->Kind != ckCommand)
+        return;
+    auto take = [this](TTolmoCommand* taken) {
+        const int slot = FArgs.Count();
+        FArgsCommandSlots.push_back(slot);
+        FArgs.Add(std::to_string(slot + 1), taken);
+        FCurrentCommand = taken;
+    };
+    if (IsColourCommand(next))
+    {
+        take(next);
+        TTolmoCommand* second = FollowingCommand(next);
+        if (second && second->Kind == ckCommand && IsColourCommand(second))
+            take(second);
+    }
+    else if (IsTextureCommand(next))
+    {
+        take(next);
+    }
+}
+
+void TTolmoExecutor::ReleaseArgs()
+{
+    // The command objects belong to the program; drop the references before the list goes, so
+    // that releasing it never looks at them (the program may be gone when a step is abandoned).
+    for (const int slot : FArgsCommandSlots)
+    {
+        if (TTolmoParamItem* item = FArgs.Items(slot))
+            item->Value = nullptr;
+    }
+    FArgsCommandSlots.clear();
+    if (FArgs.Count() > 0)
+        FArgs.Clear();
+}
+
+void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
+{
+    for (int i = FCallStack->Count() - 1; i >= 0; --i)
+    {
+        const TTolmoCommand* caller = FCallStack->Items(i)->Caller;
+        if (caller && caller->ResultSlot && caller->ResultSlot->ExprKind == ekFunctionResult)
+        {
+            std::unique_ptr<TTolmoObject> copy = value->Clone();
+            FreeValue(caller->ResultSlot->Value.release());
+            caller->ResultSlot->Value = std::move(copy);
+            return;
+        }
+    }
+}
+
+void TTolmoExecutor::EndStep()
+{
+    if (!FCurrentCommand)
+    {
+        FState = esStopped;
+        FCurrentLine = -1;
+        if (OnLine)
+            OnLine(-1);
+        return;
+    }
+    // A run stopped while the command yielded stays stopped.
+    if (FState == esRunning && FBreakpoints && FBreakpoints->HasLine(FCurrentCommand->Line))
+        FState = esPaused;
+    FCurrentLine = FCurrentCommand->Line;
+    if (OnLine)
+        OnLine(FCurrentLine);
+}
+
+bool TTolmoExecutor::IsColourCommand(const TTolmoCommand* command)
+{
+    // Command names never change within a run, so each command is looked up in the table once.
+    constexpr int CacheLimit = 1 << 20;
+    const int serial = command->SerialNo;
+    if (serial < 0 || serial >= CacheLimit)
+        return IsColourName(command->Name);
+    if (static_cast<size_t>(serial) >= FColourCache.size())
+        FColourCache.resize(static_cast<size_t>(serial) + 1);
+    TColourCacheEntry& entry = FColourCache[static_cast<size_t>(serial)];
+    if (entry.Command != command)
+    {
+        entry.IsColour = IsColourName(command->Name);
+        entry.Command = command;
+    }
+    return entry.IsColour;
+}
+
+bool TTolmoExecutor::IsTextureCommand(const TTolmoCommand* command)
+{
+    return FHost && FHost->IsTextureName(command->Name);
+}
+
+// --- Blocks and frames ---
+
+bool TTolmoExecutor::EnterBlock(TTolmoBlock* block, TTolmoParamsList* locals, int32_t repeatCount)
+{
+    FCurrentBlock = block;
+    if (!block || block->Commands.Count() == 0)
+    {
+        FCurrentCommand = NextCommand(FCurrentCommand, true, true, false);
+        return false;
+    }
+    if (FCallStack->Count() > MaxFrames)
+        throw ETolmoStackOverflow();
+    ++FBlockEntries;
+    if (FBlockEntries % YieldEveryBlockEntries == 0)
+        YieldToHost();
+    FCurrentLocals = locals;
+    FCallStack->Push(block, FCurrentCommand, repeatCount, locals);
+    FCurrentCommand = EnterPreBlock(block->Commands.Items(0));
+    return true;
+}
+
+TTolmoCommand* TTolmoExecutor::EnterPreBlock(TTolmoCommand* command)
+{
+    // The first call of a pre-block may itself use function results ({F {G 1}}): its own
+    // pre-block runs first, down to the innermost call.
+    while (command && command->PreBlock && command->PreBlock->Commands.Count() > 0)
+    {
+        FCallStack->Push(command->PreBlock.get(), command, 1, FCurrentLocals);
+        command = command->PreBlock->Commands.Items(0);
+    }
+    return command;
+}
+
+void TTolmoExecutor::PopFrame()
+{
+    const TTolmoCallStackItem* top = FCallStack->Items(FCallStack->Count() - 1);
+    TTolmoParamsList* locals = top ? top->Locals : nullptr;
+    const bool owns = top && top->OwnsLocals;
+    FCallStack->Pop();
+    FCurrentLocals = FCallStack->TopLocals();
+    if (owns)
+        delete locals;
+}
+
+TTolmoCommand* TTolmoExecutor::NextCommand(TTolmoCommand* command, bool leave, bool enterPre, bool unwind)
+{
+    if (unwind)
+    {
+        // A procedure returns early: leave every frame up to and including its own.
+        TTolmoBlock* block = nullptr;
+        TTolmoCommand* caller = nullptr;
+        do
+        {
+            block = FCallStack->TopBlock();
+            caller = FCallStack->TopCaller();
+            PopFrame();
+        } while (block && block->Kind != bkProcedure);
+        if (!caller)
+            return nullptr;
+        command = caller;
+        leave = true;
+        enterPre = true;
+    }
+
+    // Ending a block continues after the command that entered it, which may end further blocks.
+    for (;;)
+    {
+        if (!command || !command->OwnerBlock)
+            return nullptr;
+        if (TTolmoCommand* result = FollowingCommand(command))
+            return enterPre ? EnterPreBlock(result) : result;
+        if (!leave)
+            return nullptr;
+
+        const TTolmoBlock* top = FCallStack->TopBlock();
+        if (top && top->Kind == bkFunctions)
+        {
+            // The pre-block has run: its owner now runs with the function results in place.
+            TTolmoCommand* owner = FCallStack->TopCaller();
+            PopFrame();
+            return owner;
+        }
+        if (FCallStack->TopRepeatCount() > 1)
+        {
+            FCallStack->SetTopRepeatCount(FCallStack->TopRepeatCount() - 1);
+            return EnterPreBlock(command->OwnerBlock->Commands.Items(0));
+        }
+        TTolmoCommand* caller = FCallStack->TopCaller();
+        PopFrame();
+        if (!caller)
+            return nullptr;
+        command = caller;
+    }
+}
+
+// --- Evaluation ---
+
+TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals)
+{
+    switch (expression->ExprKind)
+    {
+    case ekConstant:
+    case ekFunctionResult:
+        return TTolmoValueRef::Borrowed(expression->Value.get());
+    case ekVariable:
+    {
+        TTolmoObject* word = expression->Value.get();
+        if (!word)
+            throw std::logic_error("Variable expression without a name");
+        const auto* variable = dynamic_cast<const TTolmoObjectVariable*>(word);
+        const std::string name = variable ? variable->Name : word->AsText();
+        // A quoted word is its own value.
+        if (!name.empty() && name[0] == '"')
+            return TTolmoValueRef::Borrowed(word);
+        if (locals)
+        {
+            const int index = locals->IndexOf(name);
+            if (index >= 0)
+                return TTolmoValueRef::Borrowed(locals->ValueAt(index));
+        }
+        if (FMemory)
+        {
+            const TTolmoParamsList& globals = FMemory->Variables();
+            const int index = globals.IndexOf(name);
+            if (index >= 0)
+                return TTolmoValueRef::Borrowed(globals.ValueAt(index));
+        }
+        throw ETolmoVariableNotFound(name);
+    }
+    default:
+        return TTolmoValueRef();
+    }
+}
+
+TTolmoValueRef TTolmoExecutor::ApplyOperator(TTolmoExpresion* expression, TTolmoValueRef& left, TTolmoValueRef* right)
+{
+    if (!left.Get() || (right && !right->Get()))
+        throw std::logic_error("Operand without a value");
+    std::unique_ptr<TTolmoObject> result = left->ApplyOp(expression->Operator, right ? right->Get() : nullptr);
+    if (!result)
+        throw std::logic_error("Operation without a result");
+    result->Temporary = 1;
+    return TTolmoValueRef::Owned(std::move(result));
+}
+
+TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
+{
+    const TTolmoObjectList* items = frame.Expr->Items.get();
+    while (items && frame.Stage < items->Count())
+    {
+        TTolmoObject* entry = items->Items(frame.Stage++);
+        if (!entry)
+            continue;
+        if (auto* item = dynamic_cast<TTolmoExpresion*>(entry))
+        {
+            frame.PendingItem = item;
+            return item;
+        }
+        std::unique_ptr<TTolmoObject> copy = entry->Clone();
+        copy->Temporary = 1;
+        frame.List->Add(std::move(copy));
+    }
+    frame.PendingItem = nullptr;
+    return nullptr;
+}
+
+TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParamsList* locals)
+{
+    if (!expression)
+        return TTolmoValueRef();
+    if (!IsComposite(expression))
+        return EvaluateLeaf(expression, locals);
+
+    // Operations and list literals nest as deep as the pupil writes them, so the tree is walked
+    // with an explicit stack of pending operations and lists instead of native recursion.
+    const size_t base = FEvalStack.size();
+    try
+    {
+        TTolmoValueRef value;
+        TTolmoExpresion* descend = expression;
+        for (;;)
+        {
+            while (descend)
+            {
+                TTolmoExpresion* node = descend;
+                descend = nullptr;
+                if (node->ExprKind == ekOperation)
+                {
+                    FreeValue(node->Value.release());
+                    if (!node->Left)
+                        throw std::logic_error("Operation without an operand");
+                    TEvalFrame& frame = FEvalStack.emplace_back();
+                    frame.Expr = node;
+                    descend = node->Left.get();
+                }
+                else if (node->ExprKind == ekList)
+                {
+                    TEvalFrame& frame = FEvalStack.emplace_back();
+                    frame.Expr = node;
+                    frame.List = std::make_unique<TTolmoObjectList>(0);
+                    frame.List->Temporary = 1;
+                    descend = NextListItem(frame);
+                    if (!descend)
+                    {
+                        value = TTolmoValueRef::Owned(std::move(frame.List));
+                        FEvalStack.pop_back();
+                    }
+                }
+                else
+                {
+                    value = EvaluateLeaf(node, locals);
+                }
+            }
+
+            // Combine finished values upwards until an operation needs its right operand or a
+            // list its next item.
+            for (;;)
+            {
+                if (FEvalStack.size() == base)
+                {
+                    if (expression->ExprKind == ekOperation)
+                    {
+                        ReleaseTemporaries(expression->Left.get());
+                        ReleaseTemporaries(expression->Right.get());
+                    }
+                    return value;
+                }
+                TEvalFrame& frame = FEvalStack.back();
+                if (frame.Expr->ExprKind == ekOperation)
+                {
+                    if (frame.Stage == 0)
+                    {
+                        frame.Left = std::move(value);
+                        if (frame.Expr->Right)
+                        {
+                            frame.Stage = 1;
+                            descend = frame.Expr->Right.get();
+                            break;
+                        }
+                        value = ApplyOperator(frame.Expr, frame.Left, nullptr);
+                    }
+                    else
+                    {
+                        value = ApplyOperator(frame.Expr, frame.Left, &value);
+                    }
+                    FEvalStack.pop_back();
+                }
+                else
+                {
+                    // An item: a new value is taken over, a borrowed one copied.
+                    std::unique_ptr<TTolmoObject> item = value.Release();
+                    if (!item)
+                    {
+                        if (!value.Get())
+                            throw std::logic_error("List item without a value");
+                        item = value->Clone();
+                    }
+                    value = TTolmoValueRef();
+                    item->Temporary = 1;
+                    frame.List->Add(std::move(item));
+                    ReleaseTemporaries(frame.PendingItem);
+                    descend = NextListItem(frame);
+                    if (descend)
+                        break;
+                    value = TTolmoValueRef::Owned(std::move(frame.List));
+                    FEvalStack.pop_back();
+                }
+            }
+        }
+    }
+    catch (...)
+    {
+        while (FEvalStack.size() > base)
+            FEvalStack.pop_back();
+        throw;
+    }
+}
+
+std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgument(TTolmoExpresion* argument, TTolmoParamsList* locals)
+{
+    std::unique_ptr<TTolmoObject> copy;
+    {
+        TTolmoValueRef value = Evaluate(argument, locals);
+        if (!value.Get())
+            throw std::logic_error("Argument without a value");
+        // A new scalar is handed over as it is; lists and borrowed values are copied.
+        if (value.IsOwned() && !IsList(value.Get()))
+            copy = value.Release();
+        else
+            copy = value->Clone();
+    }
+    copy->Temporary = 0;
+    ReleaseTemporaries(argument);
+    return copy;
+}
+
+void TTolmoExecutor::ReleaseTemporaries(TTolmoExpresion* expression)
+{
+    if (!expression)
+        return;
+    auto release = [](TTolmoExpresion* node) {
+        if (node->Value && node->Value->Temporary == 1)
+            FreeValue(node->Value.release());
+    };
+    if (!expression->Left && !expression->Right)
+    {
+        release(expression);
+        return;
+    }
+    static thread_local std::vector<TTolmoExpresion*> pending;
+    pending.clear();
+    pending.push_back(expression);
+    while (!pending.empty())
+    {
+        TTolmoExpresion* node = pending.back();
+        pending.pop_back();
+        release(node);
+        if (node->Left)
+            pending.push_back(node->Left.get());
+        if (node->Right)
+            pending.push_back(node->Right.get());
+    }
+}

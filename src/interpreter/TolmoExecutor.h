@@ -1,0 +1,238 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/TolmoObject.h"
+#include "model/TolmoParams.h"
+
+class TTolmoBlock;
+class TTolmoCommand;
+class TTolmoExpresion;
+class TTolmoProgram;
+class TTolmoCallStack;
+class TTolmoMemoryManager;
+class TTolmoBreakpoints;
+class TTolmoExecutor;
+
+// Run states.
+enum TTolmoExecutorState : uint8_t
+{
+    esStopped = 0, // no run in progress; Step does nothing
+    esPaused = 1,  // a run waits for the user; Step executes one step
+    esRunning = 2, // the tick executes steps continuously
+};
+
+// Codes a command handler hands back through OnCommand.
+enum : uint8_t
+{
+    cmdContinue = 0, // go on with the next command
+    cmdLimit = 1,    // set just before the handler raises its command-limit error
+    cmdReturn = 2,   // end the current procedure (with Value as a function result, if any)
+};
+
+// What the executor needs from its surroundings: the user interface's tick, event loop and clock,
+// and the texture names. The IDE gives it a 1 ms timer and its event loop; a console driver may
+// leave the tick alone and call Tick or Step in a loop.
+class ITolmoExecutorHost
+{
+public:
+    virtual ~ITolmoExecutorHost() = default;
+    // Switches the periodic tick (requested every millisecond) whose handler calls Tick.
+    virtual void SetTickEnabled(bool enabled) = 0;
+    // Lets the user interface process its pending events, then returns.
+    virtual void ProcessEvents() = 0;
+    // A monotonic clock in milliseconds (any fixed origin, fractions allowed).
+    virtual double Now() = 0;
+    // Whether a command word names a texture of the texture list; a host without textures says no.
+    virtual bool IsTextureName(const std::string& name);
+};
+
+// The value of an evaluated expression: owned (a new object, freed by this reference) or borrowed
+// (a constant, a variable's value or a function result, which belong to others).
+class TTolmoValueRef
+{
+public:
+    TTolmoValueRef() = default;
+    static TTolmoValueRef Borrowed(TTolmoObject* value);
+    static TTolmoValueRef Owned(std::unique_ptr<TTolmoObject> value);
+    TTolmoValueRef(TTolmoValueRef&& other) noexcept;
+    TTolmoValueRef& operator=(TTolmoValueRef&& other) noexcept;
+    TTolmoValueRef(const TTolmoValueRef&) = delete;
+    TTolmoValueRef& operator=(const TTolmoValueRef&) = delete;
+    ~TTolmoValueRef();
+
+    TTolmoObject* Get() const { return FValue; }
+    TTolmoObject* operator->() const { return FValue; }
+    bool IsOwned() const { return FOwned; }
+    // Hands an owned value over to the caller; nil for a borrowed one.
+    std::unique_ptr<TTolmoObject> Release();
+
+private:
+    void Reset();
+
+    TTolmoObject* FValue = nullptr;
+    bool FOwned = false;
+};
+
+// Runs a built program one command per step, entering procedures, branches, loop bodies and
+// pre-blocks through the call stack and handing built-in commands to OnCommand.
+class TTolmoExecutor
+{
+public:
+    // A block is not entered when the call stack already holds more frames than this.
+    static constexpr int MaxFrames = 4096;
+    // Steps run by one tick, so that the user interface stays responsive between ticks.
+    static constexpr int StepsPerTick = 11;
+    // The executor yields to the user interface at every this many block entries.
+    static constexpr int YieldEveryBlockEntries = 64;
+
+    // The host may be nil: then nothing ticks, yielding does nothing and the clock is the
+    // system's monotonic clock. A host must outlive the executor or be detached with SetHost.
+    explicit TTolmoExecutor(ITolmoExecutorHost* host = nullptr);
+    TTolmoExecutor(const TTolmoExecutor&) = delete;
+    TTolmoExecutor& operator=(const TTolmoExecutor&) = delete;
+    // Switches its tick off and, when the call stack still exists and holds the frames of this
+    // executor's run, clears it: frames never outlive the executor that can account for them.
+    ~TTolmoExecutor();
+
+    void SetHost(ITolmoExecutorHost* host);
+    ITolmoExecutorHost* Host() const { return FHost; }
+
+    // Fired for every built-in command (a ckCommand without Body). Args holds the evaluated
+    // arguments ("0", "1", ...) and then the colour or texture name commands taken from the
+    // following commands; locals are the caller's frame variables. Code is cmdContinue and
+    // Value nil on entry; cmdReturn ends the current procedure, Value (owned by Args or the
+    // handler) being the function result. Exceptions thrown here stop the run as errors.
+    std::function<void(TTolmoExecutor& sender, TTolmoCommand& command, TTolmoParamsList& args,
+                       TTolmoParamsList& locals, uint8_t& code, TTolmoObject*& value)>
+        OnCommand;
+    // Fired after Start and at the end of every step with the new current line, -1 at the end.
+    std::function<void(int line)> OnLine;
+    // Fired once for a run-time error, after the run has been stopped.
+    std::function<void(int line, const std::string& text)> OnError;
+
+    // The earliest host time (Now, milliseconds) at which the next step may execute its command.
+    // CZEKAJ sets it to Now() + its milliseconds; Start sets it to Now().
+    double WaitUntil = 0;
+
+    // Starts a run when stopped: clears the call stack and the global memory, pushes the main
+    // block's frame, makes the first command current, pauses and fires OnLine. breakpoints may
+    // be nil. The program, memory, breakpoints and call stack must outlive the run.
+    void Start(TTolmoProgram& program, TTolmoMemoryManager& memory, TTolmoBreakpoints* breakpoints,
+               TTolmoCallStack& callStack);
+    // Paused -> running, with the tick switched on.
+    void Run();
+    // Running -> paused.
+    void Pause();
+    // Ends the run; the call stack, current command and variables stay for the debug panels.
+    void Stop();
+    // Executes one step when paused or running; errors stop the run and fire OnError. A step
+    // asked for while another step of this executor is yielding is ignored.
+    void Step();
+    // The tick's handler: up to StepsPerTick steps while running, the tick off meanwhile.
+    void Tick();
+    // Ends any run and forgets it: clears the call stack and the current command and block, so
+    // that the program given to Start may be rebuilt or freed. Call it before rebuilding or
+    // freeing that program. A step yielding at the time is abandoned when it resumes.
+    void ReleaseRun();
+
+    // The value of an expression in a frame with the given variables (then the global ones).
+    // Iterative, so nesting depth is limited only by memory.
+    TTolmoValueRef Evaluate(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    // An argument's value as an independent copy (Temporary = 0) owned by the caller.
+    std::unique_ptr<TTolmoObject> EvaluateArgument(TTolmoExpresion* argument, TTolmoParamsList* locals);
+    // Frees the values marked Temporary that the expression tree holds, without recursion.
+    static void ReleaseTemporaries(TTolmoExpresion* expression);
+
+    // The host's clock in milliseconds.
+    double Now() const;
+
+    TTolmoExecutorState State() const { return FState; }
+    // The line of CurrentCommand; -1 when there is none, 0 before the first run.
+    int CurrentLine() const { return FCurrentLine; }
+    TTolmoCommand* CurrentCommand() const { return FCurrentCommand; }
+    TTolmoBlock* CurrentBlock() const { return FCurrentBlock; }
+    TTolmoParamsList* CurrentLocals() const { return FCurrentLocals; }
+    // Non-empty blocks entered in this run.
+    int64_t BlockEntries() const { return FBlockEntries; }
+    TTolmoProgram* Program() const { return FProgram; }
+    TTolmoMemoryManager* Memory() const { return FMemory; }
+    TTolmoCallStack* CallStack() const { return FCallStack; }
+    TTolmoBreakpoints* Breakpoints() const { return FBreakpoints; }
+
+private:
+    struct TEvalFrame
+    {
+        TTolmoExpresion* Expr = nullptr;
+        // Operation: 0 while the left operand is evaluated, 1 while the right one is.
+        // List: the index of the next item entry.
+        int Stage = 0;
+        TTolmoValueRef Left;
+        std::unique_ptr<TTolmoObjectList> List;
+        TTolmoExpresion* PendingItem = nullptr;
+    };
+
+    struct TColourCacheEntry
+    {
+        const TTolmoCommand* Command = nullptr;
+        bool IsColour = false;
+    };
+
+    void ExecuteStep(TTolmoCommand* command, TTolmoParamsList* locals);
+    void ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* locals);
+    void TakeFollowingNames(TTolmoCommand* command);
+    void StoreFunctionResult(TTolmoObject* value);
+    void ReleaseArgs();
+    void EndStep();
+    // Returns whether a frame was pushed (an empty block pushes none and moves on).
+    bool EnterBlock(TTolmoBlock* block, TTolmoParamsList* locals, int32_t repeatCount);
+    TTolmoCommand* EnterPreBlock(TTolmoCommand* command);
+    TTolmoCommand* NextCommand(TTolmoCommand* command, bool leave, bool enterPre, bool unwind);
+    void PopFrame();
+    void YieldToHost();
+    void SetTick(bool enabled);
+    void ReportError(int line, const std::string& text);
+    int ErrorLine() const;
+    bool IsColourCommand(const TTolmoCommand* command);
+    bool IsTextureCommand(const TTolmoCommand* command);
+    bool CallStackAlive() const;
+
+    TTolmoValueRef EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    TTolmoExpresion* NextListItem(TEvalFrame& frame);
+    static TTolmoValueRef ApplyOperator(TTolmoExpresion* expression, TTolmoValueRef& left, TTolmoValueRef* right);
+
+    ITolmoExecutorHost* FHost = nullptr;
+    bool FTickEnabled = false;
+
+    int FCurrentLine = 0;
+    int64_t FBlockEntries = 0;
+    TTolmoMemoryManager* FMemory = nullptr;
+    TTolmoExecutorState FState = esStopped;
+    TTolmoProgram* FProgram = nullptr;
+    TTolmoCallStack* FCallStack = nullptr;
+    std::weak_ptr<void> FCallStackLifetime;
+    TTolmoBlock* FCurrentBlock = nullptr;
+    TTolmoCommand* FCurrentCommand = nullptr;
+    TTolmoParamsList* FCurrentLocals = nullptr;
+    TTolmoBreakpoints* FBreakpoints = nullptr;
+
+    // Changes whenever a run is started or released; a yielding step that sees a change
+    // gives up instead of touching a program that may be gone.
+    uint64_t FRunSerial = 0;
+    bool FInStep = false;
+    // A host time known to have been reached, so that steps without a pending wait skip the clock.
+    double FReachedTime = 0;
+
+    // Reused by every built-in command, so that steps do not rebuild the list.
+    TTolmoParamsList FArgs;
+    // Args slots holding command objects (colour or texture names) rather than owned values.
+    std::vector<int> FArgsCommandSlots;
+    // Handed to OnCommand as Locals if a command ever ran without a frame.
+    TTolmoParamsList FNoLocals;
+    std::vector<TEvalFrame> FEvalStack;
+    std::vector<TColourCacheEntry> FColourCache;
+};
