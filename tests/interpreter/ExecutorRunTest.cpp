@@ -307,6 +307,45 @@ TEST(ExecutorRun, ExpressionsAndListsAreEvaluatedIntoIndependentArguments)
     EXPECT_NE(firstArgument, run.Memory.Variables().Find(":x"));
 }
 
+std::unique_ptr<TTolmoExpresion> Constant(int32_t value, uint8_t temporary)
+{
+    auto expression = std::make_unique<TTolmoExpresion>();
+    expression->ExprKind = ekConstant;
+    expression->Value = std::make_unique<TTolmoObjectInteger>(value);
+    expression->Value->Temporary = temporary;
+    return expression;
+}
+
+TEST(ExecutorRun, TemporaryValuesHeldByExpressionsAreFreedOnceAfterUse)
+{
+    // (2 + 3) * 4 where the 2 is marked temporary, as if nobody owned it.
+    TTolmoExpresion product;
+    product.ExprKind = ekOperation;
+    product.Operator = opMul;
+    product.Left = std::make_unique<TTolmoExpresion>();
+    product.Left->ExprKind = ekOperation;
+    product.Left->Operator = opAdd;
+    product.Left->Left = Constant(2, 1);
+    product.Left->Right = Constant(3, 0);
+    product.Right = Constant(4, 0);
+
+    TTolmoExecutor executor;
+    std::unique_ptr<TTolmoObject> value = executor.EvaluateArgument(&product, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->AsText(), "20");
+    EXPECT_EQ(value->Temporary, 0);
+    // Released once (ASan reports a second release) and cleared; owned constants stay.
+    EXPECT_EQ(product.Left->Left->Value, nullptr);
+    ASSERT_NE(product.Left->Right->Value, nullptr);
+    EXPECT_EQ(product.Left->Right->Value->AsText(), "3");
+
+    // A borrowed constant is copied, never handed over.
+    auto constant = Constant(7, 0);
+    std::unique_ptr<TTolmoObject> copy = executor.EvaluateArgument(constant.get(), nullptr);
+    EXPECT_NE(copy.get(), constant->Value.get());
+    EXPECT_EQ(copy->AsText(), "7");
+}
+
 TEST(ExecutorRun, EventsWithoutSubscribersAreSkipped)
 {
     TTolmoParser parser;
