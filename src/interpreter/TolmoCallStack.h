@@ -7,6 +7,7 @@
 
 class TTolmoBlock;
 class TTolmoCommand;
+class TTolmoExecutor;
 class TTolmoParamsList;
 
 // One frame of a run: a block being executed with the variables it uses.
@@ -67,8 +68,8 @@ public:
 
     // Stays valid exactly as long as the stack: an executor outliving it can tell it is gone.
     std::weak_ptr<void> Lifetime() const { return FLifetime; }
-    // The executor whose run last started on this stack (not owned); cleared by that executor.
-    const void* Runner = nullptr;
+    // The executor whose run stands on this stack (not owned); it unregisters itself.
+    TTolmoExecutor* Runner = nullptr;
 
 private:
     void ReleaseFrames();

@@ -167,6 +167,31 @@ TTolmoExecutor::~TTolmoExecutor()
     }
 }
 
+void TTolmoExecutor::LeaveCallStack()
+{
+    if (FCallStack && CallStackAlive() && FCallStack->Runner == this)
+        FCallStack->Runner = nullptr;
+}
+
+void TTolmoExecutor::ClearCallStack(TTolmoCallStack& stack)
+{
+    if (stack.Runner && stack.Runner != this)
+        stack.Runner->LoseRun();
+    stack.Clear();
+}
+
+void TTolmoExecutor::LoseRun()
+{
+    ++FRunSerial;
+    FState = esStopped;
+    FCallStack = nullptr;
+    FCallStackLifetime.reset();
+    FCurrentCommand = nullptr;
+    FCurrentBlock = nullptr;
+    FCurrentLocals = nullptr;
+    FCurrentLine = -1;
+}
+
 void TTolmoExecutor::SetHost(ITolmoExecutorHost* host)
 {
     if (host == FHost)
@@ -217,15 +242,16 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
     if (FState != esStopped)
         return;
     ++FRunSerial;
+    LeaveCallStack();
     FProgram = &program;
     FMemory = &memory;
     FBreakpoints = breakpoints;
     FCallStack = &callStack;
     FCallStackLifetime = callStack.Lifetime();
-    callStack.Runner = this;
     FColourCache.clear();
 
-    callStack.Clear();
+    ClearCallStack(callStack);
+    callStack.Runner = this;
     memory.Clear();
     FCurrentBlock = program.MainBlock.get();
     FCurrentLocals = &memory.Variables();
@@ -266,9 +292,8 @@ void TTolmoExecutor::ReleaseRun()
     FState = esStopped;
     if (FCallStack && CallStackAlive())
     {
-        if (FCallStack->Runner == this)
-            FCallStack->Runner = nullptr;
-        FCallStack->Clear();
+        LeaveCallStack();
+        ClearCallStack(*FCallStack);
     }
     FCallStack = nullptr;
     FCallStackLifetime.reset();

@@ -140,6 +140,10 @@ public:
     // freeing that program. A step yielding at the time is abandoned when it resumes.
     void ReleaseRun();
 
+    // Start and ReleaseRun clear a call stack that another executor's run may stand on (a file's
+    // paused run under a direct command's run): that run then ends as if released, since its
+    // frames and procedure variables are gone.
+
     // The value of an expression in a frame with the given variables (then the global ones).
     // Iterative, so nesting depth is limited only by memory.
     TTolmoValueRef Evaluate(TTolmoExpresion* expression, TTolmoParamsList* locals);
@@ -200,6 +204,12 @@ private:
     bool IsColourCommand(const TTolmoCommand* command);
     bool IsTextureCommand(const TTolmoCommand* command);
     bool CallStackAlive() const;
+    // Takes this executor's run off the call stack before that stack is cleared or reused.
+    void LeaveCallStack();
+    // Clears the call stack, ending the run of another executor that stands on it.
+    void ClearCallStack(TTolmoCallStack& stack);
+    // Ends the run because another run cleared the call stack it stood on.
+    void LoseRun();
 
     TTolmoValueRef EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals);
     TTolmoExpresion* NextListItem(TEvalFrame& frame);

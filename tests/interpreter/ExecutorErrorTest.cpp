@@ -184,6 +184,51 @@ TEST(ExecutorErrors, ATemporaryExecutorTakesItsFramesWithIt)
     EXPECT_GT(frameReads, 0);
 }
 
+TEST(ExecutorErrors, ARunWhoseCallStackIsTakenOverEnds)
+{
+    // The file's program is paused inside a procedure when a direct command runs on the same
+    // call stack; the direct command's start clears the frames the paused run stood on.
+    TTestRun file;
+    file.Build(Lines({"OTO P :a", "PISZ :a", "PISZ :a + 1", "JUZ", "P 5"}));
+    file.Start();
+    while (file.Output.empty())
+        file.Executor.Step();
+    ASSERT_EQ(file.Executor.State(), esPaused);
+
+    TTolmoParser parser;
+    TTolmoProgram direct;
+    ASSERT_TRUE(parser.Parse(Lines({"OTO Q", "NP 1", "JUZ", "Q"}), direct));
+    TTolmoExecutor console;
+    bool releasedMeanwhile = false;
+    console.OnCommand = [&](TTolmoExecutor&, TTolmoCommand& command, TTolmoParamsList&, TTolmoParamsList&, uint8_t&,
+                            TTolmoObject*&) {
+        // While the direct command lets events run, the pupil starts the file's program again.
+        if (command.Name == "NP")
+        {
+            file.Executor.ReleaseRun();
+            file.Start();
+            releasedMeanwhile = true;
+        }
+    };
+    console.Start(direct, file.Memory, &file.Breakpoints, file.CallStack);
+    EXPECT_EQ(file.Executor.State(), esStopped);
+    EXPECT_EQ(file.Executor.CurrentCommand(), nullptr);
+    EXPECT_EQ(file.Executor.CurrentLocals(), nullptr);
+    file.Executor.Step(); // ASan: the procedure's variables are gone
+    EXPECT_EQ(file.Output, (Strings{"5"}));
+
+    console.Run();
+    while (console.State() == esRunning)
+        console.Step();
+    EXPECT_TRUE(releasedMeanwhile);
+    EXPECT_EQ(console.State(), esStopped) << "the console's run ended with its frames";
+    EXPECT_EQ(console.CurrentCommand(), nullptr);
+    EXPECT_EQ(file.CallStack.Count(), 1);
+
+    file.StepToEnd();
+    EXPECT_EQ(file.Output, (Strings{"5", "5", "6"}));
+}
+
 TEST(ExecutorErrors, AFileMayFreeItsCallStackBeforeItsExecutor)
 {
     // A program file frees its call stack, breakpoints, builder, program and executor in this order.
@@ -230,6 +275,7 @@ TEST(ExecutorErrors, AProgramRebuiltWhileACommandRunsIsNeverTouchedAgain)
     EXPECT_TRUE(run.Errors.empty());
     EXPECT_EQ(run.Output, (Strings{"drugi"}));
     EXPECT_EQ(std::count(run.Log.begin(), run.Log.end(), "NP 1"), 0);
+    EXPECT_EQ(std::count(run.Log.begin(), run.Log.end(), "START PROGRAMU"), 2) << "the new run starts from its beginning";
 }
 
 // Nesting depth is the pupil's: evaluation must not depend on the native stack.
