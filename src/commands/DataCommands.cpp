@@ -1,0 +1,267 @@
+// Waiting, returning from procedures, assignments, printing and the list commands.
+#include "commands/CommandHandler.h"
+
+#include "commands/CommandHost.h"
+#include "commands/CommandParams.h"
+#include "interpreter/TolmoCallStack.h"
+#include "interpreter/TolmoExecutor.h"
+#include "language/text/Encoding.h"
+#include "model/TolmoExceptions.h"
+#include "model/TolmoProgram.h"
+
+namespace {
+
+const std::string FunctionResultName = ":wynik.funkcji";
+
+// The command's name as written, between double quotes, for the list messages.
+std::string Quoted(const TTolmoCommand& command)
+{
+    return "\"" + command.Name + "\"";
+}
+
+[[noreturn]] void Fail(const std::string& text)
+{
+    throw ETolmoValueTypeIncorrect(text);
+}
+
+[[noreturn]] void FailCp(std::string_view utf8Begin, const TTolmoCommand& command, std::string_view utf8End)
+{
+    Fail(Utf8ToCp1250(utf8Begin) + Quoted(command) + Utf8ToCp1250(utf8End));
+}
+
+[[noreturn]] void FailIndexBelow()
+{
+    static const std::string text = Utf8ToCp1250("Indeks elementu w liście mniejszy od zera!");
+    Fail(text);
+}
+
+[[noreturn]] void FailIndexAbove()
+{
+    static const std::string text = Utf8ToCp1250("Indeks elementu w liście jest większy od ilości elementów!");
+    Fail(text);
+}
+
+// A 1-based position read from the parameter at index, checked against the list.
+int CheckedPosition(const TTolmoCommandCall& call, const TTolmoObjectList& list, int index)
+{
+    const int32_t position = GetIntParam(call.Command, call.Params, index);
+    if (position <= 0)
+        FailIndexBelow();
+    if (position > list.Count())
+        FailIndexAbove();
+    return position;
+}
+
+void FreeItem(const TTolmoObjectList& list, TTolmoObject* item)
+{
+    if (list.References == 0)
+        FreeTolmoObject(item);
+}
+
+std::unique_ptr<TTolmoObject> CloneOf(const TTolmoObject* object)
+{
+    return object ? object->Clone() : nullptr;
+}
+
+} // namespace
+
+void TTolmoCommandHandler::StoreFunctionResult(TTolmoCommandCall& call, std::unique_ptr<TTolmoObject> result)
+{
+    call.Locals.SetValue(FunctionResultName, std::move(result));
+}
+
+void TTolmoCommandHandler::CmdWait(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    const int32_t milliseconds = GetIntParam(call.Command, call.Params, 0);
+    TTolmoExecutor* executor = FHost.WaitExecutor();
+    if (!executor)
+        executor = &call.Executor;
+    executor->WaitUntil = executor->Now() + milliseconds;
+}
+
+void TTolmoCommandHandler::CmdResult(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    call.Code = cmdReturn;
+    call.Value = call.Params.ValueAt(0);
+}
+
+void TTolmoCommandHandler::CmdStop(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    call.Code = cmdReturn;
+}
+
+void TTolmoCommandHandler::CmdAssign(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    Assign(call, GetVariableNameParam(call.Command, call.Params, 0), 1);
+}
+
+void TTolmoCommandHandler::CmdName(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    Assign(call, GetVariableNameParam(call.Command, call.Params, 1), 0);
+}
+
+void TTolmoCommandHandler::Assign(TTolmoCommandCall& call, const std::string& word, int valueIndex)
+{
+    // The quote alone names no variable.
+    if (word.size() <= 1)
+        return;
+    std::unique_ptr<TTolmoObject> value = GetAnyParam(call.Command, call.Params, valueIndex)->Clone();
+    std::string name = word;
+    name[0] = ':';
+    call.Locals.SetValue(name, std::move(value));
+    if (TTolmoCallStack* callStack = call.Executor.CallStack())
+        callStack->NotifyChange();
+}
+
+void TTolmoCommandHandler::CmdPrint(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    FHost.CountHiddenUpdate(wpText);
+    GetAnyParam(call.Command, call.Params, 0);
+    std::string text;
+    for (int i = 0; i < call.Params.Count(); ++i)
+    {
+        if (const TTolmoObject* value = call.Params.ValueAt(i))
+        {
+            text = value->AsText();
+            text += ' ';
+            FHost.AppendText(text);
+        }
+    }
+    FHost.EndLine();
+}
+
+void TTolmoCommandHandler::CmdListLength(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    if (call.Params.Count() != 1)
+        FailCp("W poleceniu ", call.Command, " wymagany jest 1 parametr.");
+    const auto* list = dynamic_cast<const TTolmoObjectList*>(call.Params.ValueAt(0));
+    if (!list)
+        FailCp("W poleceniu ", call.Command, " wymagana jest lista.");
+    StoreFunctionResult(call, std::make_unique<TTolmoObjectInteger>(list->Count()));
+}
+
+void TTolmoCommandHandler::CmdListItem(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    const int count = call.Params.Count();
+    if (count < 2)
+        FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów");
+    const auto* current = dynamic_cast<const TTolmoObjectList*>(call.Params.ValueAt(count - 1));
+    if (!current)
+        FailCp("Ostatni parametr funkcji ", call.Command, " musi być listą.");
+    const TTolmoObject* item = nullptr;
+    for (int i = 0; i < count - 1; ++i)
+    {
+        const int32_t index = GetIntParam(call.Command, call.Params, i);
+        if (index <= 0)
+            FailIndexBelow();
+        if (index > current->Count())
+            FailIndexAbove();
+        item = current->Items(index - 1);
+        if (const auto* inner = dynamic_cast<const TTolmoObjectList*>(item))
+            current = inner;
+    }
+    if (!item)
+        Fail(Utf8ToCp1250("Pusty element w liście!"));
+    StoreFunctionResult(call, item->Clone());
+}
+
+void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    const int count = call.Params.Count();
+    if (count < 2)
+        FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
+    auto joined = std::make_unique<TTolmoObjectList>();
+    for (int i = 0; i < count; ++i)
+    {
+        const TTolmoObject* value = call.Params.ValueAt(i);
+        if (const auto* list = dynamic_cast<const TTolmoObjectList*>(value))
+        {
+            for (int k = 0; k < list->Count(); ++k)
+                joined->Add(CloneOf(list->Items(k)).release());
+        }
+        else
+        {
+            joined->Add(CloneOf(value).release());
+        }
+    }
+    StoreFunctionResult(call, std::move(joined));
+}
+
+TTolmoObjectList& TTolmoCommandHandler::ListVariable(TTolmoCommandCall& call)
+{
+    const auto* word = dynamic_cast<const TTolmoObjectVariable*>(call.Params.ValueAt(0));
+    if (!word)
+        FailCp("Pierwszy parametr funkcji ", call.Command, " musi być zmienną, która przechowuje listę.");
+    auto* list = dynamic_cast<TTolmoObjectList*>(call.Locals.Find(word->NameWithColon()));
+    if (!list)
+        FailCp("Pierwszy parametr funkcji ", call.Command, " musi być listą.");
+    return *list;
+}
+
+void TTolmoCommandHandler::CmdListAdd(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    const int count = call.Params.Count();
+    if (count < 2)
+        FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
+    TTolmoObjectList& list = ListVariable(call);
+    for (int i = 1; i < count; ++i)
+        list.Add(CloneOf(call.Params.ValueAt(i)).release());
+}
+
+void TTolmoCommandHandler::CmdListInsert(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    const int count = call.Params.Count();
+    if (count < 3)
+        FailCp("Funkcja ", call.Command, " wymaga przynajmniej trzech parametrów.");
+    TTolmoObjectList& list = ListVariable(call);
+    const int position = CheckedPosition(call, list, 1);
+    for (int i = 2; i < count; ++i)
+        list.Insert(position - 1 + (i - 2), CloneOf(call.Params.ValueAt(i)).release());
+}
+
+void TTolmoCommandHandler::CmdListDelete(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    const int count = call.Params.Count();
+    if (count != 2 && count != 3)
+        FailCp("Funkcja ", call.Command, " wymaga dwóch lub trzech parametrów.");
+    TTolmoObjectList& list = ListVariable(call);
+    const int position = CheckedPosition(call, list, 1);
+    int32_t remove = 1;
+    if (count == 3)
+    {
+        remove = GetIntParam(call.Command, call.Params, 2);
+        if (remove <= 0)
+            Fail(Utf8ToCp1250("Liczba elementów do usunięcia mniejsza od zera!"));
+    }
+    for (int32_t i = 0; i < remove && position <= list.Count(); ++i)
+    {
+        TTolmoObject* item = list.Items(position - 1);
+        list.Delete(position - 1);
+        FreeItem(list, item);
+    }
+}
+
+void TTolmoCommandHandler::CmdListOverwrite(TTolmoCommandCall& call)
+{
+    ++CommandCount;
+    if (call.Params.Count() != 3)
+        FailCp("Funkcja ", call.Command, " wymaga trzech parametrów.");
+    TTolmoObjectList& list = ListVariable(call);
+    const int position = CheckedPosition(call, list, 1);
+    std::unique_ptr<TTolmoObject> value = CloneOf(call.Params.ValueAt(2));
+    TTolmoObject* old = list.Items(position - 1);
+    list.Put(position - 1, value.release());
+    FreeItem(list, old);
+}
