@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+int RunRunCommand(const std::vector<std::string>& args);
+
 namespace {
 
 int Usage()
@@ -12,7 +14,8 @@ int Usage()
                  "Użycie:\n"
                  "  tolmo grammar [--save PLIK]   liczności tablicy gramatyki (lub zapis tablicy)\n"
                  "  tolmo tokens PLIK             symbole leksykalne programu\n"
-                 "  tolmo check PLIK [--decimal-separator C]   sprawdzenie składni programu\n");
+                 "  tolmo check PLIK [--decimal-separator C]   sprawdzenie składni programu\n"
+                 "  tolmo run PLIK [--decimal-separator C] [--no-wait]   uruchomienie programu\n");
     return kExitUsage;
 }
 
@@ -29,6 +32,8 @@ int main(int argc, char* argv[])
         return RunGrammarCommand(args);
     if (command == "check")
         return RunCheckCommand(args);
+    if (command == "run")
+        return RunRunCommand(args);
     if (command == "tokens")
         return RunTokensCommand(args);
     return Usage();

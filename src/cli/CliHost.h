@@ -1,0 +1,69 @@
+#pragma once
+
+#include "commands/CommandHost.h"
+#include "graphics/TextureCatalogue.h"
+#include "graphics/TextureList.h"
+#include "graphics/TolmoPathCache.h"
+#include "graphics/ViewState.h"
+#include "interpreter/TolmoExecutor.h"
+
+#include <string>
+
+// The window of `tolmo run`: text output goes to standard output line by line, soft errors to
+// standard error, and everything that only a screen could show is left out. It also serves the
+// executor with a clock and the wait of CZEKAJ: real time, or with waiting off a clock that jumps
+// over every wait.
+class TCliHost : public ITolmoCommandHost, public ITolmoExecutorHost
+{
+public:
+    explicit TCliHost(bool waitInRealTime);
+
+    // The executor of the run (CZEKAJ and PROGRAM.ZATRZYMAJ act on it); not owned.
+    void SetExecutor(TTolmoExecutor* executor) { FExecutor = executor; }
+    // Reads the materials folder, so that texture names are known as in the environment.
+    void LoadMaterials(const std::string& folder);
+
+    // Executor host.
+    void SetTickEnabled(bool) override {}
+    void ProcessEvents() override;
+    double Now() override;
+    bool IsTextureName(const std::string& name) override;
+
+    // Command host.
+    void AppendText(const std::string& text) override;
+    void EndLine() override;
+    void ClearOutput() override;
+    void ShowErrorLine(int line, const std::string& text) override;
+    void CountHiddenUpdate(int) override {}
+    bool TakeStepRequest() override { return false; }
+    void RefreshAfterCommand(int64_t, bool) override {}
+    void RefreshNow() override {}
+    bool DirectEditorShown() const override { return false; }
+    void ShowBalloon(const std::string&, const std::string&, int) override {}
+    void ShowWorkplace(int) override {}
+    void ShowPanel(TTolmoPanel) override {}
+    // Nobody could resume a paused run, so the pause is ignored.
+    void PauseProgram() override {}
+    void StopProgram() override;
+    void SetDrawingSpeed(int speed) override { FView.DrawingSpeed = speed; }
+    TTolmoPathCache& PathCache() override { return FPathCache; }
+    TTolmoViewState& ViewState() override { return FView; }
+    const TTextureCatalogue* TextureCatalogue() const override { return &FCatalogue; }
+    TTextureList& TextureList() override { return FTextures; }
+    TTolmoExecutor* WaitExecutor() override { return FExecutor; }
+
+private:
+    double RealNow() const;
+
+    bool FWaitInRealTime;
+    double FVirtualNow = 0;
+    TTolmoExecutor* FExecutor = nullptr;
+    std::string FLine;
+    TTolmoPathCache FPathCache;
+    TTolmoViewState FView;
+    TTextureCatalogue FCatalogue;
+    TTextureList FTextures;
+};
+
+// The folder of the running executable (file-system encoding), "" when it cannot be told.
+std::string ExecutableFolder();

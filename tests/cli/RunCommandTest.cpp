@@ -1,0 +1,73 @@
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kProgramsDir = std::filesystem::path(TOLMO_SOURCE_DIR) / "tests/cli/programs";
+const std::string kDefaultOptions = "--no-wait --decimal-separator ,";
+
+// A file's text without its final line end, or fallback when the file does not exist.
+std::string ReadOptional(const std::filesystem::path& path, const std::string& fallback)
+{
+    if (!std::filesystem::exists(path))
+        return fallback;
+    std::string text = ReadWholeFile(path);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+// Every NAME.tgo of tests/cli/programs runs with `tolmo run` and the options of NAME.args (by
+// default without waiting and with a decimal comma); standard output must equal NAME.out,
+// standard error NAME.err and the exit status NAME.code (missing files: empty, empty, 0).
+TEST(RunCommand, ProgramsGiveTheirOutputErrorsAndStatus)
+{
+    std::vector<std::filesystem::path> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(kProgramsDir))
+    {
+        if (entry.path().extension() == ".tgo")
+            programs.push_back(entry.path());
+    }
+    std::sort(programs.begin(), programs.end());
+    ASSERT_FALSE(programs.empty());
+    for (const std::filesystem::path& program : programs)
+    {
+        SCOPED_TRACE(program.filename().string());
+        auto sibling = [&](const char* extension) { return std::filesystem::path(program).replace_extension(extension); };
+        const std::string options = ReadOptional(sibling(".args"), kDefaultOptions);
+        const auto result = RunTolmo("run " + options + " " + ShellQuote(program.string()));
+        EXPECT_EQ(result.Out, std::filesystem::exists(sibling(".out")) ? ReadWholeFile(sibling(".out")) : "");
+        EXPECT_EQ(result.Err, std::filesystem::exists(sibling(".err")) ? ReadWholeFile(sibling(".err")) : "");
+        EXPECT_EQ(std::to_string(result.ExitCode), ReadOptional(sibling(".code"), "0"));
+    }
+}
+
+// Without --no-wait CZEKAJ really waits; the program still runs to its end.
+TEST(RunCommand, WaitsInRealTimeByDefault)
+{
+    const auto result = RunTolmo("run " + ScratchProgram("wait.tgo", "PISZ 1\nCZEKAJ 30\nPISZ 2\n"));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, "1 \n2 \n");
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST(RunCommand, UsageAndMissingFiles)
+{
+    const std::string program = ScratchProgram("usage.tgo", "PISZ 1\n");
+    EXPECT_EQ(RunTolmo("run").ExitCode, 64);
+    EXPECT_EQ(RunTolmo("run " + program + " " + program).ExitCode, 64);
+    EXPECT_EQ(RunTolmo("run --wait " + program).ExitCode, 64);
+    EXPECT_EQ(RunTolmo("run --decimal-separator x " + program).ExitCode, 64);
+    EXPECT_EQ(RunTolmo("run " + ShellQuote((CliScratchDir() / "brak.tgo").string())).ExitCode, 66);
+    const auto ok = RunTolmo("run --no-wait " + program);
+    EXPECT_EQ(ok.ExitCode, 0);
+    EXPECT_EQ(ok.Out, "1 \n");
+}
