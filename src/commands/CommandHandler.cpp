@@ -179,9 +179,13 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
     else
         FHost.RefreshAfterCommand(CommandCount, call.Force);
 
-    // Swapping keeps both buffers, so steady runs do not allocate here.
-    std::swap(PreviousCommandName, LastCommandName);
-    LastCommandName = FNames[dispatch.NameId];
+    // A command repeated in a loop leaves both names as they are; no copying then.
+    const std::string& name = FNames[dispatch.NameId];
+    if (LastCommandName != name || PreviousCommandName != name)
+    {
+        PreviousCommandName = LastCommandName;
+        LastCommandName = name;
+    }
 }
 
 TTolmoCommandHandler::TDispatch TTolmoCommandHandler::Lookup(const TTolmoCommand& command)

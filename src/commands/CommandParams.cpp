@@ -6,6 +6,7 @@
 #include "model/TolmoProgram.h"
 
 #include <exception>
+#include <typeinfo>
 
 namespace {
 
@@ -53,7 +54,12 @@ const std::string& AnyEnding()
 
 const TTolmoObjectValue* ScalarAt(const TTolmoParamsList& params, int index)
 {
-    return dynamic_cast<const TTolmoObjectValue*>(params.ValueAt(index));
+    const TTolmoObject* object = params.ValueAt(index);
+    // Numbers are by far the most common parameters; an exact type match is much cheaper than
+    // the general cast, which matters in tight loops of built-in commands.
+    if (object && (typeid(*object) == typeid(TTolmoObjectInteger) || typeid(*object) == typeid(TTolmoObjectFloat)))
+        return static_cast<const TTolmoObjectValue*>(object);
+    return dynamic_cast<const TTolmoObjectValue*>(object);
 }
 
 } // namespace
