@@ -42,4 +42,5 @@ void PrintErrorLine(int line, std::string_view textCp1250);
 
 int RunGrammarCommand(const std::vector<std::string>& args);
 int RunCheckCommand(const std::vector<std::string>& args);
+int RunRunCommand(const std::vector<std::string>& args);
 int RunTokensCommand(const std::vector<std::string>& args);

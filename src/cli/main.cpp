@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-int RunRunCommand(const std::vector<std::string>& args);
 
 namespace {
 
