@@ -154,6 +154,7 @@ private:
     void CmdTurtleHide(TTolmoCommandCall& call);
     void CmdTurtleShow(TTolmoCommandCall& call);
     void CmdDrawingSpeed(TTolmoCommandCall& call);
+    int64_t ViewAmount(TTolmoCommandCall& call);
 
     struct TTableEntry
     {

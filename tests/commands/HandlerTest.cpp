@@ -140,7 +140,7 @@ TEST(Dispatch, NamesOfTheLastTwoCommandsAreKept)
     TFakeHost host;
     TTolmoCommandHandler handler(host);
     TDirectCall call(handler);
-    call.Call("np");
+    call.Call("pod");
     call.Call("xyz");
     call.Call("Stop");
     EXPECT_EQ(handler.LastCommandName, "STOP");
