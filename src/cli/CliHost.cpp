@@ -2,8 +2,12 @@
 
 #include "cli/CliCommon.h"
 
+#include "graphics/TolmoObjectDraw.h"
+
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -13,10 +17,44 @@ namespace {
 // Longest single sleep while CZEKAJ waits, so a stopped run is noticed soon.
 constexpr double MaxSleepMs = 50.0;
 
+// Two decimals with a point whatever the locale; a value that rounds to zero has no minus sign,
+// so the rounding noise of turns does not show as "-0.00".
+std::string Fixed2(float value)
+{
+    double number = value;
+    if (std::fabs(number) < 0.005)
+        number = 0.0;
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 2);
+    if (error != std::errc())
+        return "nan";
+    return std::string(buffer, end);
+}
+
+// A channel as a whole number: channel x 255, rounded; channels outside 0..1 stay outside.
+std::string Channel(float channel)
+{
+    const double scaled = std::nearbyint(static_cast<double>(channel) * 255.0);
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e18)
+        return std::isnan(scaled) ? "nan" : (scaled > 0 ? "inf" : "-inf");
+    return std::to_string(static_cast<long long>(scaled));
+}
+
+std::string ColourText(const TTolmoColour& colour)
+{
+    return Channel(colour.R) + " " + Channel(colour.G) + " " + Channel(colour.B);
+}
+
 } // namespace
 
 TCliHost::TCliHost(bool waitInRealTime) : FWaitInRealTime(waitInRealTime)
 {
+    // Textures are decoded without an OpenGL context and numbered 1, 2, 3, ... as they are
+    // first chosen; a rendered picture later makes them under these numbers.
+    FRunTextures.Attach(FTextures, [this](const std::string& message) {
+        std::fflush(stdout);
+        PrintMessage(message);
+    });
 }
 
 void TCliHost::LoadMaterials(const std::string& folder)
@@ -94,4 +132,48 @@ std::string ExecutableFolder()
     if (error)
         return std::string();
     return self.parent_path().string();
+}
+
+void PrintMessage(const std::string& textCp1250)
+{
+    WriteCp1250(stderr, textCp1250);
+    std::fputc('\n', stderr);
+}
+
+std::string SceneText(const TTolmoPathCache& turtle)
+{
+    std::string text;
+    const int count = turtle.DrawItems.Count();
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string item = turtle.DrawItems.Items(i)->AsText();
+        for (size_t at = 0; at < item.size(); ++at)
+        {
+            if (item[at] == '\r')
+            {
+                text += '\n';
+                if (at + 1 < item.size() && item[at + 1] == '\n')
+                    ++at;
+            }
+            else
+            {
+                text += item[at];
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string TurtleStateText(const TTolmoPathCache& turtle)
+{
+    std::string text;
+    text += "pozycja " + Fixed2(turtle.Position.X) + " " + Fixed2(turtle.Position.Y) + " " + Fixed2(turtle.Position.Z) + "\n";
+    text += "kierunek " + Fixed2(turtle.Heading.X) + " " + Fixed2(turtle.Heading.Y) + " " + Fixed2(turtle.Heading.Z) + "\n";
+    text += "katy " + Fixed2(turtle.Alfa) + " " + Fixed2(turtle.Beta) + "\n";
+    text += "pisak " + std::to_string(turtle.PenKind) + "\n";
+    text += "kolory " + ColourText(turtle.StartColour) + " " + ColourText(turtle.EndColour) + "\n";
+    text += "tlo " + ColourText(turtle.BackgroundColour) + "\n";
+    text += std::string("widoczny ") + (turtle.TurtleVisible ? "1" : "0") + "\n";
+    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandHost.h"
+#include "graphics/ImageExport.h"
 #include "graphics/TextureCatalogue.h"
 #include "graphics/TextureList.h"
 #include "graphics/TolmoPathCache.h"
@@ -22,6 +23,9 @@ public:
     void SetExecutor(TTolmoExecutor* executor) { FExecutor = executor; }
     // Reads the materials folder, so that texture names are known as in the environment.
     void LoadMaterials(const std::string& folder);
+    // The pictures of the materials the run chose, under the texture ids its polygons recorded;
+    // a rendered picture makes its textures from them.
+    const TRunTextures& RunTextures() const { return FRunTextures; }
 
     // Executor host.
     void SetTickEnabled(bool) override {}
@@ -62,8 +66,23 @@ private:
     TTolmoPathCache FPathCache;
     TTolmoViewState FView;
     TTextureCatalogue FCatalogue;
+    // Declared before the list it serves, so that it outlives it.
+    TRunTextures FRunTextures;
     TTextureList FTextures;
 };
+
+// Loader and export messages, which the environment shows in message boxes: one line each on
+// standard error.
+void PrintMessage(const std::string& textCp1250);
+
+// The scene as `tolmo run --scene` writes it: the text form of every draw item followed by a line
+// break, with the CR and CR LF inside a polygon's text written as line breaks too.
+std::string SceneText(const TTolmoPathCache& turtle);
+
+// The turtle as `tolmo run --turtle` writes it: position, heading, last turns, pen, pen colours,
+// background and visibility, one line each; numbers with two decimals and a point, colour
+// channels as whole numbers from 0 to 255.
+std::string TurtleStateText(const TTolmoPathCache& turtle);
 
 // The folder of the running executable (file-system encoding), "" when it cannot be told.
 std::string ExecutableFolder();

@@ -2,22 +2,102 @@
 #include "cli/CliHost.h"
 
 #include "commands/CommandHandler.h"
+#include "graphics/ImageExport.h"
+#include "graphics/Model3DS.h"
+#include "graphics/TolmoObjectDraw.h"
 #include "interpreter/TolmoCallStack.h"
 #include "interpreter/TolmoExecutor.h"
 #include "interpreter/TolmoMemoryManager.h"
 #include "language/builder/TolmoParser.h"
+#include "render/RunImage.h"
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kDefaultImageWidth = 800;
+constexpr int kDefaultImageHeight = 600;
+
+struct TImageSize
+{
+    int Width = kDefaultImageWidth;
+    int Height = kDefaultImageHeight;
+};
+
+// "WxH" with two positive whole numbers.
+std::optional<TImageSize> ParseImageSize(const std::string& text)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    auto number = [](const char* first, const char* last) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || end != last || first == last || value <= 0)
+            return std::nullopt;
+        return value;
+    };
+    const auto width = number(text.data(), text.data() + x);
+    const auto height = number(text.data() + x + 1, text.data() + text.size());
+    if (!width || !height)
+        return std::nullopt;
+    return TImageSize{*width, *height};
+}
+
+// Triangulates the polygons that have an outline, as the forced refresh at the end of a run does
+// in the environment, so that the scene shows their triangles.
+void TessellateScene(TTolmoPathCache& turtle)
+{
+    const int count = turtle.DrawItems.Count();
+    for (int i = 0; i < count; ++i)
+    {
+        auto* polygon = dynamic_cast<TTODrawPolygon*>(turtle.DrawItems.Items(i));
+        if (polygon && !polygon->Tessellated && polygon->Vertices.size() >= 3)
+            polygon->Tessellate();
+    }
+}
+
+// The final frame of the run as the code window would show it, written as a JPEG picture.
+bool WriteRunImage(TCliHost& host, const std::string& outPath, const TImageSize& size)
+{
+    T3DModel model;
+    const std::string folder = ExecutableFolder();
+    const bool haveModel = !folder.empty() && model.LoadFrom3DS(folder + "/modele/tolmo/tolmo.3ds", PrintMessage);
+    TRunImageInputs inputs;
+    inputs.TurtleModel = haveModel ? &model : nullptr;
+    inputs.Textures = &host.RunTextures();
+    return RenderRunImage(host.PathCache(), host.ViewState(), inputs, size.Width, size.Height, outPath, PrintMessage);
+}
+
+} // namespace
 
 // "Uruchom" from the command line: builds the program as `check` does and runs it to its end at
-// full speed with the environment's executor and command handler.
+// full speed with the environment's executor and command handler. After the run it can write the
+// scene, the turtle and a picture of the final frame.
 int RunRunCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
-    if (!ParseCliArguments(args, {"--decimal-separator"}, {"--no-wait"}, cli) || cli.Positional.size() != 1)
+    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size"}, {"--no-wait", "--scene", "--turtle"},
+                           cli)
+        || cli.Positional.size() != 1)
         return kExitUsage;
     if (!ApplyDecimalSeparatorOption(cli))
         return kExitUsage;
+    const std::string* imagePath = cli.Value("--image");
+    TImageSize imageSize;
+    if (const std::string* sizeText = cli.Value("--size"))
+    {
+        const std::optional<TImageSize> size = ParseImageSize(*sizeText);
+        if (!size || !imagePath)
+        {
+            std::fprintf(stderr, imagePath ? "Rozmiar obrazu podaje się jako SZEROKOŚĆxWYSOKOŚĆ, np. 800x600.\n"
+                                           : "Opcja --size wymaga opcji --image.\n");
+            return kExitUsage;
+        }
+        imageSize = *size;
+    }
     std::string text;
     if (!ReadProgramForBuilder(cli.Positional.front(), text))
         return kExitNoInput;
@@ -54,6 +134,17 @@ int RunRunCommand(const std::vector<std::string>& args)
     while (executor.State() == esRunning)
         executor.Step();
     executor.ReleaseRun();
+
+    // What was drawn up to a run-time error is shown as well: it is what the pupil would see.
+    if (cli.Has("--scene"))
+    {
+        TessellateScene(host.PathCache());
+        WriteCp1250(stdout, SceneText(host.PathCache()));
+    }
+    if (cli.Has("--turtle"))
+        WriteCp1250(stdout, TurtleStateText(host.PathCache()));
     std::fflush(stdout);
+    if (imagePath && !WriteRunImage(host, *imagePath, imageSize))
+        return kExitImageError;
     return failed ? kExitRunError : kExitOk;
 }
