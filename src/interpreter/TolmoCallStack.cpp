@@ -28,6 +28,12 @@ void TTolmoCallStack::Pop()
 {
     if (FItems.empty())
         return;
+    for (int i = FItems.back().SavedResults; i > 0; --i)
+    {
+        TSavedResult& saved = FSavedResults.back();
+        saved.Slot->Value = std::move(saved.Value);
+        FSavedResults.pop_back();
+    }
     FItems.pop_back();
     if (OnChange)
         OnChange(this);
@@ -43,6 +49,7 @@ void TTolmoCallStack::ReleaseFrames()
         if (item.OwnsLocals)
             delete item.Locals;
     }
+    FSavedResults.clear();
 }
 
 void TTolmoCallStack::Clear()
@@ -73,6 +80,14 @@ void TTolmoCallStack::SetTopRepeatCount(int32_t value)
     FItems.back().RepeatCount = value;
     if (OnChange)
         OnChange(this);
+}
+
+void TTolmoCallStack::SaveResult(TTolmoExpresion* slot)
+{
+    if (FItems.empty() || !slot || !slot->Value)
+        return;
+    FSavedResults.push_back(TSavedResult{slot, std::move(slot->Value)});
+    ++FItems.back().SavedResults;
 }
 
 void TTolmoCallStack::NotifyChange()

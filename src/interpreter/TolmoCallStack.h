@@ -4,10 +4,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TTolmoBlock;
 class TTolmoCommand;
 class TTolmoExecutor;
+class TTolmoExpresion;
+class TTolmoObject;
 class TTolmoParamsList;
 
 // One frame of a run: a block being executed with the variables it uses.
@@ -26,6 +29,9 @@ public:
     // Whether the frame owns Locals (a procedure frame). Decided when the frame is pushed, so that
     // clearing the stack never has to look at blocks of a program that may already be gone.
     bool OwnsLocals = false;
+    // How many function results of the activation below this frame are put aside until it is
+    // popped (see SaveResult); they are the newest entries of the stack's store.
+    int SavedResults = 0;
 };
 
 // The frames of a run, bottom (index 0) to top. Announces every change through OnChange.
@@ -44,10 +50,17 @@ public:
     // Appends a frame. A frame whose block is a procedure block owns locals from now on: Clear
     // releases them, Pop does not (the executor does when it leaves the frame).
     void Push(TTolmoBlock* block, TTolmoCommand* caller, int32_t repeatCount, TTolmoParamsList* locals);
-    // Removes the top frame (not its Locals); nothing happens on an empty stack.
+    // Removes the top frame (not its Locals), first putting the results it saved back into their
+    // slots; nothing happens on an empty stack.
     void Pop();
-    // Removes every frame and releases the Locals of procedure frames; notifies once.
+    // Removes every frame and releases the Locals of procedure frames and the saved results,
+    // without touching their slots (the program may be gone); notifies once.
     void Clear();
+
+    // Moves the value of a function-result slot (nil and empty slots are skipped) into the top
+    // frame, which gives it back when it is popped: a call running before that result is used
+    // may run the same commands again and overwrite the slot. Does nothing on an empty stack.
+    void SaveResult(TTolmoExpresion* slot);
 
     int Count() const { return static_cast<int>(FItems.size()); }
     // The frame at index (0 = bottom); nil outside the stack.
@@ -72,9 +85,18 @@ public:
     TTolmoExecutor* Runner = nullptr;
 
 private:
+    struct TSavedResult
+    {
+        TTolmoExpresion* Slot = nullptr;
+        std::unique_ptr<TTolmoObject> Value;
+    };
+
     void ReleaseFrames();
 
     // A deque keeps frame addresses stable while frames are pushed on top.
     std::deque<TTolmoCallStackItem> FItems;
+    // The results saved by all frames, bottom frame's first; one store so that calls do not
+    // allocate once it has grown.
+    std::vector<TSavedResult> FSavedResults;
     std::shared_ptr<int> FLifetime;
 };

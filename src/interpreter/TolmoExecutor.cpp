@@ -611,8 +611,29 @@ bool TTolmoExecutor::EnterBlock(TTolmoBlock* block, TTolmoParamsList* locals, in
         YieldToHost();
     FCurrentLocals = locals;
     FCallStack->Push(block, FCurrentCommand, repeatCount, locals);
+    // A call made for a function result: the results its activation already has must survive it.
+    if (FCurrentCommand && FCurrentCommand->ResultSlot)
+        SavePendingResults(FCurrentCommand);
     FCurrentCommand = EnterPreBlock(block->Commands.Items(0));
     return true;
+}
+
+void TTolmoExecutor::SavePendingResults(const TTolmoCommand* call)
+{
+    // The pre-blocks still running below the new frame (nested ones for calls inside a call's
+    // arguments) hold the results computed before this call; the callee may run the same
+    // commands and overwrite them, so the new frame keeps them until it is popped.
+    const TTolmoCommand* pending = call;
+    for (int i = FCallStack->Count() - 2; i >= 0 && pending; --i)
+    {
+        const TTolmoCallStackItem* frame = FCallStack->Items(i);
+        const TTolmoBlock* preBlock = frame->Block;
+        if (!preBlock || preBlock->Kind != bkFunctions || pending->OwnerBlock != preBlock)
+            break;
+        for (int k = 0; k < pending->Index; ++k)
+            FCallStack->SaveResult(preBlock->Commands.Items(k)->ResultSlot);
+        pending = frame->Caller;
+    }
 }
 
 TTolmoCommand* TTolmoExecutor::EnterPreBlock(TTolmoCommand* command)

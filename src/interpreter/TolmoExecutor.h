@@ -195,6 +195,9 @@ private:
     // Returns whether a frame was pushed (an empty block pushes none and moves on).
     bool EnterBlock(TTolmoBlock* block, TTolmoParamsList* locals, int32_t repeatCount);
     TTolmoCommand* EnterPreBlock(TTolmoCommand* command);
+    // Puts the results already computed by the pending pre-blocks of call's activation into the
+    // procedure frame just pushed for call.
+    void SavePendingResults(const TTolmoCommand* call);
     TTolmoCommand* NextCommand(TTolmoCommand* command, bool leave, bool enterPre, bool unwind);
     void PopFrame();
     void YieldToHost();

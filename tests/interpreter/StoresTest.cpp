@@ -105,6 +105,85 @@ TEST_F(TCallStackFixture, ClearNeverLooksAtBlocksOfAFreedProgram)
     EXPECT_EQ(Stack.Count(), 0);
 }
 
+std::unique_ptr<TTolmoExpresion> ResultSlot(int32_t value)
+{
+    auto slot = std::make_unique<TTolmoExpresion>();
+    slot->ExprKind = ekFunctionResult;
+    slot->Value = std::make_unique<TTolmoObjectInteger>(value);
+    return slot;
+}
+
+TEST_F(TCallStackFixture, SavedResultsGoBackToTheirSlotsWhenTheirFramePops)
+{
+    TTolmoParamsList globals;
+    auto first = ResultSlot(1);
+    auto second = ResultSlot(2);
+    TTolmoExpresion empty;
+    const TTolmoObject* firstValue = first->Value.get();
+
+    Stack.SaveResult(first.get());
+    EXPECT_EQ(first->Value.get(), firstValue) << "nothing is saved without a frame";
+
+    Stack.Push(&Main, nullptr, 1, &globals);
+    Stack.Push(&Procedure, &Call, 1, new TTolmoParamsList());
+    Changes = 0;
+    Stack.SaveResult(first.get());
+    Stack.SaveResult(&empty);
+    Stack.SaveResult(nullptr);
+    EXPECT_EQ(first->Value, nullptr);
+    EXPECT_EQ(Stack.Items(1)->SavedResults, 1) << "empty and missing slots are skipped";
+    EXPECT_EQ(Changes, 0);
+
+    // The callee overwrites the slot, enters a loop and calls again with a result of its own.
+    first->Value = std::make_unique<TTolmoObjectInteger>(99);
+    Stack.Push(&Loop, &Call, 2, Stack.TopLocals());
+    Stack.Push(&Procedure, &Call, 1, new TTolmoParamsList());
+    Stack.SaveResult(second.get());
+    EXPECT_EQ(Stack.Items(3)->SavedResults, 1);
+    second->Value = std::make_unique<TTolmoObjectInteger>(98);
+
+    delete Stack.TopLocals();
+    Stack.Pop();
+    EXPECT_EQ(second->Value->AsText(), "2");
+    EXPECT_EQ(first->Value->AsText(), "99") << "a frame gives back only what it saved";
+    Stack.Pop();
+    EXPECT_EQ(first->Value->AsText(), "99");
+    delete Stack.TopLocals();
+    Stack.Pop();
+    EXPECT_EQ(first->Value.get(), firstValue) << "the very object comes back; the callee's value is freed";
+    EXPECT_EQ(empty.Value, nullptr);
+}
+
+TEST_F(TCallStackFixture, ClearFreesSavedResultsWithoutTouchingTheirSlots)
+{
+    TTolmoParamsList globals;
+    auto slot = ResultSlot(5);
+    auto list = std::make_unique<TTolmoObjectList>();
+    list->Add(std::make_unique<TTolmoObjectInteger>(1));
+    auto listSlot = std::make_unique<TTolmoExpresion>();
+    listSlot->ExprKind = ekFunctionResult;
+    listSlot->Value = std::move(list);
+
+    Stack.Push(&Main, nullptr, 1, &globals);
+    Stack.Push(&Procedure, &Call, 1, new TTolmoParamsList());
+    Stack.SaveResult(slot.get());
+    Stack.Push(&Procedure, &Call, 1, new TTolmoParamsList());
+    Stack.SaveResult(listSlot.get());
+    // The program is rebuilt after a failed run: its slots are gone before the frames.
+    slot.reset();
+    listSlot.reset();
+    Changes = 0;
+    Stack.Clear(); // ASan: the saved values leak, are freed twice or their slots are written
+    EXPECT_EQ(Stack.Count(), 0);
+    EXPECT_EQ(Changes, 1);
+
+    // The store starts empty again: a new frame gives back nothing it did not save.
+    auto fresh = ResultSlot(7);
+    Stack.Push(&Main, nullptr, 1, &globals);
+    Stack.Pop();
+    EXPECT_EQ(fresh->Value->AsText(), "7");
+}
+
 TEST(MemoryManager, EveryChangeOfTheVariablesNotifies)
 {
     TTolmoMemoryManager memory;
