@@ -59,6 +59,7 @@ TCliHost::TCliHost(bool waitInRealTime) : FWaitInRealTime(waitInRealTime)
 
 void TCliHost::LoadMaterials(const std::string& folder)
 {
+    FTextureNames.clear();
     FCatalogue.LoadCatalogue(folder);
 }
 
@@ -93,7 +94,13 @@ void TCliHost::ProcessEvents()
 
 bool TCliHost::IsTextureName(const std::string& name)
 {
-    return FCatalogue.IsTextureName(name);
+    // The catalogue stays as loaded for the whole run, so an answer never goes stale.
+    const auto found = FTextureNames.find(name);
+    if (found != FTextureNames.end())
+        return found->second;
+    const bool known = FCatalogue.IsTextureName(name);
+    FTextureNames.emplace(name, known);
+    return known;
 }
 
 void TCliHost::AppendText(const std::string& text)

@@ -9,6 +9,7 @@
 #include "interpreter/TolmoExecutor.h"
 
 #include <string>
+#include <unordered_map>
 
 // The window of `tolmo run`: text output goes to standard output line by line, soft errors to
 // standard error, and everything that only a screen could show is left out. It also serves the
@@ -66,6 +67,8 @@ private:
     TTolmoPathCache FPathCache;
     TTolmoViewState FView;
     TTextureCatalogue FCatalogue;
+    // Answers of IsTextureName by command name: the executor asks about every following command.
+    std::unordered_map<std::string, bool> FTextureNames;
     // Declared before the list it serves, so that it outlives it.
     TRunTextures FRunTextures;
     TTextureList FTextures;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Speed and memory of turtle strokes in `tolmo run`, seen from outside: POWTORZ COUNT [NP 1 PW 1]
+# runs without waiting; prints built-in commands per second and the peak memory above that of an
+# empty run, per stroke.
+#
+#   bench/turtle_speed.sh PATH/TO/tolmo [COUNT]     (COUNT defaults to 1000000)
+set -euo pipefail
+
+if [[ $# -lt 1 || ! -x "$1" ]]; then
+    echo "usage: $0 PATH/TO/tolmo [COUNT]" >&2
+    exit 64
+fi
+tolmo=$1
+count=${2:-1000000}
+# A run stops after 5,000,000 built-in commands: two per stroke and two of the run itself.
+if ! [[ "$count" =~ ^[0-9]+$ ]] || ((count < 10 || count > 2499999)); then
+    echo "COUNT must be between 10 and 2499999" >&2
+    exit 64
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Seconds from the "m:ss.ss" or "h:mm:ss" wall clock of /usr/bin/time -v.
+wall_seconds() {
+    awk -F': ' '/Elapsed \(wall clock\)/ {
+        n = split($2, p, ":"); s = 0
+        for (i = 1; i <= n; i++) s = s * 60 + p[i]
+        print s }' "$1"
+}
+
+cpu_seconds() {
+    awk -F': ' '/User time \(seconds\)/ { u = $2 } /System time \(seconds\)/ { s = $2 } END { print u + s }' "$1"
+}
+
+peak_kb() {
+    awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"
+}
+
+# Runs a program text; prints "wall_seconds cpu_seconds peak_kb".
+measure() {
+    local name=$1 text=$2
+    local program="$work/$name.tgo"
+    printf '%s\n' "$text" >"$program"
+    /usr/bin/time -v "$tolmo" run --no-wait "$program" >"$work/out" 2>"$work/time_$name" || {
+        echo "tolmo run failed:" >&2
+        cat "$work/time_$name" >&2
+        exit 1
+    }
+    echo "$(wall_seconds "$work/time_$name") $(cpu_seconds "$work/time_$name") $(peak_kb "$work/time_$name")"
+}
+
+empty=$(measure empty "NIC")
+strokes=$(measure strokes "POWTORZ $count [NP 1 PW 1]")
+read -r empty_s empty_cpu empty_kb <<<"$empty"
+read -r strokes_s strokes_cpu strokes_kb <<<"$strokes"
+
+# The wall-clock rate is the one that counts; the CPU rate tells how much of the wall time other
+# programs on a busy machine took. START PROGRAMU and KONIEC PROGRAMU are built-in commands too.
+awk -v n="$count" -v s="$strokes_s" -v u="$strokes_cpu" -v k="$strokes_kb" -v e="$empty_kb" 'BEGIN {
+    c = 2 * n + 2
+    rate = (s > 0) ? c / s : 0
+    cpurate = (u > 0) ? c / u : 0
+    printf "strokes %10d  commands %10d  %6.2f s wall  %10.0f commands/s  (%6.2f s CPU, %10.0f commands/s)\n",
+           n, c, s, rate, u, cpurate
+    printf "peak memory %d KB, empty run %d KB: %.1f bytes per stroke above the empty run\n",
+           k, e, (k - e) * 1024 / n }'
