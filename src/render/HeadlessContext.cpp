@@ -1,9 +1,8 @@
 #include "render/HeadlessContext.h"
 
 #include <cstdio>
-#include <cstring>
-#include <string>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include <EGL/egl.h>
@@ -13,13 +12,13 @@
 
 namespace {
 
-// The surfaceless display is shared by every headless context of the process; it is
-// terminated when the last one goes, since eglTerminate would end the others' contexts too.
+// The surfaceless display is shared by every headless context of the process and never
+// terminated: eglTerminate would end the other contexts, and unloading the driver strands
+// what it allocated.
 struct TSharedDisplay
 {
     std::mutex Lock;
     EGLDisplay Display = EGL_NO_DISPLAY;
-    int Users = 0;
 };
 
 TSharedDisplay& SharedDisplay()
@@ -56,11 +55,8 @@ EGLDisplay AcquireDisplay(std::string& error)
 {
     TSharedDisplay& shared = SharedDisplay();
     std::lock_guard<std::mutex> guard(shared.Lock);
-    if (shared.Users > 0)
-    {
-        ++shared.Users;
+    if (shared.Display != EGL_NO_DISPLAY)
         return shared.Display;
-    }
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
     {
@@ -88,22 +84,7 @@ EGLDisplay AcquireDisplay(std::string& error)
         return EGL_NO_DISPLAY;
     }
     shared.Display = display;
-    shared.Users = 1;
     return display;
-}
-
-void ReleaseDisplay()
-{
-    TSharedDisplay& shared = SharedDisplay();
-    std::lock_guard<std::mutex> guard(shared.Lock);
-    if (shared.Users == 0)
-        return;
-    if (--shared.Users == 0)
-    {
-        eglTerminate(shared.Display);
-        eglReleaseThread();
-        shared.Display = EGL_NO_DISPLAY;
-    }
 }
 
 template <typename F>
@@ -204,17 +185,20 @@ struct TTolmoHeadlessContext::TImpl
     {
         if (Context != EGL_NO_CONTEXT)
         {
+            // Another context current on this thread is current again afterwards.
+            const EGLDisplay previousDisplay = eglGetCurrentDisplay();
+            const EGLContext previous = eglGetCurrentContext();
+            const EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
+            const EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
             if (eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, Context))
                 DeleteBuffers();
             eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(Display, Context);
+            if (previous != EGL_NO_CONTEXT && previous != Context)
+                eglMakeCurrent(previousDisplay, previousDraw, previousRead, previous);
             Context = EGL_NO_CONTEXT;
         }
-        if (Display != EGL_NO_DISPLAY)
-        {
-            ReleaseDisplay();
-            Display = EGL_NO_DISPLAY;
-        }
+        Display = EGL_NO_DISPLAY;
     }
 };
 
