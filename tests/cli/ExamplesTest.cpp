@@ -167,14 +167,18 @@ TEST_P(Example, NamesOnlyKnownCommands)
     }
 }
 
-// What a pupil sees after "Uruchom": no error and no soft error.
+// What a pupil sees after "Uruchom": no error, no soft error, and a picture of the drawing.
 TEST_P(Example, RunsWithoutErrors)
 {
     ASSERT_TRUE(fs::is_directory(fs::path(TOLMO_BIN_DIR) / "Materiały"))
         << "the materials are missing beside tolmo; build the tolmo_data target";
-    const auto result = RunTolmo("run --no-wait " + ShellQuote(GetParam().string()));
+    const fs::path image = CliScratchDir() / "x.jpg";
+    fs::remove(image);
+    const auto result =
+        RunTolmo("run --no-wait " + ShellQuote(GetParam().string()) + " --image " + ShellQuote(image.string()));
     EXPECT_EQ(result.ExitCode, 0) << result.Out;
     EXPECT_EQ(result.Err, "");
+    EXPECT_TRUE(fs::exists(image) && fs::file_size(image) > 0) << "no picture written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Przyklady, Example, testing::ValuesIn(ExampleFiles()), ExampleTestName);
