@@ -116,6 +116,62 @@ private:
     std::vector<float>& TexCoords;
 };
 
+// The same primitives one by one, for a frame in which client-side arrays cannot be used.
+class TImmediateDrawTarget : public TTolmoDrawTarget
+{
+public:
+    void DrawLine(const TTODrawLine& line) override
+    {
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_LINES);
+        glColor3f(line.StartColour.R, line.StartColour.G, line.StartColour.B);
+        glVertex3f(line.StartPoint.X, line.StartPoint.Y, line.StartPoint.Z);
+        glColor3f(line.EndColour.R, line.EndColour.G, line.EndColour.B);
+        glVertex3f(line.EndPoint.X, line.EndPoint.Y, line.EndPoint.Z);
+        glEnd();
+    }
+
+    void DrawPolygon(const TTODrawPolygon& polygon) override
+    {
+        const bool textured = polygon.TextureId != 0;
+        glBindTexture(GL_TEXTURE_2D, polygon.TextureId);
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        glBegin(GL_TRIANGLES);
+        for (const TPolygonVertex& v : polygon.Triangles)
+        {
+            if (textured)
+            {
+                glColor3f(1.0f, 1.0f, 1.0f);
+                glTexCoord3f(v.U, v.V + v.W, 0.0f);
+            }
+            else
+            {
+                glColor3f(v.R, v.G, v.B);
+            }
+            glVertex3f(v.X, v.Y, v.Z);
+        }
+        glEnd();
+        if (textured)
+            glDisable(GL_TEXTURE_2D);
+    }
+};
+
+// Client-side arrays would be read as offsets into a vertex buffer that a host left bound;
+// a context without buffer objects knows no such binding.
+bool ClientArraysUsable()
+{
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    GLint buffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+    const bool known = glGetError() == GL_NO_ERROR;
+    return !known || buffer == 0;
+}
+
 bool ValidPicture(int width, int height, uint32_t format, const uint8_t* pixels)
 {
     return pixels != nullptr && width > 0 && height > 0 && width <= kMaxTextureSide
@@ -284,13 +340,22 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
         glRotated(view.CameraAngleX, 1.0, 0.0, 0.0);
         glRotated(view.CameraAngleY, 0.0, 1.0, 0.0);
     }
-    {
-        TArrayDrawTarget target(LineBatch, TexCoordScratch);
+    const auto drawItems = [&cache](TTolmoDrawTarget& target) {
         const TTolmoObjectList& items = cache.DrawItems;
         const int count = items.Count();
         for (int i = 0; i < count; ++i)
             if (auto* item = dynamic_cast<TTolmoObjectDrawItem*>(items.Items(i)))
                 item->Draw(target);
+    };
+    if (ClientArraysUsable())
+    {
+        TArrayDrawTarget target(LineBatch, TexCoordScratch);
+        drawItems(target);
+    }
+    else
+    {
+        TImmediateDrawTarget target;
+        drawItems(target);
     }
     if (cache.TurtleVisible)
         DrawTurtle(cache);

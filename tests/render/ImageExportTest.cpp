@@ -84,16 +84,6 @@ TRgbImage DecodeJpegFile(const std::string& path)
     return image;
 }
 
-double MeanDifference(const TRgbImage& a, const TRgbImage& b)
-{
-    if (a.Pixels.size() != b.Pixels.size() || a.Pixels.empty())
-        return 1e9;
-    double sum = 0;
-    for (size_t i = 0; i < a.Pixels.size(); ++i)
-        sum += std::abs(a.Pixels[i] - b.Pixels[i]);
-    return sum / static_cast<double>(a.Pixels.size());
-}
-
 std::vector<std::string> FolderEntries(const fs::path& folder)
 {
     std::vector<std::string> names;

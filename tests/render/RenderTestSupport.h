@@ -182,6 +182,17 @@ int CountPixels(const TRgbImage& image, P predicate)
     return count;
 }
 
+// Mean absolute difference of the channels of two pictures of one size.
+inline double MeanDifference(const TRgbImage& a, const TRgbImage& b)
+{
+    if (a.Pixels.size() != b.Pixels.size() || a.Pixels.empty())
+        return 1e9;
+    double sum = 0;
+    for (size_t i = 0; i < a.Pixels.size(); ++i)
+        sum += std::abs(a.Pixels[i] - b.Pixels[i]);
+    return sum / static_cast<double>(a.Pixels.size());
+}
+
 // Sets both pen colours of the turtle (channels 0..1).
 inline void SetPen(TTolmoPathCache& cache, TTolmoColour start, TTolmoColour end)
 {

@@ -1,6 +1,8 @@
 #include "RenderTestSupport.h"
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <string>
 #include <vector>
@@ -309,6 +311,52 @@ TEST_F(HeadlessTest, TexturedPolygonUprightUsesZForTheSecondCoordinate)
     EXPECT_PIXEL_NEAR(image, low.X, low.Y, (TRgb{255, 0, 0}), 60);
     EXPECT_PIXEL_NEAR(image, high.X, high.Y, (TRgb{0, 0, 255}), 60);
     DeleteTexture(texture);
+}
+
+TEST_F(HeadlessTest, AVertexBufferLeftBoundByTheHostChangesNothing)
+{
+    const auto genBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(eglGetProcAddress("glGenBuffers"));
+    const auto bindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(eglGetProcAddress("glBindBuffer"));
+    const auto deleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(eglGetProcAddress("glDeleteBuffers"));
+    ASSERT_TRUE(genBuffers && bindBuffer && deleteBuffers);
+    const TTextureImage picture{2, 1, TPixelFormat::Rgb, {255, 0, 0, 0, 255, 0}};
+    const uint32_t texture = CreateTexture(picture);
+    ASSERT_NE(texture, 0u);
+
+    // a two-colour line, an untextured star and a textured one
+    TTolmoPathCache cache;
+    VerticalLine(cache, {1, 0, 0}, {0, 1, 0});
+    cache.PenKind = pkPolygon;
+    SetPen(cache, {0, 0, 1}, {1, 1, 0});
+    for (int i = 0; i < 5; ++i)
+    {
+        cache.Forward(12);
+        cache.Turn(144);
+    }
+    cache.PenKind = pkPenDown;
+    cache.Forward(0);
+    cache.TextureId = static_cast<int32_t>(texture);
+    cache.PenKind = pkPolygon;
+    cache.Turn(90);
+    for (int i = 0; i < 5; ++i)
+    {
+        cache.Forward(12);
+        cache.Turn(144);
+    }
+    TTolmoViewState view;
+    view.CameraAngleY = 20;
+    const TRgbImage withArrays = Render(cache, view);
+
+    GLuint buffer = 0;
+    genBuffers(1, &buffer);
+    bindBuffer(GL_ARRAY_BUFFER, buffer);
+    const TRgbImage oneByOne = Render(cache, view);
+    bindBuffer(GL_ARRAY_BUFFER, 0);
+    deleteBuffers(1, &buffer);
+    DeleteTexture(texture);
+
+    EXPECT_GT(CountPixels(withArrays, [](const TRgb& c) { return !IsWhite(c); }), 500);
+    EXPECT_LT(MeanDifference(withArrays, oneByOne), 0.05);
 }
 
 TEST_F(HeadlessTest, StereoGivesRedAndCyanImagesOffsetByTheDepth)
