@@ -102,6 +102,13 @@ TEST(ImageExport, ExtensionBecomesJpg)
         EXPECT_EQ(ExportImagePath(chosen), expected) << chosen;
 }
 
+TEST(ImageExport, WatermarkIsLookedForBesideTheExecutable)
+{
+    const std::string folder = fs::canonical("/proc/self/exe").parent_path().string() + "/";
+    EXPECT_EQ(ExecutableDirectory(), folder);
+    EXPECT_EQ(DefaultWatermarkPath(), folder + "znak_wodny.tga");
+}
+
 TEST(ImageExport, MessagesAreInCodePage1250)
 {
     EXPECT_EQ(Cp1250ToUtf8(ExportSuccessMessage()), "Plik został poprawnie zapisany.");
