@@ -10,10 +10,15 @@ int Usage()
 {
     std::fprintf(stderr,
                  "Użycie:\n"
-                 "  tolmo grammar [--save PLIK]   liczności tablicy gramatyki (lub zapis tablicy)\n"
-                 "  tolmo tokens PLIK             symbole leksykalne programu\n"
-                 "  tolmo check PLIK [--decimal-separator C]   sprawdzenie składni programu\n"
-                 "  tolmo run PLIK [--decimal-separator C] [--no-wait]   uruchomienie programu\n");
+                 "  tolmo check PLIK [--decimal-separator C]\n"
+                 "      sprawdza składnię programu\n"
+                 "  tolmo run PLIK [--decimal-separator C] [--no-wait] [--scene] [--turtle]\n"
+                 "            [--image OBRAZ.jpg [--size SZEROKOŚĆxWYSOKOŚĆ]]\n"
+                 "      uruchamia program; może wypisać scenę i stan żółwia, zapisać obraz\n"
+                 "  tolmo tokens PLIK\n"
+                 "      wypisuje symbole leksykalne programu\n"
+                 "  tolmo grammar [--save PLIK]\n"
+                 "      wypisuje liczności tablicy gramatyki albo zapisuje tablicę\n");
     return kExitUsage;
 }
 
