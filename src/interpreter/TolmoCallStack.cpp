@@ -59,20 +59,6 @@ void TTolmoCallStack::Clear()
         OnChange(this);
 }
 
-TTolmoCallStackItem* TTolmoCallStack::Items(int index)
-{
-    if (index < 0 || index >= Count())
-        return nullptr;
-    return &FItems[static_cast<size_t>(index)];
-}
-
-const TTolmoCallStackItem* TTolmoCallStack::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        return nullptr;
-    return &FItems[static_cast<size_t>(index)];
-}
-
 void TTolmoCallStack::SetTopRepeatCount(int32_t value)
 {
     if (FItems.empty() || FItems.back().RepeatCount == value)

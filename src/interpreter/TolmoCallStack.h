@@ -64,8 +64,14 @@ public:
 
     int Count() const { return static_cast<int>(FItems.size()); }
     // The frame at index (0 = bottom); nil outside the stack.
-    TTolmoCallStackItem* Items(int index);
-    const TTolmoCallStackItem* Items(int index) const;
+    TTolmoCallStackItem* Items(int index)
+    {
+        return index < 0 || index >= Count() ? nullptr : &FItems[static_cast<size_t>(index)];
+    }
+    const TTolmoCallStackItem* Items(int index) const
+    {
+        return index < 0 || index >= Count() ? nullptr : &FItems[static_cast<size_t>(index)];
+    }
 
     // The top frame's fields; nil or 0 on an empty stack.
     TTolmoBlock* TopBlock() const { return FItems.empty() ? nullptr : FItems.back().Block; }

@@ -624,14 +624,17 @@ void TTolmoExecutor::SavePendingResults(const TTolmoCommand* call)
     // arguments) hold the results computed before this call; the callee may run the same
     // commands and overwrite them, so the new frame keeps them until it is popped.
     const TTolmoCommand* pending = call;
-    for (int i = FCallStack->Count() - 2; i >= 0 && pending; --i)
+    for (int i = FCallStack->Count() - 2; pending && i >= 0; --i)
     {
-        const TTolmoCallStackItem* frame = FCallStack->Items(i);
-        const TTolmoBlock* preBlock = frame->Block;
-        if (!preBlock || preBlock->Kind != bkFunctions || pending->OwnerBlock != preBlock)
-            break;
+        const TTolmoBlock* preBlock = pending->OwnerBlock;
+        if (!preBlock || preBlock->Kind != bkFunctions)
+            return;
         for (int k = 0; k < pending->Index; ++k)
             FCallStack->SaveResult(preBlock->Commands.Items(k)->ResultSlot);
+        const TTolmoCallStackItem* frame = FCallStack->Items(i);
+        if (frame->Block != preBlock)
+            return;
+        // The command owning this pre-block, itself a call pending in an outer pre-block or not.
         pending = frame->Caller;
     }
 }
