@@ -264,7 +264,8 @@ void T3DModel::ProcessChunks(TChunk& chunk, int depth)
             uint32_t version = 0;
             for (size_t i = 0; i < data.size() && i < 4; ++i)
                 version |= static_cast<uint32_t>(data[i]) << (8 * i);
-            if (version > 3 && Sink)
+            // Stored as a signed integer: a negative version is not "above 3".
+            if (static_cast<int32_t>(version) > 3 && Sink)
                 Sink("Unsupported file version.");
             break;
         }

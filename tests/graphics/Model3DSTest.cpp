@@ -313,13 +313,13 @@ TEST(Model3DS, MaterialsAreCopiedByExactNameWithColoursAndShininess)
 
 TEST(Model3DS, VersionAboveThreeWarnsAndReadsOn)
 {
-    for (const uint32_t version : {3u, 4u}) {
+    for (const uint32_t version : {3u, 4u, 0xFFFFFFFFu}) {
         std::vector<std::string> messages;
         T3DModel model;
         const TBytes file = MakeModel([](TChunkBuilder& b) { Tetra(b, "t"); }, version);
         EXPECT_TRUE(model.LoadFrom3DSData(file, "", [&](const std::string& m) { messages.push_back(m); }));
         EXPECT_EQ(model.Objects().size(), 1u);
-        if (version == 3) {
+        if (version != 4) { // 0xFFFFFFFF is version -1
             EXPECT_TRUE(messages.empty());
         } else {
             ASSERT_EQ(messages.size(), 1u);
