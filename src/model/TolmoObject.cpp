@@ -89,7 +89,7 @@ void TTolmoObjectList::Add(TTolmoObject* object)
 
 void TTolmoObjectList::Add(std::unique_ptr<TTolmoObject> object)
 {
-    if (References != 0)
+    if (References == 1)
         throw std::logic_error("TTolmoObjectList: a referring list cannot take ownership of an item");
     FItems.push_back(object.get());
     object.release();
@@ -226,7 +226,8 @@ std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
 
 void TTolmoObjectList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
 {
-    if (References != 0)
+    // Only a list marked 1 merely refers; every other mark owns.
+    if (References == 1)
         return;
     for (TTolmoObject* item : FItems)
     {

@@ -137,6 +137,17 @@ TEST(ObjectList, OwnershipFollowsReferences)
     }
     EXPECT_EQ(destroyed, 0);
     EXPECT_THROW(TTolmoObjectList(1).Add(std::make_unique<TTolmoObjectInteger>(1)), std::logic_error);
+
+    // Only the mark 1 refers; any other mark owns like 0.
+    {
+        TTolmoObjectList marked(2);
+        marked.Add(new TCounted(destroyed));
+        marked.Add(std::make_unique<TTolmoObjectInteger>(1));
+        marked.Clear();
+        EXPECT_EQ(destroyed, 1);
+        marked.Add(new TCounted(destroyed));
+    }
+    EXPECT_EQ(destroyed, 2);
 }
 
 TEST(ObjectList, PutAndDeleteDoNotFree)
