@@ -649,19 +649,26 @@ void TTolmoParser::WalkCommand(const TWalkTask& task)
     if (TTolmoBlock* procedure = FindProcedure(command->Name))
         command->LinkProcedure(procedure);
 
+    PushArguments(command, TokenAt(reduction, 1), block, task.List);
+}
+
+// The argument list of a call: its first expression is made before the walk, and the list is put
+// back in source order once the walk of the arguments is done (the reversal runs last).
+void TTolmoParser::PushArguments(TTolmoCommand* command, const TToken& arguments, TTolmoBlock* block,
+                                 TTolmoObjectList* list)
+{
     TWalkTask reverse;
     reverse.Kind = TWalkTask::ReverseArguments;
     reverse.Command = command;
     FTasks.push_back(reverse);
 
-    const TToken& arguments = TokenAt(reduction, 1);
     if (arguments.Reduction && !arguments.Reduction->Tokens.empty())
     {
         TTolmoExpresion* first = command->Arguments.Add();
         first->ExprKind = ekOperation;
         first->OwnerCommand = command;
         FProgram->Objects.Add(first);
-        PushWalk(arguments.Reduction.get(), block, command, wmCommand, task.List, first);
+        PushWalk(arguments.Reduction.get(), block, command, wmCommand, list, first);
     }
 }
 
@@ -939,20 +946,7 @@ void TTolmoParser::WalkBlockExecutor(const TWalkTask& task)
         throw std::runtime_error(kUnknownFunction);
     call->LinkProcedure(procedure);
 
-    TWalkTask reverse;
-    reverse.Kind = TWalkTask::ReverseArguments;
-    reverse.Command = call;
-    FTasks.push_back(reverse);
-
-    const TToken& arguments = TokenAt(reduction, 1);
-    if (arguments.Reduction && !arguments.Reduction->Tokens.empty())
-    {
-        TTolmoExpresion* first = call->Arguments.Add();
-        first->ExprKind = ekOperation;
-        first->OwnerCommand = call;
-        FProgram->Objects.Add(first);
-        PushWalk(arguments.Reduction.get(), task.Block, call, wmCommand, task.List, first);
-    }
+    PushArguments(call, TokenAt(reduction, 1), task.Block, task.List);
 }
 
 // [ items ]: the first item is made in advance; the items have no command and no block.

@@ -83,6 +83,7 @@ private:
     // Pushes the nonterminal tokens first..last of reduction so that they are walked in order.
     void PushChildren(const TReduction& reduction, size_t first, size_t last, TTolmoBlock* block,
                       TTolmoCommand* command, TWalkMode mode, TTolmoObjectList* list, TTolmoExpresion* expr);
+    void PushArguments(TTolmoCommand* command, const TToken& arguments, TTolmoBlock* block, TTolmoObjectList* list);
     void PushAllChildren(const TReduction& reduction, TTolmoBlock* block, TTolmoCommand* command, TWalkMode mode,
                          TTolmoObjectList* list, TTolmoExpresion* expr);
 
