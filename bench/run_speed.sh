@@ -20,33 +20,11 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Seconds from the "m:ss.ss" or "h:mm:ss" wall clock of /usr/bin/time -v.
-wall_seconds() {
-    awk -F': ' '/Elapsed \(wall clock\)/ {
-        n = split($2, p, ":"); s = 0
-        for (i = 1; i <= n; i++) s = s * 60 + p[i]
-        print s }' "$1"
-}
-
-cpu_seconds() {
-    awk -F': ' '/User time \(seconds\)/ { u = $2 } /System time \(seconds\)/ { s = $2 } END { print u + s }' "$1"
-}
-
-peak_kb() {
-    awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"
-}
+source "$(dirname "$0")/speed_common.sh"
 
 # Runs COUNT commands; prints "wall_seconds cpu_seconds peak_kb".
 measure() {
-    local n=$1
-    local program="$work/speed_$n.tgo"
-    printf 'POWTORZ %d [CZEKAJ 0]\n' "$n" >"$program"
-    /usr/bin/time -v "$tolmo" run --no-wait "$program" >"$work/out" 2>"$work/time_$n" || {
-        echo "tolmo run failed:" >&2
-        cat "$work/time_$n" >&2
-        exit 1
-    }
-    echo "$(wall_seconds "$work/time_$n") $(cpu_seconds "$work/time_$n") $(peak_kb "$work/time_$n")"
+    measure_program "speed_$1" "POWTORZ $1 [CZEKAJ 0]"
 }
 
 # The wall-clock rate is the one that counts; the CPU rate tells how much of the wall time other

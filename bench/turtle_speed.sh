@@ -20,37 +20,10 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Seconds from the "m:ss.ss" or "h:mm:ss" wall clock of /usr/bin/time -v.
-wall_seconds() {
-    awk -F': ' '/Elapsed \(wall clock\)/ {
-        n = split($2, p, ":"); s = 0
-        for (i = 1; i <= n; i++) s = s * 60 + p[i]
-        print s }' "$1"
-}
+source "$(dirname "$0")/speed_common.sh"
 
-cpu_seconds() {
-    awk -F': ' '/User time \(seconds\)/ { u = $2 } /System time \(seconds\)/ { s = $2 } END { print u + s }' "$1"
-}
-
-peak_kb() {
-    awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"
-}
-
-# Runs a program text; prints "wall_seconds cpu_seconds peak_kb".
-measure() {
-    local name=$1 text=$2
-    local program="$work/$name.tgo"
-    printf '%s\n' "$text" >"$program"
-    /usr/bin/time -v "$tolmo" run --no-wait "$program" >"$work/out" 2>"$work/time_$name" || {
-        echo "tolmo run failed:" >&2
-        cat "$work/time_$name" >&2
-        exit 1
-    }
-    echo "$(wall_seconds "$work/time_$name") $(cpu_seconds "$work/time_$name") $(peak_kb "$work/time_$name")"
-}
-
-empty=$(measure empty "NIC")
-strokes=$(measure strokes "POWTORZ $count [NP 1 PW 1]")
+empty=$(measure_program empty "NIC")
+strokes=$(measure_program strokes "POWTORZ $count [NP 1 PW 1]")
 read -r empty_s empty_cpu empty_kb <<<"$empty"
 read -r strokes_s strokes_cpu strokes_kb <<<"$strokes"
 

@@ -1,0 +1,31 @@
+# Shared by the speed scripts: runs `tolmo run --no-wait` under /usr/bin/time -v and reads the
+# wall clock, the CPU time and the peak memory. Expects $tolmo and $work to be set.
+
+# Seconds from the "m:ss.ss" or "h:mm:ss" wall clock of /usr/bin/time -v.
+wall_seconds() {
+    awk -F': ' '/Elapsed \(wall clock\)/ {
+        n = split($2, p, ":"); s = 0
+        for (i = 1; i <= n; i++) s = s * 60 + p[i]
+        print s }' "$1"
+}
+
+cpu_seconds() {
+    awk -F': ' '/User time \(seconds\)/ { u = $2 } /System time \(seconds\)/ { s = $2 } END { print u + s }' "$1"
+}
+
+peak_kb() {
+    awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"
+}
+
+# Runs a program text under the name NAME; prints "wall_seconds cpu_seconds peak_kb".
+measure_program() {
+    local name=$1 text=$2
+    local program="$work/$name.tgo"
+    printf '%s\n' "$text" >"$program"
+    /usr/bin/time -v "$tolmo" run --no-wait "$program" >"$work/out" 2>"$work/time_$name" || {
+        echo "tolmo run failed:" >&2
+        cat "$work/time_$name" >&2
+        exit 1
+    }
+    echo "$(wall_seconds "$work/time_$name") $(cpu_seconds "$work/time_$name") $(peak_kb "$work/time_$name")"
+}
