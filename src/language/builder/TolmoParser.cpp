@@ -640,16 +640,33 @@ void TTolmoParser::WalkCommand(const TWalkTask& task)
     const TReduction& reduction = *task.Reduction;
     TTolmoBlock* block = Required(task.Block);
     const TToken& name = TokenAt(reduction, 0);
-    TTolmoCommand* command = block->Commands.Add();
-    command->OwnerBlock = block;
-    CopyPositions(*command, name);
-    command->Kind = ckCommand;
-    command->Name = name.Text;
-    FProgram->Objects.Add(command);
+    TTolmoCommand* command = AddCommand(block, name, ckCommand);
     if (TTolmoBlock* procedure = FindProcedure(command->Name))
         command->LinkProcedure(procedure);
 
     PushArguments(command, TokenAt(reduction, 1), block, task.List);
+}
+
+// A command of block with positions from token; a call takes its name from the token too.
+TTolmoCommand* TTolmoParser::AddCommand(TTolmoBlock* block, const TToken& token, uint8_t kind)
+{
+    TTolmoCommand* command = block->Commands.Add();
+    command->OwnerBlock = block;
+    CopyPositions(*command, token);
+    command->Kind = kind;
+    if (kind == ckCommand)
+        command->Name = token.Text;
+    FProgram->Objects.Add(command);
+    return command;
+}
+
+// A branch or loop body of command, standing in the command's own block.
+void TTolmoParser::InitBranchBlock(TTolmoBlock& block, uint8_t kind, const TToken& token, const TTolmoCommand& command)
+{
+    block.Kind = kind;
+    CopyPositions(block, token);
+    block.Parent = command.OwnerBlock;
+    FProgram->Objects.Add(&block);
 }
 
 // The argument list of a call: its first expression is made before the walk, and the list is put
@@ -678,11 +695,7 @@ void TTolmoParser::WalkIf(const TWalkTask& task)
     const TReduction& reduction = *task.Reduction;
     TTolmoBlock* block = Required(task.Block);
     const TToken& keyword = TokenAt(reduction, 0);
-    TTolmoCommand* command = block->Commands.Add();
-    command->OwnerBlock = block;
-    CopyPositions(*command, keyword);
-    command->Kind = ckIf;
-    FProgram->Objects.Add(command);
+    TTolmoCommand* command = AddCommand(block, keyword, ckIf);
 
     TTolmoExpresion* condition = command->Arguments.Add();
     condition->ExprKind = ekOperation;
@@ -691,10 +704,7 @@ void TTolmoParser::WalkIf(const TWalkTask& task)
 
     command->SetBody(std::make_unique<TTolmoBlock>());
     TTolmoBlock* whenTrue = command->Body();
-    whenTrue->Kind = bkConditionTrue;
-    CopyPositions(*whenTrue, keyword);
-    whenTrue->Parent = command->OwnerBlock;
-    FProgram->Objects.Add(whenTrue);
+    InitBranchBlock(*whenTrue, bkConditionTrue, keyword, *command);
 
     // The false branch is made only after the condition and the true branch are built.
     if (reduction.Tokens.size() >= 8)
@@ -717,10 +727,7 @@ void TTolmoParser::WalkElse(const TWalkTask& task)
     const TToken& start = TokenAt(reduction, 5);
     command->ElseBlock = std::make_unique<TTolmoBlock>();
     TTolmoBlock* whenFalse = command->ElseBlock.get();
-    whenFalse->Kind = bkConditionFalse;
-    CopyPositions(*whenFalse, start);
-    whenFalse->Parent = command->OwnerBlock;
-    FProgram->Objects.Add(whenFalse);
+    InitBranchBlock(*whenFalse, bkConditionFalse, start, *command);
     PushChildren(reduction, 5, reduction.Tokens.size(), whenFalse, command, wmExpression, task.List, task.Expr);
 }
 
@@ -730,18 +737,11 @@ void TTolmoParser::WalkRepeat(const TWalkTask& task)
     const TReduction& reduction = *task.Reduction;
     TTolmoBlock* block = Required(task.Block);
     const TToken& keyword = TokenAt(reduction, 0);
-    TTolmoCommand* command = block->Commands.Add();
-    command->OwnerBlock = block;
-    CopyPositions(*command, keyword);
-    command->Kind = ckRepeat;
-    FProgram->Objects.Add(command);
+    TTolmoCommand* command = AddCommand(block, keyword, ckRepeat);
 
     command->SetBody(std::make_unique<TTolmoBlock>());
     TTolmoBlock* loop = command->Body();
-    loop->Kind = bkLoop;
-    CopyPositions(*loop, keyword);
-    loop->Parent = command->OwnerBlock;
-    FProgram->Objects.Add(loop);
+    InitBranchBlock(*loop, bkLoop, keyword, *command);
 
     TTolmoExpresion* count = command->Arguments.Add();
     count->ExprKind = ekOperation;

@@ -83,6 +83,8 @@ private:
     // Pushes the nonterminal tokens first..last of reduction so that they are walked in order.
     void PushChildren(const TReduction& reduction, size_t first, size_t last, TTolmoBlock* block,
                       TTolmoCommand* command, TWalkMode mode, TTolmoObjectList* list, TTolmoExpresion* expr);
+    TTolmoCommand* AddCommand(TTolmoBlock* block, const TToken& token, uint8_t kind);
+    void InitBranchBlock(TTolmoBlock& block, uint8_t kind, const TToken& token, const TTolmoCommand& command);
     void PushArguments(TTolmoCommand* command, const TToken& arguments, TTolmoBlock* block, TTolmoObjectList* list);
     void PushAllChildren(const TReduction& reduction, TTolmoBlock* block, TTolmoCommand* command, TWalkMode mode,
                          TTolmoObjectList* list, TTolmoExpresion* expr);
