@@ -1,7 +1,7 @@
 #include "cli/CliCommon.h"
 
-#include "language/text/Encoding.h"
-#include "language/text/ProgramFile.h"
+#include "text/Encoding.h"
+#include "text/ProgramFile.h"
 #include "model/NumberFormat.h"
 
 #include <algorithm>

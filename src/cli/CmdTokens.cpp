@@ -2,7 +2,7 @@
 
 #include "language/engine/EmbeddedData.h"
 #include "language/engine/GOLDParser.h"
-#include "language/text/PolishText.h"
+#include "text/PolishText.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 #include "graphics/NamedColours.h"
 #include "graphics/TextureCatalogue.h"
 #include "interpreter/TolmoExecutor.h"
-#include "language/text/Encoding.h"
-#include "language/text/PolishText.h"
+#include "text/Encoding.h"
+#include "text/PolishText.h"
 #include "model/TolmoProgram.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "commands/CommandParams.h"
 
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 #include "model/TolmoExceptions.h"
 #include "model/TolmoObjectAtomValue.h"
 #include "model/TolmoProgram.h"

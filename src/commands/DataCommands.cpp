@@ -5,7 +5,7 @@
 #include "commands/CommandParams.h"
 #include "interpreter/TolmoCallStack.h"
 #include "interpreter/TolmoExecutor.h"
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 #include "model/TolmoExceptions.h"
 #include "model/TolmoProgram.h"
 

@@ -10,7 +10,7 @@
 #include "graphics/TextureList.h"
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 #include "model/TolmoParams.h"
 #include "model/TolmoProgram.h"
 

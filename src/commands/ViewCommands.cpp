@@ -6,7 +6,7 @@
 #include "commands/CommandParams.h"
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 #include "model/TolmoProgram.h"
 
 #include <algorithm>

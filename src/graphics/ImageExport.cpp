@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "graphics/TextureList.h"
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "graphics/NamedColours.h"
 
-#include "language/text/PolishText.h"
+#include "text/PolishText.h"
 
 #include <algorithm>
 #include <charconv>

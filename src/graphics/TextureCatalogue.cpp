@@ -1,7 +1,7 @@
 #include "graphics/TextureCatalogue.h"
 
-#include "language/text/Encoding.h"
-#include "language/text/PolishText.h"
+#include "text/Encoding.h"
+#include "text/PolishText.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "graphics/TextureImage.h"
 
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #include "graphics/TextureList.h"
 
-#include "language/text/Encoding.h"
-#include "language/text/PolishText.h"
+#include "text/Encoding.h"
+#include "text/PolishText.h"
 
 std::string TextureNameFromPath(const std::string& path)
 {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "language/text/PolishText.h" // EConvertError: a text that should hold a number does not
+#include "text/PolishText.h" // EConvertError: a text that should hold a number does not
 
 // Run-time errors of Tolmo programs. Messages are code page 1250 texts; the executor shows
 // them to the pupil (ETolmoValueTypeIncorrect unchanged, the others through its own texts).

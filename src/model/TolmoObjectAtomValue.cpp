@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "language/text/PolishText.h"
+#include "text/PolishText.h"
 #include "model/NumberFormat.h"
 #include "model/TolmoExceptions.h"
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "language/text/PolishText.h"
+#include "text/PolishText.h"
 #include "model/TolmoExceptions.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include "graphics/NamedColours.h"
 #include "graphics/TextureCatalogue.h"
 #include "language/builder/TolmoParser.h"
-#include "language/text/Encoding.h"
-#include "language/text/ProgramFile.h"
+#include "text/Encoding.h"
+#include "text/ProgramFile.h"
 #include "model/TolmoProgram.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "interpreter/TolmoExecutor.h"
 #include "interpreter/TolmoMemoryManager.h"
 #include "language/builder/TolmoParser.h"
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 #include "model/NumberFormat.h"
 #include "model/TolmoExceptions.h"
 #include "model/TolmoObjectAtomValue.h"

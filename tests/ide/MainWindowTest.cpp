@@ -5,10 +5,6 @@
 
 TEST(MainWindow, OpensWithItsTitle)
 {
-    int argc = 1;
-    char name[] = "test_ide";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
     TTolmo3DMainForm window;
     window.show();
     QApplication::processEvents();

@@ -8,7 +8,7 @@
 
 #include "graphics/Model3DS.h"
 #include "graphics/TextureList.h"
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 #include "render/RunImage.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "language/engine/EmbeddedData.h"
 #include "language/engine/GOLDParser.h"
-#include "language/text/PolishText.h"
+#include "text/PolishText.h"
 
 // One step of the tree walk. Tasks run last in, first out: a case pushes what has to happen
 // after its children first, then the children in reverse, which gives the order of a

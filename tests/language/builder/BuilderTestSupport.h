@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "language/builder/TolmoParser.h"
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 
 // Test texts are written in UTF-8; the core works in code page 1250.
 inline std::string Cp(std::string_view utf8)

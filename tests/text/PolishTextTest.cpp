@@ -1,5 +1,5 @@
-#include "language/text/Encoding.h"
-#include "language/text/PolishText.h"
+#include "text/Encoding.h"
+#include "text/PolishText.h"
 
 #include <gtest/gtest.h>
 

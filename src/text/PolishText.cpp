@@ -1,4 +1,4 @@
-#include "language/text/PolishText.h"
+#include "text/PolishText.h"
 
 #include <array>
 #include <unordered_set>

@@ -1,6 +1,6 @@
-#include "language/text/ProgramFile.h"
+#include "text/ProgramFile.h"
 
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "language/text/Encoding.h"
+#include "text/Encoding.h"
 
 #include <gtest/gtest.h>
 

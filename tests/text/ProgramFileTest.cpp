@@ -1,5 +1,5 @@
-#include "language/text/Encoding.h"
-#include "language/text/ProgramFile.h"
+#include "text/Encoding.h"
+#include "text/ProgramFile.h"
 
 #include <gtest/gtest.h>
 
