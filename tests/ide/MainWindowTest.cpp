@@ -1,4 +1,4 @@
-#include "ide/MainWindow.h"
+#include "ide/main/MainWindow.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

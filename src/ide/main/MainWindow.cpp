@@ -1,4 +1,4 @@
-#include "ide/MainWindow.h"
+#include "ide/main/MainWindow.h"
 
 TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     : QMainWindow(parent)
