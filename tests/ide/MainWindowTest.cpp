@@ -1,13 +1,356 @@
-#include "ide/main/MainWindow.h"
+// The environment as a pupil uses it: the main window, its menus and panels, opening, running,
+// stepping and saving programs, projects in the navigator.
 
-#include <QApplication>
+#include "ide/IdeTestSupport.h"
+
+#include "ide/code/CodeWindow.h"
+#include "ide/code/TolmoCodeEditor.h"
+#include "ide/main/Balloon.h"
+#include "ide/main/MainWindow.h"
+#include "ide/main/SingleInstance.h"
+#include "ide/view/TolmoGLWidget.h"
+#include "ide/view/ViewPanel.h"
+#include "interpreter/TolmoBreakpoints.h"
+#include "project/TolmoProjects.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
-TEST(MainWindow, OpensWithItsTitle)
+using namespace ide_test;
+
+namespace {
+
+// A main window, shown, with nothing open.
+class MainWindowTest : public ::testing::Test
 {
-    TTolmo3DMainForm window;
-    window.show();
-    QApplication::processEvents();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tolmo 3D LOGO"));
-    EXPECT_TRUE(window.isVisible());
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Window = std::make_unique<TTolmo3DMainForm>();
+        Window->resize(1200, 850);
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    }
+
+    void TearDown() override
+    {
+        // Nothing must ask when the test ends.
+        if (Window)
+            for (int p = 0; p < Window->Projects().Projects.Count(); ++p)
+                for (int f = 0; f < Window->Projects().Projects.Items(p)->Files.Count(); ++f)
+                    Window->Projects().Projects.Items(p)->Files.Items(f)->Modified = false;
+        Window.reset();
+    }
+
+    QString PathIn(const QString& name) const { return Folder.path() + QLatin1Char('/') + name; }
+
+    // Writes a program file and opens it as "Otwórz program" does.
+    TFormCode* OpenProgram(const QString& name, const QByteArray& utf8Text)
+    {
+        const QString path = PathIn(name);
+        EXPECT_TRUE(WriteUtf8File(path, utf8Text));
+        Window->NextOpenPath = path;
+        Window->acOpenFile->trigger();
+        return Window->ActiveCodeWindow();
+    }
+
+    static bool RunEnded(TFormCode* window)
+    {
+        return window->File()->Executor->State() == esStopped;
+    }
+
+    QTemporaryDir Folder;
+    std::unique_ptr<TTolmo3DMainForm> Window;
+};
+
+QStringList TreeLabels(QTreeWidget* tree)
+{
+    QStringList labels;
+    for (int p = 0; p < tree->topLevelItemCount(); ++p)
+    {
+        labels << tree->topLevelItem(p)->text(0);
+        for (int f = 0; f < tree->topLevelItem(p)->childCount(); ++f)
+            labels << QStringLiteral("  ") + tree->topLevelItem(p)->child(f)->text(0);
+    }
+    return labels;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithItsMenusPanelsAndTheWelcomePanel)
+{
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Tolmo 3D LOGO"));
+    QStringList menus;
+    for (QAction* action : Window->menuBar()->actions())
+        menus << action->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Widok")}));
+    auto* corner = qobject_cast<QMenuBar*>(Window->menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->actions().front()->text().remove(QLatin1Char('&')), QStringLiteral("Pomoc"));
+
+    EXPECT_EQ(Window->dpPliki->windowTitle(), QStringLiteral("Nawigator plików"));
+    EXPECT_EQ(Window->dpStos->windowTitle(), QStringLiteral("Stos wywołań"));
+    EXPECT_EQ(Window->dpPamiec->windowTitle(), QStringLiteral("Pamięć i zmienne"));
+    EXPECT_EQ(Window->dpPunkty->windowTitle(), QStringLiteral("Punkty przerwania i analizy"));
+    EXPECT_EQ(Window->dpMaterialy->windowTitle(), QStringLiteral("Materiały"));
+    EXPECT_TRUE(Window->dpStos->isVisible());
+    EXPECT_FALSE(Window->dpPomocnik->isVisible());
+
+    EXPECT_TRUE(Window->WelcomePanel()->isVisible());
+    EXPECT_EQ(TreeLabels(Window->FileTree()), QStringList{QStringLiteral("Otwarte pliki")});
+}
+
+TEST_F(MainWindowTest, ClosingAPanelUnchecksItsMenuItemAndTheItemShowsItAgain)
+{
+    ASSERT_TRUE(Window->acWidokPunktyPrzerwania->isChecked());
+    Window->dpPunkty->close();
+    EXPECT_TRUE(WaitFor([&] { return !Window->acWidokPunktyPrzerwania->isChecked(); }));
+    Window->acWidokPunktyPrzerwania->trigger();
+    EXPECT_TRUE(WaitFor([&] { return Window->dpPunkty->isVisible(); }));
+    EXPECT_TRUE(Window->acWidokPunktyPrzerwania->isChecked());
+
+    // The default layout brings back what the pupil closed.
+    Window->dpMaterialy->close();
+    Window->acResetToolbars->trigger();
+    EXPECT_TRUE(WaitFor([&] { return Window->dpMaterialy->isVisible(); }));
+}
+
+TEST_F(MainWindowTest, OpeningAProgramShowsItsTextAndNameAndHidesTheWelcomePanel)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("kwadrat.tgo"), "POWTÓRZ 4 [IDŹ 50 PRAWO 90]\r\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Caption(), QStringLiteral("kwadrat.tgo"));
+    EXPECT_EQ(window->edCode->text(), QStringLiteral("POWTÓRZ 4 [IDŹ 50 PRAWO 90]\r\n"));
+    EXPECT_FALSE(window->File()->Modified);
+    EXPECT_FALSE(Window->WelcomePanel()->isVisible());
+    EXPECT_EQ(TreeLabels(Window->FileTree()),
+              (QStringList{QStringLiteral("Otwarte pliki"), QStringLiteral("  kwadrat.tgo")}));
+
+    // Closing the last loose file brings the welcome panel back.
+    Window->SelectFileNode(window->File());
+    Window->acCloseFile->trigger();
+    EXPECT_TRUE(WaitFor([&] { return Window->MdiArea()->subWindowList().isEmpty(); }));
+    EXPECT_TRUE(Window->WelcomePanel()->isVisible());
+}
+
+TEST_F(MainWindowTest, F5DrawsTheProgramInTheView)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("linia.tgo"), "KOLOR czerwony\r\nIDŹ 100\r\n");
+    ASSERT_NE(window, nullptr);
+    window->edCode->setFocus();
+    QTest::keyClick(window->edCode, Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }));
+    EXPECT_EQ(window->Turtle().DrawItems.Count(), 1);
+    TTolmoGLWidget* gl = window->pnCanvas->GLWidget();
+    ASSERT_TRUE(gl->isValid()) << "no OpenGL context";
+    gl->RedrawNow();
+    const QImage frame = gl->grabFramebuffer();
+    EXPECT_GT(CountPixels(frame, qRgb(255, 0, 0)), 20) << "the red line is not on the screen";
+}
+
+TEST_F(MainWindowTest, CheckShowsItsBalloonAndLeavesTheFirstLineCurrent)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("dobry.tgo"), "IDŹ 10\r\nPRAWO 90\r\n");
+    ASSERT_NE(window, nullptr);
+    window->acSprawdz->trigger();
+    TTolmoBalloon* balloon = window->edCode->findChild<TTolmoBalloon*>();
+    if (!balloon)
+        balloon = qApp->findChild<TTolmoBalloon*>();
+    QList<TTolmoBalloon*> balloons;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TTolmoBalloon*>(top); b && b->isVisible())
+            balloons << b;
+    ASSERT_FALSE(balloons.isEmpty());
+    EXPECT_EQ(balloons.back()->Title(), QStringLiteral("Sprawdzono"));
+    EXPECT_EQ(balloons.back()->Text(), QStringLiteral("Program ma poprawną składnię."));
+    EXPECT_EQ(window->File()->Executor->State(), esPaused);
+    EXPECT_EQ(window->CurrentLineMark, 1);
+    EXPECT_EQ(window->acNastepnyKrok->text(), QStringLiteral("Następny krok"));
+}
+
+TEST_F(MainWindowTest, ASyntaxErrorIsARedLineOnRunAndABalloonOnCheck)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("zly.tgo"), "IDŹ 10\r\nPOWTÓRZ 4 [IDŹ 10\r\n");
+    ASSERT_NE(window, nullptr);
+    window->acUruchom->trigger();
+    EXPECT_EQ(window->File()->Executor->State(), esStopped);
+    EXPECT_GT(window->ErrorLine, 0);
+    window->acSprawdz->trigger();
+    bool errorBalloon = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TTolmoBalloon*>(top); b && b->isVisible() && b->Title() == QStringLiteral("Błąd"))
+            errorBalloon = !b->Text().isEmpty();
+    EXPECT_TRUE(errorBalloon);
+}
+
+TEST_F(MainWindowTest, ABreakpointSetInTheGutterPausesTheRunAndAnEditStopsIt)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("przerwa.tgo"), "IDŹ 10\r\nPRAWO 90\r\nIDŹ 10\r\nLEWO 90\r\n");
+    ASSERT_NE(window, nullptr);
+    window->AddBreakpoint(3);
+    EXPECT_TRUE(window->HasBreakpoint(3));
+    EXPECT_EQ(window->File()->Breakpoints->Count(), 1);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return window->File()->Executor->State() == esPaused; }));
+    EXPECT_EQ(window->File()->Executor->CurrentLine(), 3);
+    EXPECT_EQ(window->CurrentLineMark, 3);
+    EXPECT_TRUE(window->acUruchom->isEnabled());
+    EXPECT_TRUE(window->acZatrzymaj->isEnabled());
+    EXPECT_FALSE(window->acPauza->isEnabled());
+
+    // Typing stops the run and clears the marks.
+    window->edCode->setCursorPosition(0, 0);
+    window->edCode->setFocus();
+    QTest::keyClicks(window->edCode, QStringLiteral(";"));
+    EXPECT_EQ(window->File()->Executor->State(), esStopped);
+    EXPECT_EQ(window->CurrentLineMark, -1);
+    EXPECT_TRUE(window->File()->Modified);
+    EXPECT_TRUE(window->HasBreakpoint(3));
+}
+
+TEST_F(MainWindowTest, StepByStepStartsTheProgramAndRunsOneCommandAtATime)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("kroki.tgo"), "IDŹ 10\r\nPRAWO 90\r\nIDŹ 10\r\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->acNastepnyKrok->text(), QStringLiteral("Krok po kroku"));
+    window->SetDrawingSpeed(0);
+    window->acNastepnyKrok->trigger();
+    EXPECT_EQ(window->DrawingSpeed(), 2) << "a step switches to the normal drawing speed";
+    EXPECT_EQ(window->File()->Executor->State(), esPaused);
+    EXPECT_EQ(window->acNastepnyKrok->text(), QStringLiteral("Następny krok"));
+    const int first = window->CurrentLineMark;
+    window->acNastepnyKrok->trigger();
+    window->acNastepnyKrok->trigger();
+    EXPECT_GT(window->CurrentLineMark, first);
+    window->acZatrzymaj->trigger();
+    EXPECT_EQ(window->File()->Executor->State(), esStopped);
+    EXPECT_EQ(window->acNastepnyKrok->text(), QStringLiteral("Krok po kroku"));
+    EXPECT_EQ(window->CurrentLineMark, -1);
+}
+
+TEST_F(MainWindowTest, TurtleCommandsWhileTheTextIsShownCountOnTheGraphicButton)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("licz.tgo"), "POKAŻ.TEKST\r\nIDŹ 10\r\nIDŹ 10\r\nIDŹ 10\r\nPISZ 5\r\n");
+    ASSERT_NE(window, nullptr);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }));
+    EXPECT_EQ(window->Workplace(), 1);
+    EXPECT_EQ(window->acDrawWorkplace->text(), QStringLiteral("Okno graficzne(3)"));
+    EXPECT_TRUE(window->TextOutput->toPlainText().contains(QStringLiteral("5")));
+    window->acDrawWorkplace->trigger();
+    EXPECT_EQ(window->acDrawWorkplace->text(), QStringLiteral("Okno graficzne"));
+}
+
+TEST_F(MainWindowTest, ANewProgramIsSavedAsAndThenWithCtrlS)
+{
+    Window->acNewFile->trigger();
+    TFormCode* window = Window->ActiveCodeWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Caption(), QStringLiteral("plik1.tgo"));
+    window->edCode->setFocus();
+    QTest::keyClicks(window->edCode, QStringLiteral("IDŹ 10"));
+    EXPECT_TRUE(window->File()->Modified);
+
+    const QString path = PathIn(QStringLiteral("mój.tgo"));
+    Window->NextSavePath = path;
+    Window->acSaveFile->trigger(); // untitled: asks for a name
+    EXPECT_FALSE(window->File()->Modified);
+    EXPECT_EQ(window->Caption(), QStringLiteral("mój.tgo"));
+    const QByteArray written = ReadFileBytes(path);
+    // A new program is written as UTF-16 with its mark.
+    ASSERT_GE(written.size(), 2);
+    EXPECT_EQ(static_cast<unsigned char>(written[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(written[1]), 0xFE);
+    EXPECT_EQ(Window->ShortInfoText(), QStringLiteral("Zapisano plik"));
+
+    QTest::keyClicks(window->edCode, QStringLiteral(" PRAWO 90"));
+    QTest::keyClick(window->edCode, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->File()->Modified);
+    EXPECT_NE(ReadFileBytes(path), written);
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedProgramAsksFirst)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("pytanie.tgo"), "IDŹ 10\r\n");
+    ASSERT_NE(window, nullptr);
+    window->edCode->setFocus();
+    QTest::keyClicks(window->edCode, QStringLiteral("x"));
+    Window->SelectFileNode(window->File());
+
+    QString question;
+    ClickInNextDialog(QStringLiteral("&Nie"), &question);
+    Window->acCloseFile->trigger();
+    EXPECT_TRUE(question.contains(QStringLiteral("Czy chcesz zamknąć plik?")));
+    EXPECT_EQ(Window->MdiArea()->subWindowList().size(), 1) << "the edits were thrown away without asking";
+
+    ClickInNextDialog(QStringLiteral("&Tak"));
+    Window->acCloseFile->trigger();
+    EXPECT_TRUE(WaitFor([&] { return Window->MdiArea()->subWindowList().isEmpty(); }));
+}
+
+TEST_F(MainWindowTest, ANewProjectWithANewFileIsSavedIntoItsFolder)
+{
+    Window->acNewProject->trigger();
+    EXPECT_EQ(TreeLabels(Window->FileTree()).value(1), QStringLiteral("projekt1.tproj"));
+    Window->acAddNewFile->trigger();
+    TFormCode* window = Window->ActiveCodeWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Caption(), QStringLiteral("projekt1.tproj: plik1.tgo"));
+    QTest::keyClicks(window->edCode, QStringLiteral("IDŹ 10"));
+    EXPECT_TRUE(TreeLabels(Window->FileTree()).contains(QStringLiteral("  plik1.tgo*")));
+
+    // The project node is selected for saving.
+    Window->FileTree()->setCurrentItem(Window->FileTree()->topLevelItem(1));
+    const QString projectPath = PathIn(QStringLiteral("lekcja.tproj"));
+    Window->NextSavePath = projectPath;
+    Window->acSaveProject->trigger();
+    EXPECT_TRUE(QFile::exists(PathIn(QStringLiteral("plik1.tgo")))) << "the program belongs in the project's folder";
+    EXPECT_EQ(ReadFileBytes(projectPath),
+              QByteArray("[Project]\r\nIDE=1.0\r\nName=\r\n\r\n[Options]\r\n=\r\n\r\n[Files]\r\nCount=1\r\n"
+                         "File1=plik1.tgo\r\n\r\n"));
+    EXPECT_EQ(window->Caption(), QStringLiteral("lekcja.tproj: plik1.tgo"));
+}
+
+TEST_F(MainWindowTest, AProjectOpenedTwiceIsRefusedAndAnUnreadableOneAddsNothing)
+{
+    const QString path = PathIn(QStringLiteral("p.tproj"));
+    ASSERT_TRUE(WriteUtf8File(path, "[Project]\r\nIDE=1.0\r\nName=\r\n\r\n[Files]\r\nCount=1\r\nFile1=a.tgo\r\n"));
+    Window->NextOpenPath = path;
+    Window->acOpenProject->trigger();
+    EXPECT_EQ(TreeLabels(Window->FileTree()),
+              (QStringList{QStringLiteral("Otwarte pliki"), QStringLiteral("p.tproj"), QStringLiteral("  a.tgo")}));
+
+    QString message;
+    ClickInNextDialog(QStringLiteral("&Ok"), &message);
+    Window->NextOpenPath = path;
+    Window->acOpenProject->trigger();
+    EXPECT_TRUE(message.contains(QStringLiteral("Nie można otworzyć wiele razy tego samego projektu!")));
+
+    ClickInNextDialog(QStringLiteral("&Ok"), &message);
+    Window->NextOpenPath = PathIn(QStringLiteral("folder.tproj"));
+    QDir(Folder.path()).mkdir(QStringLiteral("folder.tproj"));
+    Window->acOpenProject->trigger();
+    EXPECT_TRUE(message.contains(QStringLiteral("Nie można otworzyć projektu folder.tproj"))) << message.toStdString();
+    EXPECT_EQ(TreeLabels(Window->FileTree()).size(), 3);
+}
+
+TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst)
+{
+    TSingleInstance first;
+    ASSERT_TRUE(first.Listen());
+    QSignalSpy requests(&first, &TSingleInstance::activationRequested);
+    bool handed = false;
+    // The second start blocks while it waits for an answer, so it runs beside the event loop.
+    QTimer::singleShot(0, [&] { handed = TSingleInstance::HandOver(QStringLiteral("/tmp/kwadrat.tgo"), 500); });
+    EXPECT_TRUE(WaitFor([&] { return requests.count() == 1; }, 5000) || requests.wait(3000));
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_EQ(requests.front().front().toString(), QStringLiteral("/tmp/kwadrat.tgo"));
 }

@@ -1,9 +1,944 @@
 #include "ide/main/MainWindow.h"
 
+#include "commands/CommandHost.h"
+#include "graphics/Model3DS.h"
+#include "graphics/TextureCatalogue.h"
+#include "ide/code/CodeWindow.h"
+#include "ide/main/AboutDialog.h"
+#include "ide/main/Artwork.h"
+#include "ide/main/Dialogs.h"
+#include "ide/main/WelcomeScreen.h"
+#include "project/TolmoProjects.h"
+#include "text/Encoding.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kProgramFilter = QStringLiteral("Program Tolmo 3D (*.tgo);;Wszystkie pliki (*)");
+const QString kProjectFilter = QStringLiteral("Projekt Tolmo 3D (*.tproj);;Wszystkie pliki (*)");
+// The file of the user's own window layout, in the user's settings folder: the program's folder
+// is read-only once installed.
+const QString kUserLayoutFile = QStringLiteral("uklad-okien.ini");
+const QString kDefaultLayoutFile = QStringLiteral("default.ini");
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString UserLayoutPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/') + kUserLayoutFile;
+}
+
+// The dock layout kept in an INI file; false when there is none or it cannot be used.
+bool RestoreLayoutFrom(QMainWindow& window, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    QSettings settings(path, QSettings::IniFormat);
+    const QByteArray state = settings.value(QStringLiteral("Okna/stan")).toByteArray();
+    return !state.isEmpty() && window.restoreState(state);
+}
+
+} // namespace
+
 TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     : QMainWindow(parent)
+    , FProjects(std::make_unique<TTolmoProjectsController>())
+    , FTurtleModel(std::make_unique<T3DModel>())
+    , FCatalogue(std::make_unique<TTextureCatalogue>())
 {
     setObjectName(QStringLiteral("TTolmo3DMainForm"));
     setWindowTitle(QStringLiteral("Tolmo 3D LOGO"));
-    resize(1024, 768);
+    setWindowIcon(TolmoArtwork::Icon(QStringLiteral("app")));
+    setMinimumSize(980, 400);
+    resize(1200, 800);
+
+    const QString folder = ProgramFolder();
+    FTurtleModel->LoadFrom3DS((folder + QStringLiteral("/modele/tolmo/tolmo.3ds")).toStdString());
+    FCatalogue->LoadCatalogue((folder + QStringLiteral("/Materiały")).toStdString());
+
+    FMdi = new QMdiArea(this);
+    FMdi->setObjectName(QStringLiteral("MdiArea"));
+    FMdi->setViewMode(QMdiArea::SubWindowView);
+    FMdi->setBackground(QColor(171, 171, 171));
+    FMdi->viewport()->installEventFilter(this);
+    setCentralWidget(FMdi);
+
+    auto* status = statusBar();
+    FShortInfo = new QLabel(status);
+    FShortInfo->setObjectName(QStringLiteral("ShortInfo"));
+    FShortInfo->setMinimumWidth(100);
+    status->addPermanentWidget(FShortInfo);
+    TimerShortInfo = new QTimer(this);
+    TimerShortInfo->setSingleShot(true);
+    connect(TimerShortInfo, &QTimer::timeout, this, [this] { FShortInfo->clear(); });
+
+    CreateActions();
+    CreateMenus();
+    CreateDocks();
+    CreateWelcomePanel();
+    FBuiltInLayout = saveState();
+
+    RefreshTree();
+    if (FProjects->Projects.Count() == 1)
+        SelectFileNode(nullptr);
+    RestoreUserLayout();
+    UpdateWelcomePanel();
+    UpdateFileActions();
+}
+
+TTolmo3DMainForm::~TTolmo3DMainForm()
+{
+    FClosing = true;
+    // Code windows go before the files whose executors they drive.
+    for (QMdiSubWindow* sub : FMdi->subWindowList())
+        if (auto* window = qobject_cast<TFormCode*>(sub->widget()))
+            window->CloseSilently();
+    FProjects.reset();
+}
+
+QString TTolmo3DMainForm::ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+// ---------------------------------------------------------------- construction
+
+void TTolmo3DMainForm::CreateActions()
+{
+    auto make = [this](const char* name, const QString& text, const char* icon = nullptr) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (icon)
+            action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
+        return action;
+    };
+    acNewFile = make("acNewFile", QStringLiteral("Nowy program"), "new-file");
+    acOpenFile = make("acOpenFile", QStringLiteral("Otwórz program"), "open-file");
+    acOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    acSaveFile = make("acSaveFile", QStringLiteral("Zapisz program"), "save-file");
+    acSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    acSaveFileAs = make("acSaveFileAs", QStringLiteral("Zapisz program jako ..."));
+    acCloseFile = make("acCloseFile", QStringLiteral("Zamknij program"), "close");
+    acNewProject = make("acNewProject", QStringLiteral("Nowy projekt"), "new-project");
+    acNewProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    acOpenProject = make("acOpenProject", QStringLiteral("Otwórz projekt"), "open-project");
+    acSaveProject = make("acSaveProject", QStringLiteral("Zapisz projekt"), "save-project");
+    acSaveProjectAs = make("acSaveProjectAs", QStringLiteral("Zapisz projekt jako ..."));
+    acCloseProject = make("acCloseProject", QStringLiteral("Zamknij projekt"));
+    acClose = make("acClose", QStringLiteral("Koniec pracy"));
+    acClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    acResetToolbars = make("acResetToolbars", QStringLiteral("Przywróć domyślne ustawienia okien"));
+    acWidokOtwartePliki = make("acWidokOtwartePliki", QStringLiteral("Nawigator plików"));
+    acWidokMaterialy = make("acWidokMaterialy", QStringLiteral("Lista materiałów"));
+    acWidokPamiec = make("acWidokPamiec", QStringLiteral("Pamięć projektu"));
+    acWidokPunktyPrzerwania = make("acWidokPunktyPrzerwania", QStringLiteral("Punkty przerwania"));
+    acWidokStos = make("acWidokStos", QStringLiteral("Stos wywołań procedur i funkcji"));
+    acWidokPomocnik = make("acWidokPomocnik", QStringLiteral("Pomocnik"));
+    acPomoc = make("acPomoc", QStringLiteral("Pomoc"));
+    acPomoc->setShortcut(QKeySequence(Qt::Key_F1));
+    acOprogramie = make("acOprogramie", QStringLiteral("O programie"));
+    acAddNewFile = make("acAddNewFile", QStringLiteral("Dodaj nowy plik"), "new-file");
+    acAddExistFile = make("acAddExistFile", QStringLiteral("Dodaj istniejący plik ..."), "open-file");
+    acProjectOptions = make("acProjectOptions", QStringLiteral("Opcje projektu"));
+    acProjectRename = make("acProjectRename", QStringLiteral("Zmień nazwę projektu"));
+    acRemoveFile = make("acRemoveFile", QStringLiteral("Usuń plik"));
+    acFileRename = make("acFileRename", QStringLiteral("Zmień nazwę pliku"));
+
+    connect(acNewFile, &QAction::triggered, this, &TTolmo3DMainForm::NewFile);
+    connect(acOpenFile, &QAction::triggered, this, &TTolmo3DMainForm::OpenFile);
+    connect(acSaveFile, &QAction::triggered, this, &TTolmo3DMainForm::SaveFile);
+    connect(acSaveFileAs, &QAction::triggered, this, &TTolmo3DMainForm::SaveFileAs);
+    connect(acCloseFile, &QAction::triggered, this, &TTolmo3DMainForm::CloseSelectedFile);
+    connect(acNewProject, &QAction::triggered, this, &TTolmo3DMainForm::NewProject);
+    connect(acOpenProject, &QAction::triggered, this, &TTolmo3DMainForm::OpenProject);
+    connect(acSaveProject, &QAction::triggered, this, &TTolmo3DMainForm::SaveProject);
+    connect(acSaveProjectAs, &QAction::triggered, this, &TTolmo3DMainForm::SaveProjectAs);
+    connect(acCloseProject, &QAction::triggered, this, &TTolmo3DMainForm::CloseProject);
+    connect(acClose, &QAction::triggered, this, &QWidget::close);
+    connect(acResetToolbars, &QAction::triggered, this, &TTolmo3DMainForm::LoadLayout);
+    connect(acPomoc, &QAction::triggered, this, &TTolmo3DMainForm::ShowHelp);
+    connect(acOprogramie, &QAction::triggered, this, &TTolmo3DMainForm::ShowAbout);
+    connect(acAddNewFile, &QAction::triggered, this, &TTolmo3DMainForm::AddNewFile);
+    connect(acAddExistFile, &QAction::triggered, this, &TTolmo3DMainForm::AddExistingFile);
+    connect(acProjectRename, &QAction::triggered, this, &TTolmo3DMainForm::RenameSelectedNode);
+    connect(acFileRename, &QAction::triggered, this, &TTolmo3DMainForm::RenameSelectedNode);
+    connect(acRemoveFile, &QAction::triggered, this, &TTolmo3DMainForm::RemoveSelectedFile);
+}
+
+void TTolmo3DMainForm::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Plik"));
+    file->addAction(acNewFile);
+    file->addAction(acOpenFile);
+    file->addAction(acSaveFile);
+    file->addAction(acSaveFileAs);
+    file->addAction(acCloseFile);
+    file->addSeparator();
+    file->addAction(acNewProject);
+    file->addAction(acOpenProject);
+    file->addAction(acSaveProject);
+    file->addAction(acSaveProjectAs);
+    file->addAction(acCloseProject);
+    file->addSeparator();
+    file->addAction(acClose);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
+    view->addAction(acResetToolbars);
+    view->addSeparator();
+    view->addAction(acWidokOtwartePliki);
+    view->addAction(acWidokMaterialy);
+    view->addSeparator();
+    view->addAction(acWidokPamiec);
+    view->addAction(acWidokPunktyPrzerwania);
+    view->addAction(acWidokStos);
+    view->addSeparator();
+    view->addAction(acWidokPomocnik);
+    acWidokPomocnik->setVisible(false);
+
+    // The help menu stands at the right end of the menu bar.
+    auto* right = new QMenuBar(menuBar());
+    QMenu* help = right->addMenu(QStringLiteral("P&omoc"));
+    help->addAction(acPomoc);
+    help->addSeparator();
+    QAction* web = help->addAction(QStringLiteral("Strona programu w internecie"));
+    web->setObjectName(QStringLiteral("acStronaWww"));
+    connect(web, &QAction::triggered, this, [] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/pomoc/index.html")));
+    });
+    help->addSeparator();
+    help->addAction(acOprogramie);
+    menuBar()->setCornerWidget(right, Qt::TopRightCorner);
+
+    popupProjectContext = new QMenu(this);
+    popupProjectContext->addAction(acAddNewFile);
+    popupProjectContext->addAction(acAddExistFile);
+    popupProjectContext->addAction(acProjectOptions);
+    popupProjectContext->addSeparator();
+    popupProjectContext->addAction(acProjectRename);
+    popupProjectContext->addAction(acCloseProject);
+    popupFileContext = new QMenu(this);
+    popupFileContext->addAction(acRemoveFile);
+    popupFileContext->addAction(acFileRename);
+}
+
+void TTolmo3DMainForm::CreateDocks()
+{
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    auto dock = [this](const char* name, const QString& caption, QAction* toggle, Qt::DockWidgetArea area) {
+        auto* panel = new QDockWidget(caption, this);
+        panel->setObjectName(QString::fromLatin1(name));
+        panel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                           | QDockWidget::DockWidgetFloatable);
+        addDockWidget(area, panel);
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        // The menu item shows and hides the panel, and follows it when it is closed or shown.
+        connect(toggle, &QAction::toggled, panel, [panel](bool on) {
+            if (panel->isVisible() != on)
+                panel->setVisible(on);
+        });
+        connect(panel, &QDockWidget::visibilityChanged, toggle, [panel, toggle] {
+            const bool shown = !panel->isHidden();
+            if (toggle->isChecked() != shown)
+                toggle->setChecked(shown);
+        });
+        return panel;
+    };
+
+    dpPliki = dock("dpPliki", QStringLiteral("Nawigator plików"), acWidokOtwartePliki, Qt::LeftDockWidgetArea);
+    tvOpenedFiles = new QTreeWidget(dpPliki);
+    tvOpenedFiles->setObjectName(QStringLiteral("tvOpenedFiles"));
+    tvOpenedFiles->setHeaderHidden(true);
+    tvOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+    tvOpenedFiles->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    tvOpenedFiles->viewport()->installEventFilter(this);
+    dpPliki->setWidget(tvOpenedFiles);
+    connect(tvOpenedFiles, &QTreeWidget::itemChanged, this, &TTolmo3DMainForm::TreeItemChanged);
+    connect(tvOpenedFiles, &QTreeWidget::customContextMenuRequested, this, &TTolmo3DMainForm::TreeContextMenu);
+    connect(tvOpenedFiles, &QTreeWidget::currentItemChanged, this, [this] { UpdateFileActions(); });
+    connect(tvOpenedFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*) {
+        if (TtolmoFile* file = SelectedFile())
+            OpenCodeWindow(file);
+    });
+
+    dpPomocnik = dock("dpPomocnik", QStringLiteral("Pomocnik"), acWidokPomocnik, Qt::LeftDockWidgetArea);
+    dpStos = dock("dpStos", QStringLiteral("Stos wywołań"), acWidokStos, Qt::LeftDockWidgetArea);
+    dpPamiec = dock("dpPamiec", QStringLiteral("Pamięć i zmienne"), acWidokPamiec, Qt::LeftDockWidgetArea);
+    dpPunkty = dock("dpPunkty", QStringLiteral("Punkty przerwania i analizy"), acWidokPunktyPrzerwania,
+                    Qt::LeftDockWidgetArea);
+    for (QDockWidget* panel : {dpPomocnik, dpStos, dpPamiec, dpPunkty})
+    {
+        auto* tree = new QTreeWidget(panel);
+        tree->setHeaderHidden(true);
+        tree->setObjectName(panel->objectName() + QStringLiteral("Tree"));
+        panel->setWidget(tree);
+    }
+    tabifyDockWidget(dpPomocnik, dpStos);
+    tabifyDockWidget(dpStos, dpPamiec);
+    tabifyDockWidget(dpPamiec, dpPunkty);
+    dpPomocnik->hide();
+    dpStos->raise();
+
+    dpMaterialy = dock("dpMaterialy", QStringLiteral("Materiały"), acWidokMaterialy, Qt::RightDockWidgetArea);
+    auto* materials = new QTreeWidget(dpMaterialy);
+    materials->setObjectName(QStringLiteral("TextureManager"));
+    materials->setHeaderHidden(true);
+    for (const TCatalogueEntry& entry : FCatalogue->Entries())
+    {
+        auto* item = new QTreeWidgetItem(materials, {Utf8(Cp1250ToUtf8(CardCaption(entry.Name)))});
+        item->setData(0, Qt::UserRole, Utf8(Cp1250ToUtf8(entry.Name)));
+        item->setIcon(0, QIcon(Utf8(entry.Path)));
+    }
+    materials->setIconSize(QSize(48, 48));
+    connect(materials, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        InsertMaterial(item->data(0, Qt::UserRole).toString());
+    });
+    dpMaterialy->setWidget(materials);
+
+    resizeDocks({dpPliki, dpMaterialy}, {220, 136}, Qt::Horizontal);
+    resizeDocks({dpPliki, dpStos}, {282, 244}, Qt::Vertical);
+}
+
+void TTolmo3DMainForm::CreateWelcomePanel()
+{
+    pnSamouczek = new QFrame(FMdi->viewport());
+    pnSamouczek->setObjectName(QStringLiteral("pnSamouczek"));
+    pnSamouczek->setFixedSize(757, 461);
+    pnSamouczek->setStyleSheet(QStringLiteral("#pnSamouczek { background: rgb(255,255,204); border: 1px solid silver; }"));
+    FWelcome = new TWelcomeScreen(pnSamouczek);
+    FWelcome->move(3, 3);
+    FWelcome->FillExamples(ProgramFolder() + QStringLiteral("/Przykłady"));
+    connect(FWelcome, &TWelcomeScreen::choice, this, &TTolmo3DMainForm::WelcomeChoice);
+    CentreWelcomePanel();
+}
+
+QWidget* TTolmo3DMainForm::WelcomePanel() const
+{
+    return pnSamouczek;
+}
+
+QString TTolmo3DMainForm::ShortInfoText() const
+{
+    return FShortInfo->text();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TTolmo3DMainForm::LoadLayout()
+{
+    // A shipped layout that cannot be read is ignored: the built-in one stays.
+    if (!RestoreLayoutFrom(*this, ProgramFolder() + QLatin1Char('/') + kDefaultLayoutFile))
+        restoreState(FBuiltInLayout);
+    dpPomocnik->hide();
+}
+
+void TTolmo3DMainForm::RestoreUserLayout()
+{
+    if (!RestoreLayoutFrom(*this, UserLayoutPath()))
+        LoadLayout();
+    dpPomocnik->hide();
+}
+
+void TTolmo3DMainForm::SaveUserLayout()
+{
+    const QString path = UserLayoutPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Okna/stan"), saveState());
+}
+
+// ---------------------------------------------------------------- welcome panel
+
+void TTolmo3DMainForm::CentreWelcomePanel()
+{
+    if (!pnSamouczek)
+        return;
+    const QSize area = FMdi->viewport()->size();
+    pnSamouczek->move(area.width() / 2 - pnSamouczek->width() / 2, area.height() / 2 - pnSamouczek->height() / 2);
+}
+
+void TTolmo3DMainForm::UpdateWelcomePanel()
+{
+    const bool nothingOpen = FProjects->Projects.Count() == 1 && FProjects->LooseFiles().Files.Count() == 0;
+    pnSamouczek->setVisible(nothingOpen);
+    if (nothingOpen)
+    {
+        CentreWelcomePanel();
+        pnSamouczek->raise();
+    }
+}
+
+void TTolmo3DMainForm::HideWelcomePanel()
+{
+    pnSamouczek->hide();
+}
+
+void TTolmo3DMainForm::WelcomeChoice(int kind, const QString& path)
+{
+    if (kind == 0)
+    {
+        if (FProjects->Projects.Count() == 1)
+        {
+            RefreshTree();
+            tvOpenedFiles->setCurrentItem(tvOpenedFiles->topLevelItem(0));
+            AddNewFile();
+        }
+    }
+    else if (kind == 1)
+    {
+        OpenFile();
+    }
+    else if (kind == 2 && !path.trimmed().isEmpty())
+    {
+        TtolmoFile* file = FProjects->OpenLooseFile(path.trimmed().toStdString());
+        OpenCodeWindow(file);
+        RefreshTree(file);
+    }
+}
+
+// ---------------------------------------------------------------- tree
+
+void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
+{
+    if (!select)
+        select = SelectedFile();
+    TtolmoProject* selectProject = select ? nullptr : SelectedProject();
+    FFillingTree = true;
+    tvOpenedFiles->clear();
+    QTreeWidgetItem* selectItem = nullptr;
+    for (const TTolmoTreeNode& node : FProjects->RefreshTree())
+    {
+        auto* projectItem = new QTreeWidgetItem(tvOpenedFiles, {Utf8(node.Label)});
+        projectItem->setIcon(0, TolmoArtwork::Icon(QStringLiteral("project")));
+        projectItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node.Project)));
+        if (!node.Project->IsLooseFiles)
+            projectItem->setFlags(projectItem->flags() | Qt::ItemIsEditable);
+        if (node.Project == selectProject)
+            selectItem = projectItem;
+        for (const TTolmoTreeNode& child : node.Children)
+        {
+            auto* fileItem = new QTreeWidgetItem(projectItem, {Utf8(child.Label)});
+            fileItem->setIcon(0, TolmoArtwork::Icon(QStringLiteral("file")));
+            fileItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(child.File)));
+            fileItem->setFlags(fileItem->flags() | Qt::ItemIsEditable);
+            if (child.File == select)
+                selectItem = fileItem;
+        }
+    }
+    tvOpenedFiles->expandAll();
+    if (selectItem)
+    {
+        tvOpenedFiles->setCurrentItem(selectItem);
+        tvOpenedFiles->scrollToItem(selectItem);
+    }
+    FFillingTree = false;
+    UpdateFileActions();
+}
+
+TtolmoFile* TTolmo3DMainForm::SelectedFile() const
+{
+    QTreeWidgetItem* item = tvOpenedFiles->currentItem();
+    return item ? static_cast<TtolmoFile*>(item->data(0, Qt::UserRole + 1).value<void*>()) : nullptr;
+}
+
+TtolmoProject* TTolmo3DMainForm::SelectedProject() const
+{
+    QTreeWidgetItem* item = tvOpenedFiles->currentItem();
+    return item ? static_cast<TtolmoProject*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void TTolmo3DMainForm::SelectFileNode(TtolmoFile* file)
+{
+    for (int p = 0; p < tvOpenedFiles->topLevelItemCount(); ++p)
+    {
+        QTreeWidgetItem* projectItem = tvOpenedFiles->topLevelItem(p);
+        if (!file)
+        {
+            tvOpenedFiles->setCurrentItem(projectItem);
+            return;
+        }
+        for (int f = 0; f < projectItem->childCount(); ++f)
+        {
+            QTreeWidgetItem* item = projectItem->child(f);
+            if (item->data(0, Qt::UserRole + 1).value<void*>() == file)
+            {
+                tvOpenedFiles->setCurrentItem(item);
+                tvOpenedFiles->scrollToItem(item);
+                return;
+            }
+        }
+    }
+}
+
+void TTolmo3DMainForm::UpdateFileActions()
+{
+    const bool fileSelected = SelectedFile() != nullptr;
+    acSaveFile->setEnabled(fileSelected);
+    acSaveFileAs->setEnabled(fileSelected);
+    acCloseFile->setEnabled(fileSelected);
+    if (TtolmoProject* project = SelectedProject())
+    {
+        const bool real = !project->IsLooseFiles;
+        acSaveProject->setEnabled(real);
+        acSaveProjectAs->setEnabled(real);
+        acCloseProject->setEnabled(real);
+        acProjectRename->setEnabled(real);
+    }
+}
+
+void TTolmo3DMainForm::TreeContextMenu(const QPoint& pos)
+{
+    QTreeWidgetItem* item = tvOpenedFiles->itemAt(pos);
+    if (!item)
+        return;
+    tvOpenedFiles->setCurrentItem(item);
+    QMenu* menu = SelectedFile() ? popupFileContext : (SelectedProject() ? popupProjectContext : nullptr);
+    if (menu)
+        menu->popup(tvOpenedFiles->viewport()->mapToGlobal(pos));
+}
+
+void TTolmo3DMainForm::RenameSelectedNode()
+{
+    QTreeWidgetItem* item = tvOpenedFiles->currentItem();
+    if (item && (item->flags() & Qt::ItemIsEditable))
+        tvOpenedFiles->editItem(item);
+}
+
+void TTolmo3DMainForm::TreeItemChanged(QTreeWidgetItem* item)
+{
+    if (FFillingTree || !item)
+        return;
+    const std::string label = item->text(0).toStdString();
+    auto* file = static_cast<TtolmoFile*>(item->data(0, Qt::UserRole + 1).value<void*>());
+    auto* project = static_cast<TtolmoProject*>(item->data(0, Qt::UserRole).value<void*>());
+    if (file)
+    {
+        const TRenameResult result = FProjects->RenameFile(
+            *file, label, [](const std::string& question) { return AskYesNo(Utf8(question)); });
+        if (result == TRenameResult::Failed)
+            ShowInfoMessage(Utf8(kRenameFailedMessage), 0);
+        // Re-run later: the tree may not be rebuilt from inside its own change signal.
+        QTimer::singleShot(0, this, [this, file] { RefreshTree(file); });
+    }
+    else if (project && !project->IsLooseFiles)
+    {
+        FProjects->RenameProject(*project, label);
+        QTimer::singleShot(0, this, [this] { RefreshTree(); });
+    }
+}
+
+// ---------------------------------------------------------------- code windows
+
+TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
+{
+    if (!file)
+        return nullptr;
+    HideWelcomePanel();
+    if (auto* open = dynamic_cast<TFormCode*>(file->CodeWindow))
+    {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+        {
+            sub->showNormal();
+            FMdi->setActiveSubWindow(sub);
+        }
+        open->setFocus();
+        CodeWindowActivated(open);
+        return open;
+    }
+    auto* window = new TFormCode(*this);
+    connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
+    window->SetTurtleModel(FTurtleModel.get());
+    window->FillCompletionLists(FCatalogue.get());
+    QMdiSubWindow* sub = FMdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowIcon(TolmoArtwork::Icon(QStringLiteral("file")));
+    sub->resize(820, 600);
+    bool failed = false;
+    if (QFileInfo::exists(Utf8(file->FileName)))
+    {
+        std::u16string text;
+        std::string error;
+        if (file->LoadText(text, error))
+            window->LoadEditorText(QString::fromStdU16String(text));
+        else
+            failed = true;
+    }
+    window->AttachFile(file);
+    file->UpdateCaption();
+    file->Modified = false;
+    sub->showMaximized();
+    if (failed)
+        ShowInfoMessage(QStringLiteral("Nie można otworzyć pliku ") + Utf8(file->FileName), 0);
+    window->edCode->setFocus();
+    CodeWindowActivated(window);
+    return window;
+}
+
+void TTolmo3DMainForm::CodeWindowActivated(TFormCode* window)
+{
+    if (FClosing)
+        return;
+    FActiveWindow = window;
+    if (window && window->File())
+        SelectFileNode(window->File());
+}
+
+void TTolmo3DMainForm::CloseFile(TtolmoFile* file)
+{
+    if (!file)
+        return;
+    auto* window = dynamic_cast<TFormCode*>(file->CodeWindow);
+    if (window && window->IsBusy())
+    {
+        // A step of its program is still on the stack: close once it has returned.
+        if (TTolmoExecutor* executor = file->Executor.get())
+            executor->Stop();
+        QTimer::singleShot(10, this, [this, file] { CloseFile(file); });
+        return;
+    }
+    FProjects->CloseFile(*file);
+    RefreshTree();
+    UpdateWelcomePanel();
+}
+
+void TTolmo3DMainForm::InsertMaterial(const QString& name)
+{
+    if (FActiveWindow)
+        FActiveWindow->InsertMaterial(name);
+}
+
+void TTolmo3DMainForm::ShowPanel(TTolmoPanel panel)
+{
+    QDockWidget* dock = panel == TTolmoPanel::CallStack ? dpStos : panel == TTolmoPanel::Variables ? dpPamiec : dpPunkty;
+    dock->show();
+    dock->raise();
+}
+
+void TTolmo3DMainForm::ShowShortInfo(const QString& text, int ms)
+{
+    FShortInfo->setText(text);
+    TimerShortInfo->start(ms);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+QString TTolmo3DMainForm::AskOpenPath(const QString& title, const QString& folder, const QString& filter)
+{
+    if (!NextOpenPath.isNull())
+        return std::exchange(NextOpenPath, QString());
+    return QFileDialog::getOpenFileName(this, title, folder, filter);
+}
+
+QString TTolmo3DMainForm::AskSavePath(const QString& title, const QString& proposed, const QString& filter)
+{
+    if (!NextSavePath.isNull())
+        return std::exchange(NextSavePath, QString());
+    return QFileDialog::getSaveFileName(this, title, proposed, filter);
+}
+
+// ---------------------------------------------------------------- file menu
+
+void TTolmo3DMainForm::NewFile()
+{
+    TtolmoFile* file = FProjects->NewFile(FProjects->LooseFiles());
+    RefreshTree(file);
+    OpenCodeWindow(file);
+}
+
+void TTolmo3DMainForm::OpenFile()
+{
+    const QString path = AskOpenPath(QStringLiteral("Otwórz program"), ProgramFolder() + QStringLiteral("/Przykłady"),
+                                     kProgramFilter);
+    if (path.isEmpty())
+        return;
+    TtolmoFile* file = FProjects->OpenLooseFile(path.toStdString());
+    OpenCodeWindow(file);
+    RefreshTree(file);
+}
+
+void TTolmo3DMainForm::SaveFile()
+{
+    TtolmoFile* file = SelectedFile();
+    if (!file)
+    {
+        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć plik do zapisania w nawigatorze plików!"), 0);
+        return;
+    }
+    if (file->Untitled)
+    {
+        SaveFileAs();
+        return;
+    }
+    std::string error;
+    if (!FProjects->SaveFile(*file, error))
+    {
+        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
+        return;
+    }
+    RefreshTree(file);
+    ShowShortInfo(QStringLiteral("Zapisano plik"), 4000);
+}
+
+void TTolmo3DMainForm::SaveFileAs()
+{
+    TtolmoFile* file = SelectedFile();
+    if (!file)
+    {
+        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć plik do zapisania w nawigatorze plików!"), 0);
+        return;
+    }
+    const QString path = AskSavePath(QStringLiteral("Zapisz program jako ..."), Utf8(file->FileName), kProgramFilter);
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (!FProjects->SaveFileAs(*file, path.toStdString(), error))
+    {
+        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
+        return;
+    }
+    RefreshTree(file);
+    ShowShortInfo(QStringLiteral("Zapisano plik"), 4000);
+}
+
+void TTolmo3DMainForm::CloseSelectedFile()
+{
+    TtolmoFile* file = SelectedFile();
+    if (!file)
+        return;
+    // The pupil's edits are not thrown away without the question the window's close button asks.
+    if (file->Modified && file->CodeWindow && !AskYesNo(QStringLiteral("Czy chcesz zamknąć plik?")))
+        return;
+    CloseFile(file);
+}
+
+void TTolmo3DMainForm::NewProject()
+{
+    HideWelcomePanel();
+    TtolmoProject* project = FProjects->NewProject();
+    RefreshTree();
+    for (int i = 0; i < tvOpenedFiles->topLevelItemCount(); ++i)
+        if (tvOpenedFiles->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == project)
+            tvOpenedFiles->setCurrentItem(tvOpenedFiles->topLevelItem(i));
+    UpdateFileActions();
+}
+
+void TTolmo3DMainForm::OpenProject()
+{
+    const QString path = AskOpenPath(QStringLiteral("Otwórz projekt"), QString(), kProjectFilter);
+    if (path.isEmpty())
+        return;
+    if (FProjects->Projects.FindByFileName(path.toStdString()))
+    {
+        ShowInfoMessage(QStringLiteral("Nie można otworzyć wiele razy tego samego projektu!"), 0);
+        return;
+    }
+    std::string error;
+    if (!FProjects->OpenProject(path.toStdString(), error))
+    {
+        ShowInfoMessage(QStringLiteral("Nie można otworzyć projektu ") + QFileInfo(path).fileName(), 1);
+        return;
+    }
+    HideWelcomePanel();
+    RefreshTree();
+}
+
+void TTolmo3DMainForm::SaveProject()
+{
+    TtolmoProject* project = SelectedProject();
+    if (!project || project->IsLooseFiles)
+    {
+        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć projekt do zapisania w nawigatorze plików!"), 0);
+        return;
+    }
+    if (project->Untitled)
+    {
+        SaveProjectAs();
+        return;
+    }
+    std::string error;
+    if (!FProjects->SaveProject(*project, error))
+    {
+        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
+        return;
+    }
+    RefreshTree();
+    ShowShortInfo(QStringLiteral("Zapisano projekt"), 4000);
+}
+
+void TTolmo3DMainForm::SaveProjectAs()
+{
+    TtolmoProject* project = SelectedProject();
+    if (!project || project->IsLooseFiles)
+    {
+        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć projekt do zapisania w nawigatorze plików!"), 0);
+        return;
+    }
+    const QString path = AskSavePath(QStringLiteral("Zapisz projekt jako ..."), Utf8(project->FileName), kProjectFilter);
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (!FProjects->SaveProjectAs(*project, path.toStdString(), error))
+    {
+        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
+        return;
+    }
+    RefreshTree();
+    ShowShortInfo(QStringLiteral("Zapisano projekt"), 4000);
+}
+
+void TTolmo3DMainForm::CloseProject()
+{
+    TtolmoProject* project = SelectedProject();
+    if (!project || project->IsLooseFiles)
+        return;
+    project->CheckModified();
+    if (project->Modified
+        && AskYesNo(QStringLiteral("Projekt lub jeden z jego plików został zmodyfikowany, czy chcesz zapisać zmiany?")))
+        SaveProject();
+    for (int i = 0; i < project->Files.Count(); ++i)
+        if (auto* window = dynamic_cast<TFormCode*>(project->Files.Items(i)->CodeWindow); window && window->IsBusy())
+        {
+            project->Files.Items(i)->Executor->Stop();
+            QTimer::singleShot(10, this, &TTolmo3DMainForm::CloseProject);
+            return;
+        }
+    FProjects->CloseProject(*project);
+    RefreshTree();
+    UpdateWelcomePanel();
+}
+
+void TTolmo3DMainForm::AddNewFile()
+{
+    TtolmoProject* project = SelectedProject();
+    if (!project)
+        return;
+    HideWelcomePanel();
+    TtolmoFile* file = FProjects->NewFile(*project);
+    RefreshTree(file);
+    OpenCodeWindow(file);
+}
+
+void TTolmo3DMainForm::AddExistingFile()
+{
+    TtolmoProject* project = SelectedProject();
+    if (!project)
+        return;
+    const QString path = AskOpenPath(QStringLiteral("Dodaj istniejący plik ..."), QString(), kProgramFilter);
+    if (path.isEmpty())
+        return;
+    TtolmoFile* file = FProjects->AddExistingFile(*project, path.toStdString());
+    RefreshTree(file);
+    OpenCodeWindow(file);
+}
+
+void TTolmo3DMainForm::RemoveSelectedFile()
+{
+    TtolmoFile* file = SelectedFile();
+    if (!file || !AskYesNo(QStringLiteral("Czy chcesz usunąć zaznaczony plik?")))
+        return;
+    FProjects->RemoveFile(*file);
+    RefreshTree();
+    UpdateWelcomePanel();
+}
+
+// ---------------------------------------------------------------- help
+
+void TTolmo3DMainForm::ShowHelp()
+{
+    ShowHelpWindow(this);
+}
+
+void TTolmo3DMainForm::ShowAbout()
+{
+    ShowAboutDialog(this);
+}
+
+// ---------------------------------------------------------------- events
+
+void TTolmo3DMainForm::closeEvent(QCloseEvent* event)
+{
+    // Each modified file's question first, then the question about ending the work.
+    for (QMdiSubWindow* sub : FMdi->subWindowList())
+    {
+        auto* window = qobject_cast<TFormCode*>(sub->widget());
+        if (!window || !window->File())
+            continue;
+        if (window->File()->Executor && window->File()->Executor->State() == esRunning)
+            window->File()->Executor->Stop();
+        if (window->File()->Modified)
+        {
+            FMdi->setActiveSubWindow(sub);
+            if (!AskYesNo(QStringLiteral("Czy chcesz zamknąć plik?")))
+            {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    if (!AskYesNo(QStringLiteral("Czy chcesz zakończyć pracę z programem?")))
+    {
+        event->ignore();
+        return;
+    }
+    SaveUserLayout();
+    event->accept();
+}
+
+void TTolmo3DMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    CentreWelcomePanel();
+}
+
+bool TTolmo3DMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FMdi->viewport() && event->type() == QEvent::Resize)
+        CentreWelcomePanel();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TTolmo3DMainForm::OpenByName(const QString& name)
+{
+    const QString upper = name.toUpper();
+    if (upper.contains(QStringLiteral(".TGO")))
+    {
+        TtolmoFile* file = FProjects->OpenLooseFile(QFileInfo(name).absoluteFilePath().toStdString());
+        OpenCodeWindow(file);
+        RefreshTree(file);
+    }
+    else if (upper.contains(QStringLiteral(".TPROJ")))
+    {
+        std::string error;
+        if (!FProjects->OpenProject(QFileInfo(name).absoluteFilePath().toStdString(), error))
+        {
+            ShowInfoMessage(QStringLiteral("Nie można otworzyć projektu ") + QFileInfo(name).fileName(), 1);
+            return;
+        }
+        HideWelcomePanel();
+        RefreshTree();
+    }
 }

@@ -1,11 +1,169 @@
 #pragma once
-#include <QMainWindow>
 
-// The environment's main window.
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QFrame;
+class T3DModel;
+class TFormCode;
+class TTextureCatalogue;
+class TTolmoProjectsController;
+class TtolmoFile;
+class TtolmoProject;
+class TWelcomeScreen;
+enum class TTolmoPanel;
+
+// The environment's main window: the code windows of the open program files in the middle, the
+// file navigator and the debug panels at the left, the materials at the right.
 class TTolmo3DMainForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit TTolmo3DMainForm(QWidget* parent = nullptr);
+    ~TTolmo3DMainForm() override;
+
+    // A ".tgo" or ".tproj" file named on the command line or handed over by a second start.
+    void OpenByName(const QString& name);
+    // Opens the file's code window, or brings the open one to the front.
+    TFormCode* OpenCodeWindow(TtolmoFile* file);
+    // Closes the file's window without a question; a loose file leaves the navigator with it.
+    void CloseFile(TtolmoFile* file);
+    // Told by every code window when it becomes the active one; nil when one goes.
+    void CodeWindowActivated(TFormCode* window);
+    // A docking panel made visible and brought to the front of its tab container.
+    void ShowPanel(TTolmoPanel panel);
+    // A short note in the status bar, cleared after ms milliseconds.
+    void ShowShortInfo(const QString& text, int ms);
+    // The welcome panel is shown exactly while nothing at all is open.
+    void UpdateWelcomePanel();
+    void HideWelcomePanel();
+    // What the welcome panel was clicked for: 0 new file, 1 open file, 2 an example (path).
+    void WelcomeChoice(int kind, const QString& path);
+    // The dock layout shipped beside the program ("default.ini"), else the built-in one.
+    void LoadLayout();
+    // The double click on a material: typed into the active code window.
+    void InsertMaterial(const QString& name);
+
+    TtolmoFile* SelectedFile() const;
+    TtolmoProject* SelectedProject() const;
+    void SelectFileNode(TtolmoFile* file);
+    void RefreshTree(TtolmoFile* select = nullptr);
+
+    TTolmoProjectsController& Projects() { return *FProjects; }
+    const T3DModel* TurtleModel() const { return FTurtleModel.get(); }
+    const TTextureCatalogue& Catalogue() const { return *FCatalogue; }
+    QMdiArea* MdiArea() const { return FMdi; }
+    QTreeWidget* FileTree() const { return tvOpenedFiles; }
+    TFormCode* ActiveCodeWindow() const { return FActiveWindow; }
+    QWidget* WelcomePanel() const;
+    QString ShortInfoText() const;
+    // The folder of the program, where "Przykłady", "Materiały" and "modele" lie.
+    static QString ProgramFolder();
+
+    // Actions, named as the menus know them (tests trigger them).
+    QAction* acNewFile = nullptr;
+    QAction* acOpenFile = nullptr;
+    QAction* acSaveFile = nullptr;
+    QAction* acSaveFileAs = nullptr;
+    QAction* acCloseFile = nullptr;
+    QAction* acNewProject = nullptr;
+    QAction* acOpenProject = nullptr;
+    QAction* acSaveProject = nullptr;
+    QAction* acSaveProjectAs = nullptr;
+    QAction* acCloseProject = nullptr;
+    QAction* acClose = nullptr;
+    QAction* acResetToolbars = nullptr;
+    QAction* acWidokOtwartePliki = nullptr;
+    QAction* acWidokMaterialy = nullptr;
+    QAction* acWidokPamiec = nullptr;
+    QAction* acWidokPunktyPrzerwania = nullptr;
+    QAction* acWidokStos = nullptr;
+    QAction* acWidokPomocnik = nullptr;
+    QAction* acPomoc = nullptr;
+    QAction* acOprogramie = nullptr;
+    QAction* acAddNewFile = nullptr;
+    QAction* acAddExistFile = nullptr;
+    QAction* acProjectOptions = nullptr;
+    QAction* acProjectRename = nullptr;
+    QAction* acRemoveFile = nullptr;
+    QAction* acFileRename = nullptr;
+
+    // Docking panels.
+    QDockWidget* dpPliki = nullptr;
+    QDockWidget* dpPomocnik = nullptr;
+    QDockWidget* dpStos = nullptr;
+    QDockWidget* dpPamiec = nullptr;
+    QDockWidget* dpPunkty = nullptr;
+    QDockWidget* dpMaterialy = nullptr;
+
+    // Test hooks: the file dialogs answer with these paths instead of asking (empty: ask).
+    QString NextOpenPath;
+    QString NextSavePath;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateDocks();
+    void CreateWelcomePanel();
+    void UpdateFileActions();
+    void CentreWelcomePanel();
+    void SaveUserLayout();
+    void RestoreUserLayout();
+    QString AskOpenPath(const QString& title, const QString& folder, const QString& filter);
+    QString AskSavePath(const QString& title, const QString& proposed, const QString& filter);
+
+    // Menu commands.
+    void NewFile();
+    void OpenFile();
+    void SaveFile();
+    void SaveFileAs();
+    void CloseSelectedFile();
+    void NewProject();
+    void OpenProject();
+    void SaveProject();
+    void SaveProjectAs();
+    void CloseProject();
+    void AddNewFile();
+    void AddExistingFile();
+    void RemoveSelectedFile();
+    void RenameSelectedNode();
+    void TreeItemChanged(QTreeWidgetItem* item);
+    void TreeContextMenu(const QPoint& pos);
+    void ShowHelp();
+    void ShowAbout();
+
+    std::unique_ptr<TTolmoProjectsController> FProjects;
+    std::unique_ptr<T3DModel> FTurtleModel;
+    std::unique_ptr<TTextureCatalogue> FCatalogue;
+    QMdiArea* FMdi = nullptr;
+    QTreeWidget* tvOpenedFiles = nullptr;
+    QFrame* pnSamouczek = nullptr;
+    TWelcomeScreen* FWelcome = nullptr;
+    QLabel* FShortInfo = nullptr;
+    QTimer* TimerShortInfo = nullptr;
+    QMenu* popupProjectContext = nullptr;
+    QMenu* popupFileContext = nullptr;
+    QPointer<TFormCode> FActiveWindow;
+    QByteArray FBuiltInLayout;
+    // Set while the tree is rebuilt, so its item edits are not taken for renames.
+    bool FFillingTree = false;
+    bool FClosing = false;
 };

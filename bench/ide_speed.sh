@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The million-stroke program in the environment at drawing speed "bez podglądu", against
+# `tolmo run --no-wait` on the same program, on this machine:
+#   bench/ide_speed.sh [BUILD_DIR]
+set -euo pipefail
+build=${1:-build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+program="$work/milion.tgo"
+printf 'POWTÓRZ 1000000 [NP 1 PW 1]\r\n' >"$program"
+
+start=$(date +%s.%N)
+"$build/bin/tolmo" run --no-wait "$program" >/dev/null
+end=$(date +%s.%N)
+cli=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+printf 'tolmo run --no-wait: %.3f s\n' "$cli"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_ide" "$program" 0 | tee "$work/ide"
+ide=$(awk '/run_seconds/ {print $2}' "$work/ide")
+awk -v i="$ide" -v c="$cli" 'BEGIN { printf "environment / tolmo run: %.2f (target at most 2)\n", i / c }'

@@ -1,0 +1,1174 @@
+#include "ide/code/CodeWindow.h"
+
+#include "graphics/ImageExport.h"
+#include "graphics/TextureCatalogue.h"
+#include "ide/code/GutterMark.h"
+#include "ide/code/TolmoCodeEditor.h"
+#include "ide/main/Artwork.h"
+#include "ide/main/Balloon.h"
+#include "ide/main/Dialogs.h"
+#include "ide/main/MainWindow.h"
+#include "ide/output/TextOutputPanel.h"
+#include "ide/view/TolmoGLWidget.h"
+#include "ide/view/ViewPanel.h"
+#include "interpreter/TolmoBreakpoints.h"
+#include "interpreter/TolmoCallStack.h"
+#include "language/builder/TolmoParser.h"
+#include "model/TolmoObjectProgram.h"
+#include "model/TolmoProgram.h"
+#include "project/TolmoProjects.h"
+#include "text/Encoding.h"
+#include "text/ProgramFile.h"
+#include "editing/EditorWords.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <cmath>
+
+namespace {
+
+QString FromCp1250(const std::string& text)
+{
+    return QString::fromStdString(Cp1250ToUtf8(text));
+}
+
+// Marks the current run action set's shortcuts as the code window's own, so that F5 in one
+// window never runs another.
+void AddWindowShortcut(QWidget* window, QAction* action, const QKeySequence& keys)
+{
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setToolTip(action->text().remove(QLatin1Char('&')) + QStringLiteral(" (")
+                       + keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    window->addAction(action);
+}
+
+// The placeholder shown by the structure workplace while there is nothing to draw.
+QWidget* MakeStructurePlaceholder(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setText(QStringLiteral("Struktura programu pojawi się tutaj,\ngdy program zostanie sprawdzony lub uruchomiony."));
+    label->setStyleSheet(QStringLiteral("background: white; color: #555;"));
+    return label;
+}
+
+} // namespace
+
+TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
+    : QWidget(parent)
+    , FMain(mainForm)
+    , FHandler(*this)
+{
+    setObjectName(QStringLiteral("TFormCode"));
+    setWindowTitle(QStringLiteral("Otwieranie ..."));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(792, 518);
+    FClock.start();
+
+    FTickTimer = new QTimer(this);
+    FTickTimer->setInterval(1);
+    connect(FTickTimer, &QTimer::timeout, this, &TFormCode::OnTick);
+    TimerSimpleHighLight = new QTimer(this);
+    TimerSimpleHighLight->setSingleShot(true);
+    connect(TimerSimpleHighLight, &QTimer::timeout, this, [this] {
+        if (edCode)
+            edCode->CollapseSelection();
+        HighlightLine = -1;
+        edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+    });
+
+    CreateActions();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CreateViewToolBar());
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    layout->addWidget(splitter, 1);
+
+    FWorkplaces = new QStackedWidget(splitter);
+    pnCanvas = new TTolmoViewPanel(FPathCache, FView, FWorkplaces);
+    pnCanvas->setObjectName(QStringLiteral("pnCanvas"));
+    pnCanvas->GLWidget()->AttachTextures(FTextures);
+    connect(pnCanvas->GLWidget(), &TTolmoGLWidget::activated, this, [this] { emit windowActivated(this); });
+    TextOutput = new TFrameProgramTextOutputEdit(FWorkplaces);
+    FStructure = MakeStructurePlaceholder(FWorkplaces);
+    FWorkplaces->addWidget(pnCanvas);
+    FWorkplaces->addWidget(TextOutput);
+    FWorkplaces->addWidget(FStructure);
+
+    pcCode = new QTabWidget(splitter);
+    pcCode->setObjectName(QStringLiteral("pcCode"));
+    pcCode->setTabPosition(QTabWidget::West);
+    auto* programPage = new QWidget(pcCode);
+    auto* programLayout = new QVBoxLayout(programPage);
+    programLayout->setContentsMargins(0, 0, 0, 0);
+    programLayout->setSpacing(0);
+    programLayout->addWidget(CreateToolsToolBar());
+    edCode = new TTolmoCodeEditor(TTolmoCodeEditor::Kind::Program, programPage);
+    edCode->setObjectName(QStringLiteral("edCode"));
+    programLayout->addWidget(edCode, 1);
+    pcCode->addTab(programPage, QStringLiteral("Program"));
+    pcCode->addTab(CreateDirectPage(), QStringLiteral("Polecenia"));
+    pcCode->setCurrentIndex(0);
+    connect(pcCode, &QTabWidget::currentChanged, this, [this] { UpdateCommandEstimate(); });
+
+    splitter->addWidget(FWorkplaces);
+    splitter->addWidget(pcCode);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({283, 235});
+
+    connect(edCode, &TTolmoCodeEditor::textChanged, this, &TFormCode::EditorTextChanged);
+    connect(edCode, &TTolmoCodeEditor::gutterClicked, this, &TFormCode::GutterClicked);
+    connect(edCode, &TTolmoCodeEditor::caretLineChanged, this, &TFormCode::CaretLineChanged);
+    edCode->installEventFilter(this);
+
+    FView.SetZoom(false, TTolmoViewState::kDefaultZoom);
+    UpdateCommandEstimate();
+    UpdateInfoBar();
+}
+
+TFormCode::~TFormCode()
+{
+    FMain.CodeWindowActivated(nullptr);
+    FTickTimer->stop();
+    if (FFile)
+    {
+        // The executor outlives this window: it must not call back into it.
+        if (FFile->Executor)
+        {
+            FFile->Executor->Stop();
+            FFile->Executor->SetHost(nullptr);
+            FFile->Executor->OnCommand = nullptr;
+            FFile->Executor->OnLine = nullptr;
+            FFile->Executor->OnError = nullptr;
+        }
+        if (FFile->Breakpoints)
+            FFile->Breakpoints->Clear();
+        if (FFile->CodeWindow == this)
+            FFile->CodeWindow = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TFormCode::CreateActions()
+{
+    auto make = [this](const char* name, const QString& text, const char* icon) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (icon)
+            action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
+        return action;
+    };
+    acUruchom = make("acUruchom", QStringLiteral("&Uruchom"), "run");
+    acNastepnyKrok = make("acNastepnyKrok", QStringLiteral("Krok po kroku"), "step");
+    acPauza = make("acPauza", QStringLiteral("Pauza"), "pause");
+    acZatrzymaj = make("acZatrzymaj", QStringLiteral("&Zatrzymaj"), "stop");
+    acSprawdz = make("acSprawdz", QStringLiteral("Sprawdź"), "check");
+    acBreakPoint = make("acBreakPoint", QStringLiteral("Punkt przerwania"), "breakpoint");
+    acBreakPoint->setCheckable(true);
+    // Keys beyond the tool bar's buttons, as teaching environments usually have them.
+    AddWindowShortcut(this, acUruchom, QKeySequence(Qt::Key_F5));
+    AddWindowShortcut(this, acNastepnyKrok, QKeySequence(Qt::Key_F6));
+    AddWindowShortcut(this, acSprawdz, QKeySequence(Qt::Key_F7));
+    AddWindowShortcut(this, acPauza, QKeySequence(Qt::Key_F8));
+    AddWindowShortcut(this, acZatrzymaj, QKeySequence(Qt::CTRL | Qt::Key_F2));
+    AddWindowShortcut(this, acBreakPoint, QKeySequence(Qt::Key_F9));
+    connect(acUruchom, &QAction::triggered, this, &TFormCode::Run);
+    connect(acNastepnyKrok, &QAction::triggered, this, &TFormCode::NextStep);
+    connect(acPauza, &QAction::triggered, this, &TFormCode::PauseRun);
+    connect(acZatrzymaj, &QAction::triggered, this, &TFormCode::StopRun);
+    connect(acSprawdz, &QAction::triggered, this, &TFormCode::CheckSyntax);
+    connect(acBreakPoint, &QAction::triggered, this, &TFormCode::ToggleBreakpointAtCaret);
+
+    acPokazujLinieProgramu = make("acPokazujLinieProgramu", QStringLiteral("Pokazuj aktualny wiersz programu"), nullptr);
+    acPokazujLinieProgramu->setCheckable(true);
+    static const char* const speedNames[dsCount] = {"bez podglądu", "szybko", "normalnie", "wolno", "bardzo wolno"};
+    auto* speeds = new QActionGroup(this);
+    for (int speed = 0; speed < dsCount; ++speed)
+    {
+        QAction* action = make(("acSpeed" + std::to_string(speed)).c_str(), QString::fromUtf8(speedNames[speed]), nullptr);
+        action->setCheckable(true);
+        action->setChecked(speed == dsNormal);
+        speeds->addAction(action);
+        connect(action, &QAction::triggered, this, [this, speed] { FView.DrawingSpeed = speed; });
+        acSpeed[speed] = action;
+    }
+
+    acTryb2d = make("acTryb2d", QStringLiteral("   2D   "), "mode2d");
+    acTryb3d = make("acTryb3d", QStringLiteral("   3D   "), "mode3d");
+    acTryb2d->setToolTip(QStringLiteral("Tryb 2D"));
+    acTryb3d->setToolTip(QStringLiteral("Tryb 3D"));
+    auto* modes = new QActionGroup(this);
+    for (QAction* action : {acTryb2d, acTryb3d})
+    {
+        action->setCheckable(true);
+        modes->addAction(action);
+    }
+    acTryb3d->setChecked(true);
+    connect(acTryb2d, &QAction::triggered, this, [this] {
+        FView.Mode2D = true;
+        Redraw(false);
+    });
+    connect(acTryb3d, &QAction::triggered, this, [this] {
+        FView.Mode2D = false;
+        Redraw(false);
+    });
+    acZerujObrotyPrzesuniecie = make("acZerujObrotyPrzesuniecie", QStringLiteral("Ustaw na początek"), "reset");
+    connect(acZerujObrotyPrzesuniecie, &QAction::triggered, this, [this] {
+        FView.ResetCamera();
+        Redraw(false);
+    });
+
+    acDrawWorkplace = make("acDrawWorkplace", QStringLiteral("Okno graficzne"), "graphics");
+    acProgramTextOutput = make("acProgramTextOutput", QStringLiteral("Okno tekstowe"), "text");
+    acProgramWorkplace = make("acProgramWorkplace", QStringLiteral("Struktura programu"), "structure");
+    auto* workplaces = new QActionGroup(this);
+    int kind = wpGraphics;
+    for (QAction* action : {acDrawWorkplace, acProgramTextOutput, acProgramWorkplace})
+    {
+        action->setCheckable(true);
+        workplaces->addAction(action);
+        connect(action, &QAction::triggered, this, [this, kind] { ShowWorkplace(kind); });
+        ++kind;
+    }
+    acDrawWorkplace->setChecked(true);
+
+    acExpotujGrafike = make("acExpotujGrafike", QStringLiteral("Eksportuj aktualny ekran jako plik graficzny"), nullptr);
+    acExportHtml = make("acExportHtml", QStringLiteral("Eksportuj program w formacie HTML"), nullptr);
+    acExportRTF = make("acExportRTF", QStringLiteral("Eksportuj program w formacie RTF"), nullptr);
+    acWstawKolor = make("acWstawKolor", QStringLiteral("Wstaw kolor ..."), nullptr);
+    connect(acExpotujGrafike, &QAction::triggered, this, &TFormCode::ExportPicture);
+}
+
+QToolBar* TFormCode::CreateViewToolBar()
+{
+    auto* bar = new QToolBar(QStringLiteral("Widok"), this);
+    bar->setObjectName(QStringLiteral("tbWidok"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(20, 20));
+    bar->addAction(acTryb2d);
+    bar->addAction(acTryb3d);
+
+    btnRender3d = new QToolButton(bar);
+    btnRender3d->setObjectName(QStringLiteral("btnRender3d"));
+    btnRender3d->setText(QStringLiteral("Stereo 3D"));
+    btnRender3d->setIcon(TolmoArtwork::Icon(QStringLiteral("stereo")));
+    btnRender3d->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnRender3d->setCheckable(true);
+    btnRender3d->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* depthMenu = new QMenu(btnRender3d);
+    auto* depthBox = new QWidget(depthMenu);
+    auto* depthLayout = new QHBoxLayout(depthBox);
+    depthLayout->addWidget(new QLabel(QStringLiteral("Głębia 3d"), depthBox));
+    // Tenths, so the track runs from 1 to 5 through 2.5.
+    tbGlebia = new QSlider(Qt::Horizontal, depthBox);
+    tbGlebia->setObjectName(QStringLiteral("tbGlebia"));
+    tbGlebia->setRange(10, 50);
+    tbGlebia->setValue(25);
+    depthLayout->addWidget(tbGlebia);
+    auto* depthAction = new QWidgetAction(depthMenu);
+    depthAction->setDefaultWidget(depthBox);
+    depthMenu->addAction(depthAction);
+    btnRender3d->setMenu(depthMenu);
+    bar->addWidget(btnRender3d);
+    connect(btnRender3d, &QToolButton::toggled, this, [this] { ApplyViewControls(); });
+    connect(tbGlebia, &QSlider::valueChanged, this, [this] { ApplyViewControls(); });
+
+    btnOs = new QToolButton(bar);
+    btnOs->setObjectName(QStringLiteral("btnOs"));
+    btnOs->setText(QStringLiteral("Oś XYZ"));
+    btnOs->setIcon(TolmoArtwork::Icon(QStringLiteral("axes")));
+    btnOs->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnOs->setCheckable(true);
+    bar->addWidget(btnOs);
+    connect(btnOs, &QToolButton::toggled, this, [this] { ApplyViewControls(); });
+
+    bar->addAction(acZerujObrotyPrzesuniecie);
+    bar->addSeparator();
+    bar->addAction(acDrawWorkplace);
+    bar->addAction(acProgramTextOutput);
+    bar->addAction(acProgramWorkplace);
+    bar->addSeparator();
+
+    auto* publish = new QToolButton(bar);
+    publish->setObjectName(QStringLiteral("acPublic"));
+    publish->setText(QStringLiteral("Publikacje"));
+    publish->setIcon(TolmoArtwork::Icon(QStringLiteral("publish")));
+    publish->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    publish->setPopupMode(QToolButton::InstantPopup);
+    auto* publishMenu = new QMenu(publish);
+    publishMenu->addSection(QStringLiteral("Ekran graficzny"));
+    publishMenu->addAction(acExpotujGrafike);
+    publishMenu->addSection(QStringLiteral("Kod źródłowy"));
+    publishMenu->addAction(acExportHtml);
+    publishMenu->addAction(acExportRTF);
+    publish->setMenu(publishMenu);
+    bar->addWidget(publish);
+    return bar;
+}
+
+QToolBar* TFormCode::CreateToolsToolBar()
+{
+    auto* bar = new QToolBar(QStringLiteral("Narzędzia"), this);
+    bar->setObjectName(QStringLiteral("tbNarzedzia"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(20, 20));
+    bar->addAction(acUruchom);
+    bar->addAction(acNastepnyKrok);
+    bar->addAction(acPauza);
+    bar->addAction(acZatrzymaj);
+    bar->addAction(acSprawdz);
+    bar->addSeparator();
+    bar->addAction(acBreakPoint);
+    bar->addSeparator();
+
+    auto* visual = new QToolButton(bar);
+    visual->setObjectName(QStringLiteral("acWizualizacja"));
+    visual->setText(QStringLiteral("Wizualizacja"));
+    visual->setIcon(TolmoArtwork::Icon(QStringLiteral("visualisation")));
+    visual->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    visual->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(visual);
+    menu->addAction(acPokazujLinieProgramu);
+    menu->addSection(QStringLiteral("Szybkość rysowania"));
+    for (QAction* action : acSpeed)
+        menu->addAction(action);
+    auto* estimateBox = new QWidget(menu);
+    auto* estimateLayout = new QHBoxLayout(estimateBox);
+    estimateLayout->addWidget(new QLabel(QStringLiteral("Wskaźnik oceny ilości poleceń:"), estimateBox));
+    edEstimate = new QLineEdit(QStringLiteral("0"), estimateBox);
+    edEstimate->setObjectName(QStringLiteral("edEstimate"));
+    edEstimate->setReadOnly(true);
+    QFont bold = edEstimate->font();
+    bold.setBold(true);
+    edEstimate->setFont(bold);
+    edEstimate->setMaximumWidth(70);
+    estimateLayout->addWidget(edEstimate);
+    auto* estimateAction = new QWidgetAction(menu);
+    estimateAction->setDefaultWidget(estimateBox);
+    menu->addSeparator();
+    menu->addAction(estimateAction);
+    visual->setMenu(menu);
+    bar->addWidget(visual);
+    return bar;
+}
+
+QWidget* TFormCode::CreateDirectPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* info = new QToolBar(QStringLiteral("Info"), page);
+    info->setObjectName(QStringLiteral("tbInfo"));
+    auto field = [info](const char* name) {
+        auto* label = new QLabel(QStringLiteral("0"), info);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setMinimumWidth(52);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFrameShape(QFrame::StyledPanel);
+        return label;
+    };
+    auto* alfaIcon = new QLabel(QStringLiteral("α"), info);
+    info->addWidget(alfaIcon);
+    lblAlfa = field("lblAlfa");
+    info->addWidget(lblAlfa);
+    info->addWidget(new QLabel(QStringLiteral(" β"), info));
+    lblBeta = field("lblBeta");
+    info->addWidget(lblBeta);
+    info->addSeparator();
+    info->addWidget(new QLabel(QStringLiteral("Współrzędne: "), info));
+    lblX = field("lblX");
+    lblY = field("lblY");
+    lblZ = field("lblZ");
+    info->addWidget(lblX);
+    info->addWidget(lblY);
+    info->addWidget(lblZ);
+    info->addSeparator();
+    info->addWidget(new QLabel(QStringLiteral("Kolor: "), info));
+    edCurrentColor = new QLabel(info);
+    edCurrentColor->setObjectName(QStringLiteral("edCurrentColor"));
+    edCurrentColor->setFixedSize(66, 21);
+    info->addWidget(edCurrentColor);
+    layout->addWidget(info);
+
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    edCodeDirect = new TTolmoCodeEditor(TTolmoCodeEditor::Kind::Direct, split);
+    edCodeDirect->setObjectName(QStringLiteral("edCodeDirect"));
+    edCodeDirect->setText(QStringLiteral("?"));
+    auto* wikiBox = new QWidget(split);
+    auto* wikiLayout = new QVBoxLayout(wikiBox);
+    wikiLayout->setContentsMargins(2, 2, 2, 2);
+    wikiLayout->addWidget(new QLabel(QStringLiteral("Tolmo Wiki"), wikiBox));
+    lbBlokiOto = new QListWidget(wikiBox);
+    lbBlokiOto->setObjectName(QStringLiteral("lbBlokiOto"));
+    wikiLayout->addWidget(lbBlokiOto);
+    split->addWidget(edCodeDirect);
+    split->addWidget(wikiBox);
+    split->setStretchFactor(0, 1);
+    layout->addWidget(split, 1);
+    return page;
+}
+
+void TFormCode::SetTurtleModel(const T3DModel* model)
+{
+    pnCanvas->GLWidget()->SetTurtleModel(model);
+}
+
+void TFormCode::FillCompletionLists(const TTextureCatalogue* catalogue)
+{
+    FCatalogue = catalogue;
+    std::vector<std::string> materials;
+    if (catalogue)
+        materials = catalogue->Names();
+    edCode->SetCompletionEntries(ProgramCompletionEntries(materials));
+}
+
+void TFormCode::AttachFile(TtolmoFile* file)
+{
+    FFile = file;
+    if (!file)
+        return;
+    file->CodeWindow = this;
+    TTolmoExecutor& executor = *file->Executor;
+    executor.SetHost(this);
+    FHandler.Attach(executor);
+    executor.OnLine = [this](int line) { LineChanged(line); };
+    executor.OnError = [this](int line, const std::string& text) { SetErrorFromRun(line, text); };
+    LastLineCount = edCode->LineCount();
+    UpdateRunActions();
+}
+
+void TFormCode::LoadEditorText(const QString& text)
+{
+    FLoadingText = true;
+    edCode->setText(text);
+    FLoadingText = false;
+    LastLineCount = edCode->LineCount();
+    UpdateCommandEstimate();
+}
+
+TTolmoExecutor* TFormCode::Executor() const
+{
+    return FFile ? FFile->Executor.get() : nullptr;
+}
+
+// ---------------------------------------------------------------- the file model's window
+
+std::u16string TFormCode::EditorText() const
+{
+    return edCode->text().toStdU16String();
+}
+
+void TFormCode::SetCaption(const std::string& captionUtf8)
+{
+    setWindowTitle(QString::fromStdString(captionUtf8));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowTitle(windowTitle());
+    UpdateCommandEstimate();
+}
+
+void TFormCode::CloseSilently()
+{
+    ClosingSilently = true;
+    if (TTolmoExecutor* executor = Executor(); executor && executor->State() == esRunning)
+        executor->Stop();
+    ClearBreakpoints();
+    TtolmoFile* file = FFile;
+    if (file && file->CodeWindow == this)
+        file->CodeWindow = nullptr;
+    // Deleted now, so the panels have let go of the file before the caller frees it.
+    QWidget* frame = parentWidget() && qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    delete frame;
+}
+
+// ---------------------------------------------------------------- running
+
+bool TFormCode::PrepareRun(bool showMessage)
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor)
+        return false;
+    CurrentLineMark = -1;
+    ErrorLine = -1;
+    if (HighlightLine >= 0)
+        edCode->CollapseSelection();
+    HighlightLine = -1;
+    UpdateCommandEstimate();
+
+    // No frame may still refer to a block of the program that is about to be rebuilt.
+    executor->ReleaseRun();
+    const std::string text = ProgramTextForBuilder(SplitProgramLines(EditorText()));
+    FFile->Builder->Parse(text, *FFile->Program, StandardPredefinedFunctions());
+    if (FFile->Builder->Errors.Count() > 0)
+    {
+        executor->Stop();
+        const TTolmoError* error = FFile->Builder->Errors.Items(0);
+        ShowErrorLineText(error->Line, showMessage ? FromCp1250(error->Text) : QString());
+        return false;
+    }
+    ErrorLine = -1;
+    edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+    try
+    {
+        FHandler.Attach(*executor);
+        FHandler.RunCommandCount = 0;
+        executor->Stop();
+        executor->Start(*FFile->Program, FFile->Project->Memory(), FFile->Breakpoints.get(), *FFile->CallStack);
+        UpdateRunActions();
+        return true;
+    }
+    catch (...)
+    {
+        UpdateRunActions();
+        return false;
+    }
+}
+
+void TFormCode::Run()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor || executor->State() == esRunning)
+        return;
+    StepRequested = false;
+    if (executor->State() == esStopped && !PrepareRun(false))
+    {
+        UpdateRunActions();
+        return;
+    }
+    executor->Run();
+    UpdateRunActions();
+    Redraw(false);
+}
+
+void TFormCode::NextStep()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor || executor->State() == esRunning)
+        return;
+    StepRequested = true;
+    SetDrawingSpeed(dsNormal);
+    if (executor->State() == esStopped && !PrepareRun(false))
+    {
+        UpdateRunActions();
+        return;
+    }
+    ++FBusy;
+    executor->Step();
+    --FBusy;
+    ShowCurrentLine();
+    UpdateRunActions();
+}
+
+void TFormCode::PauseRun()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor || executor->State() != esRunning)
+        return;
+    executor->Pause();
+    ShowCurrentLine();
+    UpdateRunActions();
+    Redraw(false);
+}
+
+void TFormCode::StopRun()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor || executor->State() == esStopped)
+        return;
+    executor->Stop();
+    ClearMarks();
+    UpdateRunActions();
+    Redraw(false);
+}
+
+void TFormCode::CheckSyntax()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor)
+        return;
+    ClearMarks();
+    if (executor->State() != esStopped)
+        executor->Stop();
+    if (PrepareRun(true))
+        ::ShowBalloon(edCode, QStringLiteral("Program ma poprawną składnię."), QStringLiteral("Sprawdzono"), false, 3000);
+    UpdateRunActions();
+    Redraw(false);
+}
+
+void TFormCode::OnTick()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor)
+        return;
+    ++FBusy;
+    if (DrawingSpeed() <= dsFast)
+    {
+        // The quick speeds run for a time budget instead of a fixed number of steps.
+        const double deadline = Now() + TickBudgetMs;
+        do
+            executor->Tick();
+        while (executor->State() == esRunning && FTickTimer->isActive() && Now() < deadline);
+    }
+    else
+    {
+        executor->Tick();
+    }
+    --FBusy;
+}
+
+void TFormCode::LineChanged(int line)
+{
+    (void)line;
+    TTolmoExecutor* executor = Executor();
+    if (acPokazujLinieProgramu->isChecked() || !executor || executor->State() != esRunning)
+        ShowCurrentLine();
+    else
+        UpdateDiagramPosition();
+}
+
+void TFormCode::ShowCurrentLine()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor)
+        return;
+    const int line = executor->CurrentLine();
+    UpdateRunActions();
+    if (pcCode->currentIndex() != 0 || DrawingSpeed() == dsNoPreview)
+        return;
+    UpdateDiagramPosition();
+    if (line <= 0)
+    {
+        if (CurrentLineMark >= 0)
+        {
+            CurrentLineMark = -1;
+            edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+        }
+        return;
+    }
+    CurrentLineMark = line;
+    ScrollToLine(line);
+    edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+}
+
+void TFormCode::ShowErrorLine(int line, const std::string& text)
+{
+    ShowErrorLineText(line, FromCp1250(text));
+}
+
+void TFormCode::ShowErrorLineText(int line, const QString& text)
+{
+    ErrorLine = line;
+    ScrollToLine(line);
+    UpdateRunActions();
+    edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+    if (!text.isEmpty())
+        ::ShowBalloon(edCode, text, QStringLiteral("Błąd"), true, 6000);
+}
+
+void TFormCode::SetErrorFromRun(int line, const std::string& text)
+{
+    ShowErrorLine(line, text);
+    Redraw(false);
+}
+
+void TFormCode::ClearMarks()
+{
+    if (CurrentLineMark < 0 && ErrorLine < 0 && HighlightLine < 0)
+        return;
+    if (HighlightLine >= 0)
+        edCode->CollapseSelection();
+    CurrentLineMark = ErrorLine = HighlightLine = -1;
+    edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+}
+
+void TFormCode::ScrollToLine(int line)
+{
+    edCode->ScrollToLine(line);
+}
+
+void TFormCode::UpdateDiagramPosition()
+{
+    // The structure diagram follows the run once it is built into this window.
+}
+
+void TFormCode::UpdateRunActions()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor)
+        return;
+    const TTolmoExecutorState state = executor->State();
+    acUruchom->setEnabled(state != esRunning);
+    acPauza->setEnabled(state == esRunning);
+    acZatrzymaj->setEnabled(state == esPaused || state == esRunning);
+    acNastepnyKrok->setEnabled(state != esRunning);
+    const QString stepText = state != esStopped ? QStringLiteral("Następny krok") : QStringLiteral("Krok po kroku");
+    if (acNastepnyKrok->text() != stepText)
+    {
+        acNastepnyKrok->setText(stepText);
+        acNastepnyKrok->setToolTip(stepText + QStringLiteral(" (F6)"));
+    }
+}
+
+void TFormCode::UpdateInfoBar()
+{
+    auto format = [](double value) { return QString::asprintf("%5.2f", value); };
+    lblX->setText(format(FPathCache.Position.X));
+    lblY->setText(format(FPathCache.Position.Y));
+    lblZ->setText(format(FPathCache.Position.Z));
+    lblAlfa->setText(format(FPathCache.Alfa));
+    lblBeta->setText(format(FPathCache.Beta));
+    auto channel = [](float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+    auto css = [&](const TTolmoColour& c) {
+        return QStringLiteral("rgb(%1,%2,%3)").arg(channel(c.R)).arg(channel(c.G)).arg(channel(c.B));
+    };
+    edCurrentColor->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); border: 1px solid gray;")
+            .arg(css(FPathCache.StartColour), css(FPathCache.EndColour)));
+}
+
+void TFormCode::UpdateCommandEstimate()
+{
+    edEstimate->setText(QString::number(CommandEstimate(Utf16ToCp1250(EditorText()))));
+}
+
+void TFormCode::HighlightObject(TTolmoObject* object, int milliseconds)
+{
+    auto* programObject = dynamic_cast<TTolmoObjectProgram*>(object);
+    if (!programObject)
+    {
+        if (HighlightLine >= 0)
+            edCode->CollapseSelection();
+        HighlightLine = -1;
+        edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+        return;
+    }
+    TimerSimpleHighLight->stop();
+    TimerSimpleHighLight->setInterval(milliseconds);
+    HighlightLine = programObject->Line;
+    edCode->SelectCharacters(programObject->StartPos, programObject->EndPos);
+    ScrollToLine(programObject->Line);
+    edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+    TimerSimpleHighLight->start();
+}
+
+// ---------------------------------------------------------------- breakpoints
+
+bool TFormCode::HasBreakpoint(int line) const
+{
+    return edCode->HasBreakpointMark(line);
+}
+
+void TFormCode::AddBreakpoint(int line)
+{
+    if (!FFile)
+        return;
+    edCode->RemoveMarksOnLine(line);
+    auto mark = std::make_unique<TTolmoGutterMark>(edCode, edCode->AddBreakpointMark(line));
+    FFile->Breakpoints->Add(std::make_unique<TTolmoBreakpointsItem>(mark.get()));
+    FMarks.push_back(std::move(mark));
+}
+
+void TFormCode::RemoveBreakpoint(int line)
+{
+    if (!FFile)
+        return;
+    TTolmoBreakpoints& list = *FFile->Breakpoints;
+    for (int i = 0; i < list.Count(); ++i)
+    {
+        ITolmoLineMark* mark = list.Items(i)->Mark;
+        if (!mark || mark->Line() != line)
+            continue;
+        list.Delete(i);
+        edCode->RemoveMarksOnLine(line);
+        std::erase_if(FMarks, [mark](const std::unique_ptr<TTolmoGutterMark>& own) { return own.get() == mark; });
+        return;
+    }
+}
+
+void TFormCode::ClearBreakpoints()
+{
+    edCode->RemoveAllMarks();
+    if (FFile && FFile->Breakpoints)
+        FFile->Breakpoints->Clear();
+    FMarks.clear();
+}
+
+void TFormCode::DropBreakpointsPastEnd()
+{
+    if (!FFile)
+        return;
+    const int lines = edCode->LineCount();
+    for (bool removed = true; removed;)
+    {
+        removed = false;
+        for (int i = 0; i < FFile->Breakpoints->Count(); ++i)
+        {
+            const int line = FFile->Breakpoints->Items(i)->Line();
+            if (line > lines || line < 1)
+            {
+                FFile->Breakpoints->Delete(i);
+                removed = true;
+                break;
+            }
+        }
+    }
+    std::erase_if(FMarks, [this](const std::unique_ptr<TTolmoGutterMark>& mark) {
+        for (int i = 0; i < FFile->Breakpoints->Count(); ++i)
+            if (FFile->Breakpoints->Items(i)->Mark == mark.get())
+                return false;
+        return true;
+    });
+}
+
+void TFormCode::GutterClicked(int line)
+{
+    if (line < 1)
+        return;
+    if (HasBreakpoint(line))
+    {
+        acBreakPoint->setChecked(false);
+        RemoveBreakpoint(line);
+    }
+    else
+    {
+        acBreakPoint->setChecked(true);
+        AddBreakpoint(line);
+    }
+}
+
+void TFormCode::ToggleBreakpointAtCaret()
+{
+    const int line = edCode->CaretLine();
+    const bool has = HasBreakpoint(line);
+    if (acBreakPoint->isChecked() && !has)
+        AddBreakpoint(line);
+    else if (!acBreakPoint->isChecked() && has)
+        RemoveBreakpoint(line);
+}
+
+void TFormCode::CaretLineChanged(int line)
+{
+    acBreakPoint->setChecked(HasBreakpoint(line));
+}
+
+// ---------------------------------------------------------------- editing
+
+void TFormCode::EditorTextChanged()
+{
+    if (FLoadingText)
+        return;
+    if (TTolmoExecutor* executor = Executor(); executor && executor->State() != esStopped)
+    {
+        executor->Stop();
+        UpdateRunActions();
+    }
+    ClearMarks();
+    const int lines = edCode->LineCount();
+    if (lines != LastLineCount)
+    {
+        DropBreakpointsPastEnd();
+        if (FFile)
+            FFile->Breakpoints->Changed();
+        LastLineCount = lines;
+    }
+    if (FFile && !FFile->Modified)
+    {
+        FFile->Modified = true;
+        FMain.RefreshTree(FFile);
+    }
+    UpdateCommandEstimate();
+}
+
+void TFormCode::InsertMaterial(const QString& name)
+{
+    if (pcCode->currentIndex() == 1)
+    {
+        edCodeDirect->append(QStringLiteral("\n?mat ") + name);
+        return;
+    }
+    edCode->InsertTyped(QStringLiteral("mat ") + name);
+}
+
+// ---------------------------------------------------------------- workplaces
+
+void TFormCode::ShowWorkplace(int kind)
+{
+    if (kind < wpGraphics || kind > wpStructure)
+        return;
+    QAction* actions[] = {acDrawWorkplace, acProgramTextOutput, acProgramWorkplace};
+    actions[kind]->setChecked(true);
+    if (kind == FWorkplace)
+        return;
+    HiddenUpdates[kind] = 0;
+    if (kind == wpGraphics)
+        acDrawWorkplace->setText(QStringLiteral("Okno graficzne"));
+    else if (kind == wpText)
+        acProgramTextOutput->setText(QStringLiteral("Okno tekstowe"));
+    FWorkplace = kind;
+    FWorkplaces->setCurrentIndex(kind);
+    if (kind == wpGraphics)
+        Redraw(false);
+    if (kind == wpStructure)
+        UpdateDiagramPosition();
+}
+
+void TFormCode::CountHiddenUpdate(int kind)
+{
+    if (kind == FWorkplace || kind < wpGraphics || kind > wpText)
+        return;
+    ++HiddenUpdates[kind];
+    if (kind == wpGraphics)
+        acDrawWorkplace->setText(QStringLiteral("Okno graficzne(%1)").arg(HiddenUpdates[kind]));
+    else
+        acProgramTextOutput->setText(QStringLiteral("Okno tekstowe(%1)").arg(HiddenUpdates[kind]));
+}
+
+// ---------------------------------------------------------------- command host
+
+void TFormCode::AppendText(const std::string& text)
+{
+    FOutputLine += text;
+}
+
+void TFormCode::EndLine()
+{
+    TextOutput->AppendLine(FromCp1250(FOutputLine));
+    FOutputLine.clear();
+}
+
+void TFormCode::ClearOutput()
+{
+    FOutputLine.clear();
+    TextOutput->ClearOutput();
+}
+
+bool TFormCode::TakeStepRequest()
+{
+    const bool requested = StepRequested;
+    StepRequested = false;
+    return requested;
+}
+
+void TFormCode::RefreshAfterCommand(int64_t commandCount, bool force)
+{
+    const TRefreshDecision decision = FView.RefreshAfterCommand(commandCount, force);
+    if (!decision.Refresh)
+        return;
+    if (decision.WaitMs > 0)
+    {
+        // The pupil watches the turtle move; the window keeps answering while it waits.
+        const double until = Now() + decision.WaitMs;
+        Redraw(true);
+        while (Now() < until)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+    }
+    else if (DrawingSpeed() <= dsFast && !force)
+    {
+        // A frame of a big scene costs more than the commands between two refreshes: keep the
+        // frames far enough apart that drawing never takes most of the time.
+        TTolmoGLWidget* gl = pnCanvas->GLWidget();
+        const double gap = std::max<double>(MinFrameGapMs, 4.0 * gl->LastFrameMs());
+        if (Now() - FLastFrameAt < gap)
+            return;
+        Redraw(false);
+    }
+    else
+    {
+        Redraw(force && StepRequested);
+    }
+    UpdateInfoBar();
+    UpdateRunActions();
+}
+
+void TFormCode::RefreshNow()
+{
+    Redraw(true);
+    QCoreApplication::processEvents();
+    UpdateInfoBar();
+    UpdateRunActions();
+}
+
+bool TFormCode::DirectEditorShown() const
+{
+    return pcCode->currentIndex() == 1;
+}
+
+void TFormCode::ShowBalloon(const std::string& text, const std::string& title, int milliseconds)
+{
+    ::ShowBalloon(edCodeDirect, FromCp1250(text), FromCp1250(title), false, milliseconds);
+}
+
+void TFormCode::ShowPanel(TTolmoPanel panel)
+{
+    FMain.ShowPanel(panel);
+}
+
+void TFormCode::PauseProgram()
+{
+    if (acPauza->isEnabled())
+        PauseRun();
+}
+
+void TFormCode::StopProgram()
+{
+    if (acZatrzymaj->isEnabled())
+        StopRun();
+}
+
+void TFormCode::SetDrawingSpeed(int speed)
+{
+    if (speed < 0 || speed >= dsCount)
+        return;
+    FView.DrawingSpeed = speed;
+    acSpeed[speed]->setChecked(true);
+}
+
+int TFormCode::DrawingSpeed() const
+{
+    return FView.DrawingSpeed >= 0 && FView.DrawingSpeed < dsCount ? FView.DrawingSpeed : dsNormal;
+}
+
+TTolmoExecutor* TFormCode::WaitExecutor()
+{
+    return Executor();
+}
+
+// ---------------------------------------------------------------- executor host
+
+void TFormCode::SetTickEnabled(bool enabled)
+{
+    if (enabled)
+    {
+        if (!FTickTimer->isActive())
+            FTickTimer->start();
+    }
+    else
+    {
+        FTickTimer->stop();
+    }
+}
+
+void TFormCode::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+double TFormCode::Now()
+{
+    return static_cast<double>(FClock.nsecsElapsed()) / 1.0e6;
+}
+
+bool TFormCode::IsTextureName(const std::string& name)
+{
+    return FCatalogue && FCatalogue->IsTextureName(name);
+}
+
+// ---------------------------------------------------------------- view
+
+void TFormCode::ApplyViewControls()
+{
+    FView.Stereo = btnRender3d->isChecked();
+    FView.Axes = btnOs->isChecked();
+    FView.Depth = tbGlebia->value() / 10.0;
+    Redraw(false);
+}
+
+void TFormCode::Redraw(bool now)
+{
+    // The commands change the view state directly; the buttons follow it.
+    if (btnRender3d->isChecked() != FView.Stereo || btnOs->isChecked() != FView.Axes)
+    {
+        const QSignalBlocker stereo(btnRender3d);
+        const QSignalBlocker axes(btnOs);
+        btnRender3d->setChecked(FView.Stereo);
+        btnOs->setChecked(FView.Axes);
+    }
+    (FView.Mode2D ? acTryb2d : acTryb3d)->setChecked(true);
+    FLastFrameAt = Now();
+    if (FWorkplace != wpGraphics)
+        return;
+    if (now)
+        pnCanvas->GLWidget()->RedrawNow();
+    else
+        pnCanvas->GLWidget()->Redraw();
+}
+
+void TFormCode::ExportPicture()
+{
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Eksportuj aktualny ekran jako plik graficzny"),
+                                                        QString(), QStringLiteral("Obraz JPEG (*.jpg)"));
+    if (chosen.isEmpty())
+        return;
+    std::optional<TRgbImage> capture = pnCanvas->GLWidget()->CaptureImage();
+    const std::optional<TTextureImage> watermark = LoadWatermark(DefaultWatermarkPath(), {});
+    const bool saved = capture && watermark && ExportImage(std::move(*capture), *watermark, chosen.toStdString());
+    ShowInfoMessage(FromCp1250(saved ? ExportSuccessMessage() : ExportFailureMessage()), saved ? 2 : 1);
+}
+
+// ---------------------------------------------------------------- window events
+
+void TFormCode::closeEvent(QCloseEvent* event)
+{
+    TTolmoExecutor* executor = Executor();
+    if (executor && executor->State() == esRunning)
+        executor->Stop();
+    if (ClosingSilently)
+    {
+        event->accept();
+        return;
+    }
+    if (FFile && FFile->Modified && !AskYesNo(QStringLiteral("Czy chcesz zamknąć plik?")))
+    {
+        event->ignore();
+        return;
+    }
+    // The main window closes the file once this event is over, and the file closes this window.
+    event->ignore();
+    TtolmoFile* file = FFile;
+    QMetaObject::invokeMethod(&FMain, [main = &FMain, file] { main->CloseFile(file); }, Qt::QueuedConnection);
+}
+
+bool TFormCode::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edCode && event->type() == QEvent::FocusIn)
+        emit windowActivated(this);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormCode::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit windowActivated(this);
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "commands/CommandHandler.h"
+#include "commands/CommandHost.h"
+#include "graphics/TextureList.h"
+#include "graphics/TolmoPathCache.h"
+#include "graphics/ViewState.h"
+#include "interpreter/TolmoExecutor.h"
+#include "project/CodeWindowLink.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSlider;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class T3DModel;
+class TTextureCatalogue;
+class TTolmo3DMainForm;
+class TTolmoCodeEditor;
+class TTolmoGutterMark;
+class TTolmoObject;
+class TTolmoViewPanel;
+class TFrameProgramTextOutputEdit;
+class TtolmoFile;
+
+// The window in which one program file is edited, checked, run and watched: the workplace (the
+// 3D view, the text output or the structure diagram) above, the program editor and the console
+// below. It drives the file's executor and is the command handler's window.
+class TFormCode : public QWidget, public ITolmoCommandHost, public ITolmoExecutorHost, public ITolmoCodeWindow
+{
+    Q_OBJECT
+
+public:
+    // Keeps a tick of the quick drawing speeds this long, so the window still answers at once.
+    static constexpr int TickBudgetMs = 8;
+    // The quick drawing speeds skip a frame asked for sooner than this after the last one.
+    static constexpr int MinFrameGapMs = 40;
+
+    explicit TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent = nullptr);
+    ~TFormCode() override;
+
+    // Set up by the main window right after creation.
+    void SetTurtleModel(const T3DModel* model);
+    void FillCompletionLists(const TTextureCatalogue* catalogue);
+    void AttachFile(TtolmoFile* file);
+    TtolmoFile* File() const { return FFile; }
+    // Puts a text into the program editor without counting it as an edit.
+    void LoadEditorText(const QString& text);
+
+    // Run controls.
+    bool PrepareRun(bool showMessage);
+    void Run();
+    void NextStep();
+    void PauseRun();
+    void StopRun();
+    void CheckSyntax();
+
+    void LineChanged(int line);
+    void ShowCurrentLine();
+    void ClearMarks();
+    void ScrollToLine(int line);
+    void UpdateDiagramPosition();
+    void UpdateRunActions();
+    void UpdateInfoBar();
+    void UpdateCommandEstimate();
+    void HighlightObject(TTolmoObject* object, int milliseconds);
+
+    bool HasBreakpoint(int line) const;
+    void AddBreakpoint(int line);
+    void RemoveBreakpoint(int line);
+    void ClearBreakpoints();
+    void DropBreakpointsPastEnd();
+    void ToggleBreakpointAtCaret();
+
+    int DrawingSpeed() const;
+    int Workplace() const { return FWorkplace; }
+    void InsertMaterial(const QString& name);
+    // Whether a step of this window's executor is on the stack (closing must wait for it).
+    bool IsBusy() const { return FBusy > 0; }
+    QString Caption() const { return windowTitle(); }
+
+    // Line marks as shown, -1 for none.
+    int CurrentLineMark = -1;
+    int ErrorLine = -1;
+    int HighlightLine = -1;
+    bool StepRequested = false;
+    std::array<int, 3> HiddenUpdates{};
+
+    // Components other windows and tests reach.
+    TTolmoCodeEditor* edCode = nullptr;
+    TTolmoCodeEditor* edCodeDirect = nullptr;
+    TTolmoViewPanel* pnCanvas = nullptr;
+    TFrameProgramTextOutputEdit* TextOutput = nullptr;
+    QTabWidget* pcCode = nullptr;
+    QListWidget* lbBlokiOto = nullptr;
+    QAction* acUruchom = nullptr;
+    QAction* acNastepnyKrok = nullptr;
+    QAction* acPauza = nullptr;
+    QAction* acZatrzymaj = nullptr;
+    QAction* acSprawdz = nullptr;
+    QAction* acBreakPoint = nullptr;
+    QAction* acPokazujLinieProgramu = nullptr;
+    std::array<QAction*, dsCount> acSpeed{};
+    QAction* acTryb2d = nullptr;
+    QAction* acTryb3d = nullptr;
+    QAction* acZerujObrotyPrzesuniecie = nullptr;
+    QAction* acDrawWorkplace = nullptr;
+    QAction* acProgramTextOutput = nullptr;
+    QAction* acProgramWorkplace = nullptr;
+    QAction* acExpotujGrafike = nullptr;
+    QAction* acExportHtml = nullptr;
+    QAction* acExportRTF = nullptr;
+    QAction* acWstawKolor = nullptr;
+    QToolButton* btnRender3d = nullptr;
+    QToolButton* btnOs = nullptr;
+    QSlider* tbGlebia = nullptr;
+    QLineEdit* edEstimate = nullptr;
+    QLabel* lblAlfa = nullptr;
+    QLabel* lblBeta = nullptr;
+    QLabel* lblX = nullptr;
+    QLabel* lblY = nullptr;
+    QLabel* lblZ = nullptr;
+    QLabel* edCurrentColor = nullptr;
+    TTolmoViewState& View() { return FView; }
+    TTolmoPathCache& Turtle() { return FPathCache; }
+    TTolmoCommandHandler& Handler() { return FHandler; }
+
+    // ITolmoCodeWindow: what the file model asks of its window.
+    std::u16string EditorText() const override;
+    void SetCaption(const std::string& captionUtf8) override;
+    void CloseSilently() override;
+
+    // ITolmoCommandHost.
+    void AppendText(const std::string& text) override;
+    void EndLine() override;
+    void ClearOutput() override;
+    void ShowErrorLine(int line, const std::string& text) override;
+    void CountHiddenUpdate(int kind) override;
+    bool TakeStepRequest() override;
+    void RefreshAfterCommand(int64_t commandCount, bool force) override;
+    void RefreshNow() override;
+    bool DirectEditorShown() const override;
+    void ShowBalloon(const std::string& text, const std::string& title, int milliseconds) override;
+    void ShowWorkplace(int kind) override;
+    void ShowPanel(TTolmoPanel panel) override;
+    void PauseProgram() override;
+    void StopProgram() override;
+    void SetDrawingSpeed(int speed) override;
+    TTolmoPathCache& PathCache() override { return FPathCache; }
+    TTolmoViewState& ViewState() override { return FView; }
+    const TTextureCatalogue* TextureCatalogue() const override { return FCatalogue; }
+    TTextureList& TextureList() override { return FTextures; }
+    TTolmoExecutor* WaitExecutor() override;
+
+    // ITolmoExecutorHost.
+    void SetTickEnabled(bool enabled) override;
+    void ProcessEvents() override;
+    double Now() override;
+    bool IsTextureName(const std::string& name) override;
+
+signals:
+    // The window became the one the debug panels follow.
+    void windowActivated(TFormCode* window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateActions();
+    QToolBar* CreateViewToolBar();
+    QToolBar* CreateToolsToolBar();
+    QWidget* CreateDirectPage();
+    void ShowErrorLineText(int line, const QString& text);
+    void EditorTextChanged();
+    void GutterClicked(int line);
+    void CaretLineChanged(int line);
+    void OnTick();
+    void Redraw(bool now);
+    void ApplyViewControls();
+    void ExportPicture();
+    TTolmoExecutor* Executor() const;
+    void SetErrorFromRun(int line, const std::string& text);
+
+    TTolmo3DMainForm& FMain;
+    TtolmoFile* FFile = nullptr;
+    const TTextureCatalogue* FCatalogue = nullptr;
+    TTolmoPathCache FPathCache;
+    TTolmoViewState FView;
+    TTextureList FTextures;
+    TTolmoCommandHandler FHandler;
+    std::vector<std::unique_ptr<TTolmoGutterMark>> FMarks;
+    QStackedWidget* FWorkplaces = nullptr;
+    QWidget* FStructure = nullptr;
+    QTimer* FTickTimer = nullptr;
+    QTimer* TimerSimpleHighLight = nullptr;
+    QElapsedTimer FClock;
+    int FWorkplace = wpGraphics;
+    int LastLineCount = 0;
+    bool ClosingSilently = false;
+    // Set while the editor is filled by the program, not by the pupil.
+    bool FLoadingText = false;
+    int FBusy = 0;
+    double FLastFrameAt = -1e9;
+    std::string FOutputLine;
+};
