@@ -47,5 +47,8 @@ std::string BareFileName(const std::string& path);
 std::string FolderOf(const std::string& path);
 // Equal without regard to case, Polish letters included.
 bool SameFileNameText(const std::string& a, const std::string& b);
+// The path made absolute against the current folder and cleaned of "." and ".." parts;
+// "" stays "".
+std::string AbsolutePath(const std::string& path);
 // The pattern with its "%d" replaced by the number.
 std::string FormatNumbered(const std::string& pattern, int number);
