@@ -1,0 +1,351 @@
+#include "project/ProjectFile.h"
+
+#include "text/Encoding.h"
+#include "text/PolishText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view CrLf = "\r\n";
+
+std::string_view Trim(std::string_view s)
+{
+    const auto isSpace = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == '\v'; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool HasHighByte(std::string_view bytes)
+{
+    for (char ch : bytes)
+    {
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+char16_t FoldCase(char16_t u)
+{
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
+    char byte = 0;
+    if (!CodePointToCp1250(u, byte))
+        return u;
+    return static_cast<char16_t>(Cp1250ToCodePoint(LowerCaseCp1250(byte)));
+}
+
+// An INI integer: optional sign and decimal digits; anything else gives the default.
+int ReadInteger(std::string_view text, int fallback)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return fallback;
+    return value;
+}
+
+std::string ErrnoText(int error)
+{
+    return std::strerror(error);
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A symbolic link is followed, so the file it names is replaced and the link stays.
+std::string ResolveTarget(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec))
+    {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+        if (!ec)
+            return resolved.string();
+    }
+    return path;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes through a temporary file in the target's folder and renames it over the target.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& errorUtf8)
+{
+    const std::string target = ResolveTarget(path);
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string tempName = (folder / ".tolmo-XXXXXX").string();
+
+    auto fail = [&](const std::string& what, int error, int fd)
+    {
+        if (fd >= 0)
+        {
+            ::close(fd);
+            ::unlink(tempName.c_str());
+        }
+        errorUtf8 = "Nie można zapisać pliku " + path + " (" + what + "): " + ErrnoText(error);
+        return false;
+    };
+
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail("plik tymczasowy", errno, -1);
+    struct stat old;
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+    if (::fchmod(fd, mode) != 0)
+        return fail("uprawnienia", errno, fd);
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+        return fail("zapis", errno, fd);
+    if (::close(fd) != 0)
+    {
+        const int error = errno;
+        ::unlink(tempName.c_str());
+        return fail("zapis", error, -1);
+    }
+    if (::rename(tempName.c_str(), target.c_str()) != 0)
+    {
+        const int error = errno;
+        ::unlink(tempName.c_str());
+        return fail("zamiana", error, -1);
+    }
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd); // makes the rename itself durable; a failure here changes nothing
+        ::close(dirFd);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ProjectText(const TProjectFileContent& content)
+{
+    std::string text;
+    auto line = [&](std::string_view s)
+    {
+        text += s;
+        text += CrLf;
+    };
+    line("[Project]");
+    line("IDE=1.0");
+    line("Name=" + content.Name);
+    line("");
+    line("[Options]");
+    line("=");
+    line("");
+    line("[Files]");
+    line("Count=" + std::to_string(content.FileNames.size()));
+    for (size_t i = 0; i < content.FileNames.size(); ++i)
+        line("File" + std::to_string(i + 1) + "=" + content.FileNames[i]);
+    line("");
+    return text;
+}
+
+std::string EncodeProjectText(std::string_view utf8Text)
+{
+    const std::u16string text = Utf8ToUtf16(utf8Text);
+    if (FitsCp1250(text))
+    {
+        std::string bytes = Utf16ToCp1250(text);
+        // Code page bytes that happen to be valid UTF-8 would be read back as other letters.
+        if (!(HasHighByte(bytes) && IsValidUtf8(bytes)))
+            return bytes;
+    }
+    std::string bytes(Utf8Mark);
+    bytes += Utf16ToUtf8(text);
+    return bytes;
+}
+
+std::string DecodeProjectBytes(std::string_view bytes)
+{
+    if (bytes.substr(0, Utf8Mark.size()) == Utf8Mark)
+        bytes.remove_prefix(Utf8Mark.size());
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    return Cp1250ToUtf8(bytes);
+}
+
+TProjectFileContent ParseProjectText(std::string_view utf8Text)
+{
+    struct TEntry
+    {
+        std::string Section;
+        std::string Key;
+        std::string Value;
+    };
+    std::vector<TEntry> entries;
+    std::string section;
+    size_t lineCount = 0;
+    const auto folded = [](std::string_view s)
+    {
+        std::u16string u = Utf8ToUtf16(s);
+        for (char16_t& ch : u)
+            ch = FoldCase(ch);
+        return Utf16ToUtf8(u);
+    };
+
+    size_t start = 0;
+    while (start <= utf8Text.size())
+    {
+        size_t end = utf8Text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = utf8Text.size();
+        const std::string_view line = Trim(utf8Text.substr(start, end - start));
+        ++lineCount;
+        if (!line.empty() && line.front() != ';')
+        {
+            if (line.front() == '[' && line.back() == ']')
+                section = folded(Trim(line.substr(1, line.size() - 2)));
+            else
+            {
+                const size_t eq = line.find('=');
+                if (eq != std::string_view::npos)
+                    entries.push_back({section, folded(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1)))});
+            }
+        }
+        if (end >= utf8Text.size())
+            break;
+        start = end + 1;
+        if (utf8Text[end] == '\r' && start < utf8Text.size() && utf8Text[start] == '\n')
+            ++start;
+    }
+
+    const auto read = [&](const std::string& sec, const std::string& key, const std::string& fallback)
+    {
+        for (const TEntry& entry : entries)
+        {
+            if (entry.Section == sec && entry.Key == key)
+                return entry.Value;
+        }
+        return fallback;
+    };
+
+    TProjectFileContent content;
+    content.Name = read("project", "name", "");
+    int count = ReadInteger(read("files", "count", ""), 0);
+    count = std::max(count, 0);
+    count = static_cast<int>(std::min<size_t>(static_cast<size_t>(count), lineCount));
+    content.FileNames.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i)
+        content.FileNames.push_back(read("files", "file" + std::to_string(i), ""));
+    return content;
+}
+
+bool ReadProjectFile(const std::string& path, TProjectFileContent& out, std::string& errorUtf8)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        errorUtf8 = "Nie można otworzyć pliku " + path + ": " + ErrnoText(errno);
+        return false;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            errorUtf8 = "Nie można odczytać pliku " + path + ": " + ErrnoText(error);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = ParseProjectText(DecodeProjectBytes(bytes));
+    return true;
+}
+
+bool WriteProjectFile(const std::string& path, const TProjectFileContent& content, std::string& errorUtf8)
+{
+    return WriteFileAtomically(path, EncodeProjectText(ProjectText(content)), errorUtf8);
+}
+
+std::string BareFileName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool SameFileNameText(const std::string& a, const std::string& b)
+{
+    const std::u16string ua = Utf8ToUtf16(a);
+    const std::u16string ub = Utf8ToUtf16(b);
+    if (ua.size() != ub.size())
+        return false;
+    for (size_t i = 0; i < ua.size(); ++i)
+    {
+        if (FoldCase(ua[i]) != FoldCase(ub[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    return absolute.lexically_normal().string();
+}
+
+std::string FormatNumbered(const std::string& pattern, int number)
+{
+    std::string text = pattern;
+    const size_t at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}

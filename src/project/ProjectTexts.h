@@ -1,0 +1,33 @@
+#pragma once
+
+// The texts the environment shows about files and projects (UTF-8), kept in one place so the
+// main window and the model say the same.
+
+// The label and file name of the group of loose files.
+inline constexpr const char* LooseFilesLabel = "Otwarte pliki";
+// Patterns of the proposed names of new files and projects; %d is the number.
+inline constexpr const char* NewFilePattern = "plik%d.tgo";
+inline constexpr const char* NewProjectPattern = "projekt%d.tproj";
+
+// Images of the navigator's nodes.
+inline constexpr int ProjectNodeImage = 2;
+inline constexpr int FileNodeImage = 11;
+
+inline constexpr const char* MsgSelectFileToSave = "Proszę zaznaczyć plik do zapisania w nawigatorze plików!";
+inline constexpr const char* MsgFileSaveFailed = "Nie udało się poprawnie zapisać pliku!";
+inline constexpr const char* MsgFileSaved = "Zapisano plik";
+inline constexpr const char* MsgSelectProjectToSave = "Proszę zaznaczyć projekt do zapisania w nawigatorze plików!";
+inline constexpr const char* MsgProjectSaveFailed = "Nie udało się poprawnie zapisać projektu!";
+inline constexpr const char* MsgProjectSaved = "Zapisano projekt";
+inline constexpr const char* MsgProjectAlreadyOpen = "Nie można otworzyć wiele razy tego samego projektu!";
+// Followed by the project's file name.
+inline constexpr const char* MsgCannotOpenProject = "Nie można otworzyć projektu ";
+// Followed by the program's file name.
+inline constexpr const char* MsgCannotOpenFile = "Nie można otworzyć pliku ";
+inline constexpr const char* MsgSaveProjectChanges =
+    "Projekt lub jeden z jego plików został zmodyfikowany, czy chcesz zapisać zmiany?";
+inline constexpr const char* MsgRemoveFileQuestion = "Czy chcesz usunąć zaznaczony plik?";
+inline constexpr const char* MsgCloseFileQuestion = "Czy chcesz zamknąć plik?";
+// %s is the new name as typed.
+inline constexpr const char* MsgOverwriteQuestion = "Na dysku znajduje się już plik %s czy chcesz go nadpisać?";
+inline constexpr const char* MsgRenameFailed = "Nie można zmienić nazwy pliku. Spróbuj zapisać plik pod inną nazwą.";
