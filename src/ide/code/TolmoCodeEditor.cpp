@@ -1,0 +1,620 @@
+#include "ide/code/TolmoCodeEditor.h"
+
+#include "editing/EditorWords.h"
+#include "ide/code/TolmoLexer.h"
+#include "text/Encoding.h"
+
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+// Marker and indicator numbers of the editor's marks (Scintilla keeps 25..31 for folding).
+constexpr int BreakpointMarker = 1;
+constexpr int CurrentLineMarker = 2;
+constexpr int ErrorLineMarker = 3;
+constexpr int HighlightLineMarker = 4;
+constexpr int CurrentLineIndicator = 20;
+constexpr int ErrorLineIndicator = 21;
+constexpr int HighlightLineIndicator = 22;
+
+// The margin that holds the breakpoint marks, left of the line numbers.
+constexpr int BreakpointMargin = 0;
+constexpr int LineNumberMargin = 1;
+constexpr int MarkMarginWidth = 28;
+
+// The editor's font is 12 pixels high.
+constexpr double FontPixels = 12.0;
+
+struct TLineMarkLook
+{
+    int Marker;
+    int Indicator;
+    QColor Background;
+    QColor Text;
+};
+
+// In priority order: a line shows the first mark that names it.
+const TLineMarkLook kLineMarkLooks[] = {
+    {CurrentLineMarker, CurrentLineIndicator, QColor(7, 77, 167), QColor(255, 255, 255)},
+    {ErrorLineMarker, ErrorLineIndicator, QColor(255, 0, 0), QColor(255, 255, 255)},
+    {HighlightLineMarker, HighlightLineIndicator, QColor(222, 254, 136), QColor(0, 0, 255)},
+};
+
+QFont EditorFont()
+{
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
+        ? QFont(QStringLiteral("Courier New"))
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Scintilla takes sizes in points, so the pixel height goes through the screen's resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(FontPixels * 72.0 / (dpi > 0 ? dpi : 96.0));
+    return font;
+}
+
+// A red dot with a darker rim, drawn here rather than shipped as a picture.
+QImage BreakpointImage()
+{
+    QImage image(14, 14, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(140, 0, 0), 1.0));
+    painter.setBrush(QColor(220, 20, 20));
+    painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    return image;
+}
+
+} // namespace
+
+TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
+    : QsciScintilla(parent)
+    , EditorKind(kind)
+{
+    SetupLook();
+    SetupMargins();
+
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &TTolmoCodeEditor::OnCaretMoved);
+    connect(this, &QsciScintilla::marginClicked, this,
+            [this](int, int line, Qt::KeyboardModifiers) { emit gutterClicked(line + 1); });
+
+    CompletionTimer = new QTimer(this);
+    CompletionTimer->setSingleShot(true);
+    CompletionTimer->setInterval(CompletionDelayMs);
+    connect(CompletionTimer, &QTimer::timeout, this, [this] { ShowCompletion(PendingList); });
+
+    Completer = new QCompleter(this);
+    CompletionModel = new QStandardItemModel(0, 2, Completer);
+    Completer->setModel(CompletionModel);
+    Completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    auto* view = new QTreeView;
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(false);
+    Completer->setPopup(view);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Completer->setWidget(this);
+    connect(Completer, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
+            [this](const QModelIndex& index)
+            {
+                const int row = index.row();
+                if (ShownList >= 0 && row >= 0 && row < static_cast<int>(ShownEntries.size()))
+                {
+                    const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
+                    OnCompletionChosen(QString::fromStdString(Cp1250ToUtf8(e.Name)));
+                }
+            });
+    connect(Completer, QOverload<const QModelIndex&>::of(&QCompleter::highlighted), this,
+            &TTolmoCodeEditor::OnCompletionHighlighted);
+}
+
+TTolmoCodeEditor::~TTolmoCodeEditor() = default;
+
+void TTolmoCodeEditor::SetupLook()
+{
+    setUtf8(true);
+    // Program files keep CR LF line ends.
+    setEolMode(QsciScintilla::EolWindows);
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabWidth(4);
+    setWrapMode(QsciScintilla::WrapNone);
+    setFolding(QsciScintilla::NoFoldStyle);
+
+    const QFont font = EditorFont();
+    setFont(font);
+    Lexer = new TTolmoLexer(this);
+    Lexer->SetBaseFont(font);
+    setLexer(Lexer);
+
+    for (const TLineMarkLook& look : kLineMarkLooks)
+    {
+        markerDefine(QsciScintilla::Background, look.Marker);
+        setMarkerBackgroundColor(look.Background, look.Marker);
+        indicatorDefine(QsciScintilla::TextColorIndicator, look.Indicator);
+        setIndicatorForegroundColor(look.Text, look.Indicator);
+    }
+    markerDefine(BreakpointImage(), BreakpointMarker);
+}
+
+void TTolmoCodeEditor::SetupMargins()
+{
+    if (EditorKind == TKind::DirectCommand)
+    {
+        for (int margin = 0; margin < 3; ++margin)
+            setMarginWidth(margin, 0);
+        return;
+    }
+    setMarginType(BreakpointMargin, QsciScintilla::SymbolMargin);
+    setMarginWidth(BreakpointMargin, MarkMarginWidth);
+    setMarginMarkerMask(BreakpointMargin, 1 << BreakpointMarker);
+    setMarginType(LineNumberMargin, QsciScintilla::NumberMargin);
+    setMarginMarkerMask(LineNumberMargin, 0);
+    setMarginWidth(2, 0);
+    setMarginsFont(font());
+    for (int margin : {BreakpointMargin, LineNumberMargin})
+    {
+        setMarginSensitivity(margin, true);
+        SendScintilla(SCI_SETMARGINCURSORN, static_cast<unsigned long>(margin), static_cast<long>(SC_CURSORARROW));
+    }
+    // The number margin grows with the count of lines.
+    auto fitNumbers = [this]
+    {
+        const int digits = static_cast<int>(QString::number(std::max(lines(), 1)).size());
+        setMarginWidth(LineNumberMargin, QString(std::max(digits, 2) + 1, QLatin1Char('9')));
+    };
+    connect(this, &QsciScintilla::linesChanged, this, fitNumbers);
+    fitNumbers();
+}
+
+int TTolmoCodeEditor::MarginsWidth() const
+{
+    int width = 0;
+    for (int margin = 0; margin < 3; ++margin)
+        width += marginWidth(margin);
+    return width;
+}
+
+void TTolmoCodeEditor::PaintLineMark(int line, int marker, int indicator)
+{
+    const int line0 = line - 1;
+    if (line0 < 0 || line0 >= lines())
+        return;
+    markerAdd(line0, marker);
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line0));
+    const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line0));
+    SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), to - from);
+}
+
+void TTolmoCodeEditor::SetLineMarks(int current, int error, int highlight)
+{
+    CurrentMark = current;
+    ErrorMark = error;
+    HighlightMark = highlight;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    for (const TLineMarkLook& look : kLineMarkLooks)
+    {
+        markerDeleteAll(look.Marker);
+        SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(look.Indicator));
+        SendScintilla(SCI_INDICATORCLEARRANGE, 0ul, length);
+    }
+    const int wanted[] = {current, error, highlight};
+    for (int k = 0; k < 3; ++k)
+    {
+        if (wanted[k] < 1)
+            continue;
+        bool taken = false;
+        for (int j = 0; j < k; ++j)
+            taken = taken || wanted[j] == wanted[k];
+        if (!taken)
+            PaintLineMark(wanted[k], kLineMarkLooks[k].Marker, kLineMarkLooks[k].Indicator);
+    }
+}
+
+bool TTolmoCodeEditor::LineMarkColours(int line, QColor& background, QColor& text) const
+{
+    if (line < 1 || line > lines())
+        return false;
+    const unsigned markers = markersAtLine(line - 1);
+    for (const TLineMarkLook& look : kLineMarkLooks)
+    {
+        if (markers & (1u << look.Marker))
+        {
+            background = look.Background;
+            text = look.Text;
+            return true;
+        }
+    }
+    return false;
+}
+
+int TTolmoCodeEditor::AddBreakpointMark(int line)
+{
+    if (line < 1 || line > lines())
+        return -1;
+    RemoveMarksOnLine(line);
+    return markerAdd(line - 1, BreakpointMarker);
+}
+
+void TTolmoCodeEditor::RemoveMarksOnLine(int line)
+{
+    if (line >= 1 && line <= lines())
+        markerDelete(line - 1, BreakpointMarker);
+}
+
+void TTolmoCodeEditor::RemoveAllMarks()
+{
+    markerDeleteAll(BreakpointMarker);
+}
+
+int TTolmoCodeEditor::MarkLine(int handle) const
+{
+    if (handle < 0)
+        return -1;
+    const int line0 = markerLine(handle);
+    return line0 < 0 ? -1 : line0 + 1;
+}
+
+bool TTolmoCodeEditor::HasBreakpointMark(int line) const
+{
+    if (line < 1 || line > lines())
+        return false;
+    return (markersAtLine(line - 1) & (1u << BreakpointMarker)) != 0;
+}
+
+void TTolmoCodeEditor::ScrollToLine(int line)
+{
+    if (line < 1)
+        return;
+    const int top = firstVisibleLine(); // 0-based
+    const int rows = std::max(1, static_cast<int>(SendScintilla(SCI_LINESONSCREEN)));
+    const int line0 = line - 1;
+    if (line0 >= top && line0 < top + rows)
+        return;
+    setFirstVisibleLine(std::max(0, line0 - rows + 1));
+}
+
+int TTolmoCodeEditor::CharacterOffset(int bytePosition) const
+{
+    if (bytePosition <= 0)
+        return 0;
+    return static_cast<int>(SendScintilla(SCI_COUNTCHARACTERS, 0ul, static_cast<long>(bytePosition)));
+}
+
+int TTolmoCodeEditor::BytePosition(int characterOffset) const
+{
+    if (characterOffset <= 0)
+        return 0;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long pos = SendScintilla(SCI_POSITIONRELATIVE, 0ul, static_cast<long>(characterOffset));
+    // Scintilla answers 0 for a position past the end.
+    return static_cast<int>(pos == 0 ? length : pos);
+}
+
+void TTolmoCodeEditor::SelectCharacters(int startPos, int endPos)
+{
+    const long from = BytePosition(std::max(startPos, 1) - 1);
+    const long to = std::max(from, static_cast<long>(BytePosition(endPos)));
+    // Neither call scrolls: the caller decides what to show.
+    SendScintilla(SCI_SETANCHOR, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(to));
+}
+
+void TTolmoCodeEditor::CollapseSelection()
+{
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+}
+
+void TTolmoCodeEditor::InsertTyped(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i)
+    {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            continue;
+        int key = 0;
+        QString typed(ch);
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+            key = Qt::Key_Return;
+        else if (ch == QLatin1Char('\t'))
+            key = Qt::Key_Tab;
+        else if (ch.isHighSurrogate() && i + 1 < text.size())
+            typed += text[++i];
+        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F)
+            key = QChar(ch).toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QsciScintilla::keyPressEvent(&press);
+    }
+}
+
+int TTolmoCodeEditor::LineCount() const
+{
+    return lines();
+}
+
+int TTolmoCodeEditor::CaretLine() const
+{
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+std::string TTolmoCodeEditor::TextCp1250() const
+{
+    return Utf8ToCp1250(text().toUtf8().toStdString());
+}
+
+void TTolmoCodeEditor::OnCaretMoved(int line, int)
+{
+    if (line == LastCaretLine)
+        return;
+    LastCaretLine = line;
+    emit caretLineChanged(line + 1);
+}
+
+void TTolmoCodeEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    QsciScintilla::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (at.x() < MarginsWidth())
+    {
+        // Scintilla sets its own cursor on every move; the margin shows a hand instead.
+        viewport()->setCursor(Qt::PointingHandCursor);
+        if (HoverInside)
+        {
+            HoverInside = false;
+            emit hoverLeft();
+        }
+        return;
+    }
+    const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
+                                   static_cast<long>(at.y()));
+    if (pos < 0)
+    {
+        if (HoverInside)
+        {
+            HoverInside = false;
+            emit hoverLeft();
+        }
+        return;
+    }
+    HoverInside = true;
+    emit hoverPosition(CharacterOffset(static_cast<int>(pos)), event->globalPosition().toPoint());
+}
+
+void TTolmoCodeEditor::leaveEvent(QEvent* event)
+{
+    QsciScintilla::leaveEvent(event);
+    HoverInside = false;
+    emit hoverLeft();
+}
+
+void TTolmoCodeEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    QsciScintilla::mouseReleaseEvent(event);
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    if (to == from && index != 0 && !hasSelectedText())
+        setCursorPosition(line, 0);
+}
+
+void TTolmoCodeEditor::focusOutEvent(QFocusEvent* event)
+{
+    CompletionTimer->stop();
+    QsciScintilla::focusOutEvent(event);
+}
+
+// ---- Completion ----
+
+void TTolmoCodeEditor::SetCompletionLists(std::vector<TCompletionList> lists)
+{
+    Completer->popup()->hide();
+    CompletionTimer->stop();
+    CompletionLists = std::move(lists);
+    ShownList = -1;
+}
+
+void TTolmoCodeEditor::SetCompletionEntries(std::vector<TCompletionEntry> entries)
+{
+    std::vector<TCompletionList> lists;
+    lists.push_back({QStringLiteral("Materiały i kolory"),
+                     QString::fromLatin1(MaterialTriggers.data(), static_cast<int>(MaterialTriggers.size())),
+                     std::move(entries)});
+    SetCompletionLists(std::move(lists));
+}
+
+bool TTolmoCodeEditor::IsCompletionShown() const
+{
+    return Completer->popup()->isVisible();
+}
+
+QStringList TTolmoCodeEditor::ShownCompletionNames() const
+{
+    QStringList names;
+    if (!IsCompletionShown() || ShownList < 0)
+        return names;
+    for (int k : ShownEntries)
+        names << QString::fromStdString(Cp1250ToUtf8(CompletionLists[ShownList].Entries[k].Name));
+    return names;
+}
+
+namespace {
+
+// The word characters before the caret, in code page 1250, and where they start in bytes.
+struct TTypedWord
+{
+    std::string Word;
+    long StartByte = 0;
+};
+
+TTypedWord WordBeforeCaret(const TTolmoCodeEditor& editor)
+{
+    const long caret = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long line = editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    QByteArray bytes(caret - lineStart + 1, '\0');
+    editor.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<int>(lineStart), static_cast<int>(caret),
+                         bytes.data());
+    bytes.resize(caret - lineStart);
+    const std::string before = Utf8ToCp1250(bytes.toStdString());
+    const size_t start = CompletionWordStart(before, before.size());
+    TTypedWord typed;
+    typed.Word = before.substr(start);
+    const int caretChars = editor.CharacterOffset(static_cast<int>(caret));
+    typed.StartByte = editor.BytePosition(caretChars - static_cast<int>(typed.Word.size()));
+    return typed;
+}
+
+} // namespace
+
+void TTolmoCodeEditor::FillCompletionModel(const std::vector<int>& kept)
+{
+    const TCompletionList& list = CompletionLists[ShownList];
+    const QColor kindColour = palette().color(QPalette::Disabled, QPalette::Text);
+    CompletionModel->removeRows(0, CompletionModel->rowCount());
+    CompletionModel->setRowCount(static_cast<int>(kept.size()));
+    for (int row = 0; row < static_cast<int>(kept.size()); ++row)
+    {
+        const TCompletionEntry& e = list.Entries[kept[row]];
+        auto* name = new QStandardItem(QString::fromStdString(Cp1250ToUtf8(e.Display)));
+        auto* kind = new QStandardItem(QString::fromStdString(Cp1250ToUtf8(e.Kind)));
+        kind->setForeground(kindColour);
+        CompletionModel->setItem(row, 0, name);
+        CompletionModel->setItem(row, 1, kind);
+    }
+    ShownEntries = kept;
+}
+
+bool TTolmoCodeEditor::ShowCompletion(int index)
+{
+    if (index < 0 || index >= static_cast<int>(CompletionLists.size()))
+        return false;
+    const TTypedWord typed = WordBeforeCaret(*this);
+    const std::vector<int> kept = NarrowCompletion(CompletionLists[index].Entries, typed.Word);
+    if (kept.empty())
+    {
+        Completer->popup()->hide();
+        return false;
+    }
+    ShownList = index;
+    FillCompletionModel(kept);
+
+    auto* view = static_cast<QTreeView*>(Completer->popup());
+    view->setWindowTitle(CompletionLists[index].Title);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const int x = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret));
+    const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret));
+    const int lineHeight = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0ul));
+    const QAbstractItemView* items = view;
+    const int width = items->sizeHintForColumn(0) + items->sizeHintForColumn(1)
+        + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8;
+    QRect rect(QPoint(x, y) + viewport()->pos(), QSize(width, lineHeight));
+    Completer->complete(rect);
+    view->setCurrentIndex(Completer->completionModel()->index(0, 0));
+    return true;
+}
+
+void TTolmoCodeEditor::OnCompletionHighlighted(const QModelIndex& index)
+{
+    const int row = index.row();
+    if (ShownList < 0 || row < 0 || row >= static_cast<int>(ShownEntries.size()))
+        return;
+    const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
+    emit completionSelected(QString::fromStdString(Cp1250ToUtf8(e.Name)));
+}
+
+void TTolmoCodeEditor::OnCompletionChosen(const QString& name)
+{
+    // The typed beginning is replaced by the whole name.
+    const TTypedWord typed = WordBeforeCaret(*this);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    beginUndoAction();
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(typed.StartByte), caret);
+    const QByteArray utf8 = name.toUtf8();
+    SendScintilla(SCI_REPLACESEL, 0ul, utf8.constData());
+    endUndoAction();
+}
+
+void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
+{
+    const bool listShown = IsCompletionShown();
+    if (listShown)
+    {
+        switch (event->key())
+        {
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // The list takes these keys.
+            event->ignore();
+            return;
+        default:
+            break;
+        }
+    }
+    if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier))
+    {
+        CompletionTimer->stop();
+        const int count = static_cast<int>(CompletionLists.size());
+        for (int step = 0; step < count; ++step)
+        {
+            const int index = listShown ? (ShownList + 1 + step) % count : step;
+            if (ShowCompletion(index))
+                break;
+        }
+        event->accept();
+        return;
+    }
+
+    QsciScintilla::keyPressEvent(event);
+    event->accept();
+
+    const QString typed = event->text();
+    if (IsCompletionShown())
+    {
+        // The shown list follows the word as it grows or shrinks.
+        const bool wordKey = event->key() == Qt::Key_Backspace
+            || (typed.size() == 1 && IsWordCharacter(Utf8ToCp1250(typed.toStdString()).front()));
+        if (!wordKey || !ShowCompletion(ShownList))
+            Completer->popup()->hide();
+        return;
+    }
+    PendingList = -1;
+    if (typed.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    {
+        for (int k = 0; k < static_cast<int>(CompletionLists.size()); ++k)
+        {
+            if (CompletionLists[k].TriggerCharacters.contains(typed))
+            {
+                PendingList = k;
+                break;
+            }
+        }
+    }
+    if (PendingList >= 0)
+        CompletionTimer->start();
+    else
+        CompletionTimer->stop();
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "editing/CompletionEntries.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QCompleter;
+class QStandardItemModel;
+class QTimer;
+class TTolmoLexer;
+
+// The program editor of a code window and the direct-command editor: QScintilla with the
+// program highlighter, line marks, breakpoint marks and the materials and colours lists.
+// Lines are 1-based everywhere in this interface; positions are counted in characters over the
+// whole text (as the builder counts them in its single-byte text), never in UTF-8 bytes.
+class TTolmoCodeEditor : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    enum class TKind
+    {
+        Program,       // gutter with line numbers and a margin for breakpoint marks
+        DirectCommand, // no gutter
+    };
+
+    // One completion list: what opens it and what it offers.
+    struct TCompletionList
+    {
+        QString Title;
+        QString TriggerCharacters; // each opens the list after a pause of typing
+        std::vector<TCompletionEntry> Entries;
+    };
+
+    explicit TTolmoCodeEditor(TKind kind, QWidget* parent = nullptr);
+    ~TTolmoCodeEditor() override;
+
+    TKind Kind() const { return EditorKind; }
+
+    // Line marks painted as whole-line colours; one line shows the first of current, error,
+    // highlight that names it. -1 sets none.
+    void SetLineMarks(int current, int error, int highlight);
+    int CurrentMarkLine() const { return CurrentMark; }
+    int ErrorMarkLine() const { return ErrorMark; }
+    int HighlightMarkLine() const { return HighlightMark; }
+    // Background and text colour of a line as the marks paint it; false for an unmarked line.
+    bool LineMarkColours(int line, QColor& background, QColor& text) const;
+
+    // Breakpoint marks in the margin. They move with the lines they are on.
+    // Removes the line's marks and sets a breakpoint mark; its handle, -1 past the last line.
+    int AddBreakpointMark(int line);
+    void RemoveMarksOnLine(int line);
+    void RemoveAllMarks();
+    // The line the mark is on now, -1 when it is gone.
+    int MarkLine(int handle) const;
+    bool HasBreakpointMark(int line) const;
+
+    // When the line lies outside the visible rows it becomes the last visible row.
+    void ScrollToLine(int line);
+    // Selects the characters startPos..endPos (counted from 1, both included) without scrolling.
+    void SelectCharacters(int startPos, int endPos);
+    void CollapseSelection();
+    // Types the text at the caret character by character, so the editor's typing rules apply.
+    void InsertTyped(const QString& text);
+
+    int LineCount() const;
+    int CaretLine() const;
+
+    // Character offset (from 0) of a UTF-8 byte position of the editor, and back.
+    int CharacterOffset(int bytePosition) const;
+    int BytePosition(int characterOffset) const;
+
+    // Replaces every completion list. The first list opens with Ctrl+Space; pressing it again
+    // while a list is shown moves on to the next one.
+    void SetCompletionLists(std::vector<TCompletionList> lists);
+    // One list "Materiały i kolory" opened by its trigger characters "m", "a", "t" and space.
+    void SetCompletionEntries(std::vector<TCompletionEntry> entries);
+    // Opens list index narrowed to the word before the caret; false when nothing matches.
+    bool ShowCompletion(int index = 0);
+    bool IsCompletionShown() const;
+    // The entries the shown list offers now (their names), in order.
+    QStringList ShownCompletionNames() const;
+    // How long typing must pause after a trigger character before a list opens.
+    static constexpr int CompletionDelayMs = 600;
+
+    // The editor's whole text in code page 1250, as the builder reads it.
+    std::string TextCp1250() const;
+
+signals:
+    void gutterClicked(int line);
+    void caretLineChanged(int line);
+    // The mouse rests over the character at charOffset (from 0).
+    void hoverPosition(int charOffset, QPoint globalPos);
+    void hoverLeft();
+    // The selected entry of a shown completion list changed; carries the name it would insert.
+    void completionSelected(QString insertText);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void SetupLook();
+    void SetupMargins();
+    void PaintLineMark(int line, int marker, int indicator);
+    void OnCharacterTyped(int ch);
+    void OnCaretMoved(int line, int index);
+    void OnCompletionChosen(const QString& name);
+    void OnCompletionHighlighted(const QModelIndex& index);
+    void FillCompletionModel(const std::vector<int>& kept);
+    int MarginsWidth() const;
+
+    TKind EditorKind;
+    TTolmoLexer* Lexer = nullptr; // owned by the editor (Qt parent)
+    int CurrentMark = -1;
+    int ErrorMark = -1;
+    int HighlightMark = -1;
+    int LastCaretLine = -1;
+    bool HoverInside = false;
+
+    std::vector<TCompletionList> CompletionLists;
+    int ShownList = -1;
+    int PendingList = -1;
+    QTimer* CompletionTimer = nullptr;
+    QCompleter* Completer = nullptr;
+    QStandardItemModel* CompletionModel = nullptr;
+    std::vector<int> ShownEntries;
+};
