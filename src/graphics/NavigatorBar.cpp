@@ -6,12 +6,15 @@
 
 int TNavigatorBarState::HitPad(int x, int y, int centreX, int centreY)
 {
-    // 64-bit: a pointer far outside the bar must not overflow the squares.
     const int64_t dx = static_cast<int64_t>(x) - centreX;
     const int64_t dy = static_cast<int64_t>(y) - centreY;
+    // Far points leave before squaring: the squares of a pointer far outside would overflow.
+    if (dx > kPadRadius || dx < -kPadRadius || dy > kPadRadius || dy < -kPadRadius)
+        return 0;
     if (dx * dx + dy * dy > static_cast<int64_t>(kPadRadius) * kPadRadius)
         return 0;
-    if (dy < dx)
+    // Both tests take the equal case, so the centre counts as right.
+    if (dy <= dx)
         return dy >= -dx ? ndRight : ndUp;
     return dy >= -dx ? ndDown : ndLeft;
 }

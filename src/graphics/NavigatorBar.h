@@ -73,7 +73,8 @@ public:
     static constexpr int kNotReported = std::numeric_limits<int32_t>::max();
 
     // The direction of the pad centred at (centreX, centreY) under (x, y): 0 outside, else
-    // ndUp .. ndLeft; the diagonals and the centre go to right or down.
+    // ndUp .. ndLeft. Points on the dividing diagonals, and the centre, belong to the quarter
+    // of the first test that holds with equality (the centre is right).
     static int HitPad(int x, int y, int centreX, int centreY);
 
     // The slider's value and range; forgets the last reported value.

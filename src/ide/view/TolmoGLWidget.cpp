@@ -109,10 +109,11 @@ void TTolmoGLWidget::SetZoom(bool relative, double value)
     ViewState.SetZoom(relative, value);
 }
 
-void TTolmoGLWidget::AttachTextures(TTextureList& list)
+void TTolmoGLWidget::AttachTextures(TTextureList& list, TMessageSink sink)
 {
+    DetachTextures();
     Textures = &list;
-    AttachTextureList(list, [this] { return MakeCurrent(); });
+    AttachTextureList(list, [this] { return MakeCurrent(); }, std::move(sink));
 }
 
 void TTolmoGLWidget::DetachTextures()

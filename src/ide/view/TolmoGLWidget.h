@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "graphics/ImageExport.h"
+#include "graphics/TextureImage.h"
 #include "render/GLRenderer.h"
 
 class T3DModel;
@@ -45,8 +46,8 @@ public:
     void SetZoom(bool relative, double value);
 
     // Gives the window's texture list the loader and deleter of this widget's context. The list
-    // must outlive the widget or be detached first.
-    void AttachTextures(TTextureList& list);
+    // must outlive the widget or be detached first; the loader's messages go to sink.
+    void AttachTextures(TTextureList& list, TMessageSink sink = {});
     void DetachTextures();
 
     // The current frame, rendered again, rows top first; nullopt without a ready context.
