@@ -1,0 +1,222 @@
+#include "ide/view/TolmoGLWidget.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "graphics/TextureList.h"
+#include "graphics/TolmoPathCache.h"
+#include "graphics/ViewState.h"
+
+namespace {
+
+// Fixed-function drawing needs a compatibility context with a depth buffer; multisampling
+// would change the pupil's thin lines and the tests' pixels.
+QSurfaceFormat ViewFormat(QSurfaceFormat format)
+{
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setSamples(0);
+    return format;
+}
+
+} // namespace
+
+TTolmoGLWidget::TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
+    : QOpenGLWidget(parent), Cache(cache), ViewState(view), GLView(cache, view)
+{
+    setObjectName(QStringLiteral("pnCanvas"));
+    setFormat(ViewFormat(format()));
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumSize(1, 1);
+    GLView.MakeContextCurrent = [this] { return MakeCurrent(); };
+    // QOpenGLWidget shows its framebuffer itself.
+    GLView.SwapBuffers = nullptr;
+}
+
+TTolmoGLWidget::~TTolmoGLWidget()
+{
+    // The base class destroys the context after this body; let go of it while members live.
+    disconnect(ContextGoing);
+    if (Textures)
+    {
+        if (MakeCurrent())
+            Textures->DeleteTextures();
+        DetachTextures();
+    }
+    GLView.Destroy();
+    if (context())
+        doneCurrent();
+}
+
+int64_t TTolmoGLWidget::MonotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool TTolmoGLWidget::MakeCurrent()
+{
+    QOpenGLContext* own = context();
+    if (!own || !own->isValid())
+        return false;
+    makeCurrent();
+    return QOpenGLContext::currentContext() == own;
+}
+
+int TTolmoGLWidget::PixelWidth() const
+{
+    return static_cast<int>(std::lround(width() * devicePixelRatioF()));
+}
+
+int TTolmoGLWidget::PixelHeight() const
+{
+    return static_cast<int>(std::lround(height() * devicePixelRatioF()));
+}
+
+void TTolmoGLWidget::SetTurtleModel(const T3DModel* model)
+{
+    GLView.Renderer.TurtleModel = model;
+    Redraw();
+}
+
+void TTolmoGLWidget::Redraw()
+{
+    update();
+}
+
+void TTolmoGLWidget::RedrawNow()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int64_t before = FrameCount;
+    repaint();
+    // The whole repaint, composition included, is what the caller waits for.
+    if (FrameCount != before)
+        FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                      .count();
+    FrameShownAt = FrameCount != before ? MonotonicMs() : FrameShownAt;
+}
+
+void TTolmoGLWidget::SetZoom(bool relative, double value)
+{
+    ViewState.SetZoom(relative, value);
+}
+
+void TTolmoGLWidget::AttachTextures(TTextureList& list, TMessageSink sink)
+{
+    DetachTextures();
+    Textures = &list;
+    AttachTextureList(list, [this] { return MakeCurrent(); }, std::move(sink));
+}
+
+void TTolmoGLWidget::DetachTextures()
+{
+    if (!Textures)
+        return;
+    Textures->Loader = nullptr;
+    Textures->Deleter = nullptr;
+    Textures = nullptr;
+}
+
+std::optional<TRgbImage> TTolmoGLWidget::CaptureImage()
+{
+    if (!MakeCurrent())
+        return std::nullopt;
+    GLView.Resize(PixelWidth(), PixelHeight());
+    return GLView.CaptureImage();
+}
+
+void TTolmoGLWidget::ReleaseContext()
+{
+    if (MakeCurrent())
+    {
+        GLView.Renderer.ReleaseGL();
+        // The textures die with the context; the items load again on their next request.
+        if (Textures)
+            Textures->DeleteTextures();
+        doneCurrent();
+    }
+    // A new context (after a move to another window) is activated afresh in initializeGL.
+    if (GLView.GLState != TGLState::glsDestroyed)
+        GLView.GLState = TGLState::glsNone;
+}
+
+void TTolmoGLWidget::initializeGL()
+{
+    disconnect(ContextGoing);
+    ContextGoing = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                           &TTolmoGLWidget::ReleaseContext, Qt::DirectConnection);
+    GLView.Activate(PixelWidth(), PixelHeight());
+}
+
+void TTolmoGLWidget::resizeGL(int, int)
+{
+    GLView.Resize(PixelWidth(), PixelHeight());
+}
+
+void TTolmoGLWidget::paintGL()
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (GLView.GLState != TGLState::glsReady)
+    {
+        // A context that failed shows a blank panel, never stale memory.
+        glClearColor(1, 1, 1, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // The projection may lag a size change that arrived before the context was ready.
+    if (GLView.Width() != PixelWidth() || GLView.Height() != PixelHeight())
+        GLView.Resize(PixelWidth(), PixelHeight());
+    GLView.Redraw();
+    ++FrameCount;
+    FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count();
+    FrameShownAt = MonotonicMs();
+}
+
+void TTolmoGLWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    emit activated();
+    const QPoint p = event->position().toPoint();
+    switch (event->button())
+    {
+    case Qt::LeftButton: ViewState.MouseDown(TDragMode::Move, p.x(), p.y()); break;
+    case Qt::RightButton: ViewState.MouseDown(TDragMode::Rotate, p.x(), p.y()); break;
+    default: break;
+    }
+    event->accept();
+}
+
+void TTolmoGLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (ViewState.MouseMove(p.x(), p.y()))
+        Redraw();
+    event->accept();
+}
+
+void TTolmoGLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    ViewState.MouseUp();
+    event->accept();
+}
+
+void TTolmoGLWidget::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta != 0)
+    {
+        ViewState.MouseWheel(delta);
+        Redraw();
+    }
+    event->accept();
+}

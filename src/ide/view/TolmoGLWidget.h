@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QOpenGLWidget>
+
+#include <cstdint>
+#include <optional>
+
+#include "graphics/ImageExport.h"
+#include "graphics/TextureImage.h"
+#include "render/GLRenderer.h"
+
+class T3DModel;
+class TTextureList;
+class TTolmoPathCache;
+class TTolmoViewState;
+
+// The drawing panel of a code window: shows the window's turtle scene in its own OpenGL
+// context and turns mouse drags and the wheel into changes of the window's view state.
+// The path cache and the view state belong to the window and must outlive the widget.
+class TTolmoGLWidget : public QOpenGLWidget
+{
+    Q_OBJECT
+
+public:
+    TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent = nullptr);
+    ~TTolmoGLWidget() override;
+
+    // The shared turtle model, or nullptr for the marker alone; not owned.
+    void SetTurtleModel(const T3DModel* model);
+
+    // Asks for a frame; several requests before the next paint give one frame.
+    void Redraw();
+    // Renders and shows a frame before returning (nothing while the widget is hidden).
+    void RedrawNow();
+    // How long the last frame took, in milliseconds, for the caller's pacing.
+    double LastFrameMs() const { return FrameMs; }
+    // When the last frame was shown, in milliseconds of a monotonic clock; 0 before the first.
+    int64_t LastFrameShownAt() const { return FrameShownAt; }
+    // Frames rendered since the widget was made.
+    int64_t FramesRendered() const { return FrameCount; }
+    // Monotonic milliseconds on the clock of LastFrameShownAt.
+    static int64_t MonotonicMs();
+
+    // Changes the zoom (a wheel delta when relative) and moves the navigator's slider; does not
+    // redraw.
+    void SetZoom(bool relative, double value);
+
+    // Gives the window's texture list the loader and deleter of this widget's context. The list
+    // must outlive the widget or be detached first; the loader's messages go to sink.
+    void AttachTextures(TTextureList& list, TMessageSink sink = {});
+    void DetachTextures();
+
+    // The current frame, rendered again, rows top first; nullopt without a ready context.
+    std::optional<TRgbImage> CaptureImage();
+
+    TGLState GLState() const { return GLView.GLState; }
+    const TTolmoGLView& View() const { return GLView; }
+
+signals:
+    // The pointer was pressed on the panel: the window holding it becomes the active one.
+    void activated();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool MakeCurrent();
+    // The context is about to go (the widget moves to another window, or dies).
+    void ReleaseContext();
+    int PixelWidth() const;
+    int PixelHeight() const;
+
+    TTolmoPathCache& Cache;
+    TTolmoViewState& ViewState;
+    TTolmoGLView GLView;
+    TTextureList* Textures = nullptr;
+    QMetaObject::Connection ContextGoing;
+
+    double FrameMs = 0;
+    int64_t FrameShownAt = 0;
+    int64_t FrameCount = 0;
+};

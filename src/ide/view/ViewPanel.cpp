@@ -1,0 +1,37 @@
+#include "ide/view/ViewPanel.h"
+
+#include <QHBoxLayout>
+
+#include "graphics/ViewState.h"
+#include "ide/view/CodeFormNavi.h"
+#include "ide/view/TolmoGLWidget.h"
+
+TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
+    : QWidget(parent), View(view)
+{
+    setObjectName(QStringLiteral("pnDrawing"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Navi = new TFrameCodeFormNavi(this);
+    GL = new TTolmoGLWidget(cache, view, this);
+    layout->addWidget(Navi);
+    layout->addWidget(GL, 1);
+
+    Navi->SetRepeatInterval(kNavigatorRepeatMs);
+    connect(Navi, &TFrameCodeFormNavi::navigate, this, [this](int kind, int count, int value, int direction) {
+        if (View.NavigatorChange(kind, count, value, direction))
+            GL->Redraw();
+    });
+    View.OnZoomChange = [navi = Navi](int value, int minimum, int maximum) {
+        navi->SetZoomRange(value, minimum, maximum);
+    };
+    // Places the slider at the window's present zoom.
+    View.SetZoom(false, View.Zoom);
+}
+
+TTolmoViewPanel::~TTolmoViewPanel()
+{
+    // The view state outlives the panel; it must not call into the bar that goes now.
+    View.OnZoomChange = nullptr;
+}
