@@ -15,6 +15,6 @@ end=$(date +%s.%N)
 cli=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
 printf 'tolmo run --no-wait: %.3f s\n' "$cli"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_ide" "$program" 0 | tee "$work/ide"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/bench_ide" "$program" 0 | tee "$work/ide"
 ide=$(awk '/run_seconds/ {print $2}' "$work/ide")
 awk -v i="$ide" -v c="$cli" 'BEGIN { printf "environment / tolmo run: %.2f (target at most 2)\n", i / c }'

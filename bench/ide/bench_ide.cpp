@@ -6,6 +6,7 @@
 #include "ide/main/MainWindow.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
+#include "interpreter/TolmoExecutor.h"
 #include "project/TolmoProjects.h"
 
 #include <QAction>

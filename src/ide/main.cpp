@@ -39,8 +39,7 @@ int main(int argc, char* argv[])
     TSingleInstance instance;
     instance.Listen();
 
-    auto* splash = new TFormStartup();
-    splash->show();
+    TFormStartup::ShowSplash();
 
     TTolmo3DMainForm window;
     QObject::connect(&instance, &TSingleInstance::activationRequested, &window, [&window](const QString& name) {

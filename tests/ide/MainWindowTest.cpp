@@ -11,7 +11,7 @@
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "interpreter/TolmoBreakpoints.h"
-#include "project/TolmoProjects.h"
+#include "project/TolmoProjectsController.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -44,9 +44,9 @@ protected:
     {
         // Nothing must ask when the test ends.
         if (Window)
-            for (int p = 0; p < Window->Projects().Projects.Count(); ++p)
-                for (int f = 0; f < Window->Projects().Projects.Items(p)->Files.Count(); ++f)
-                    Window->Projects().Projects.Items(p)->Files.Items(f)->Modified = false;
+            for (int p = 0; p < Window->Projects().Projects->Count(); ++p)
+                for (int f = 0; f < Window->Projects().Projects->Items(p)->Files->Count(); ++f)
+                    Window->Projects().Projects->Items(p)->Files->Items(f)->Modified = false;
         Window.reset();
     }
 

@@ -16,9 +16,11 @@
 #include "language/builder/TolmoParser.h"
 #include "model/TolmoObjectProgram.h"
 #include "model/TolmoProgram.h"
+#include "interpreter/TolmoMemoryManager.h"
 #include "project/TolmoProjects.h"
 #include "text/Encoding.h"
 #include "text/ProgramFile.h"
+#include "editing/CompletionEntries.h"
 #include "editing/EditorWords.h"
 
 #include <QActionGroup>
@@ -128,7 +130,7 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     programLayout->setContentsMargins(0, 0, 0, 0);
     programLayout->setSpacing(0);
     programLayout->addWidget(CreateToolsToolBar());
-    edCode = new TTolmoCodeEditor(TTolmoCodeEditor::Kind::Program, programPage);
+    edCode = new TTolmoCodeEditor(TTolmoCodeEditor::TKind::Program, programPage);
     edCode->setObjectName(QStringLiteral("edCode"));
     programLayout->addWidget(edCode, 1);
     pcCode->addTab(programPage, QStringLiteral("Program"));
@@ -220,8 +222,8 @@ void TFormCode::CreateActions()
         acSpeed[speed] = action;
     }
 
-    acTryb2d = make("acTryb2d", QStringLiteral("   2D   "), "mode2d");
-    acTryb3d = make("acTryb3d", QStringLiteral("   3D   "), "mode3d");
+    acTryb2d = make("acTryb2d", QStringLiteral("   2D   "), "view2d");
+    acTryb3d = make("acTryb3d", QStringLiteral("   3D   "), "view3d");
     acTryb2d->setToolTip(QStringLiteral("Tryb 2D"));
     acTryb3d->setToolTip(QStringLiteral("Tryb 3D"));
     auto* modes = new QActionGroup(this);
@@ -239,15 +241,15 @@ void TFormCode::CreateActions()
         FView.Mode2D = false;
         Redraw(false);
     });
-    acZerujObrotyPrzesuniecie = make("acZerujObrotyPrzesuniecie", QStringLiteral("Ustaw na początek"), "reset");
+    acZerujObrotyPrzesuniecie = make("acZerujObrotyPrzesuniecie", QStringLiteral("Ustaw na początek"), "resetview");
     connect(acZerujObrotyPrzesuniecie, &QAction::triggered, this, [this] {
         FView.ResetCamera();
         Redraw(false);
     });
 
-    acDrawWorkplace = make("acDrawWorkplace", QStringLiteral("Okno graficzne"), "graphics");
-    acProgramTextOutput = make("acProgramTextOutput", QStringLiteral("Okno tekstowe"), "text");
-    acProgramWorkplace = make("acProgramWorkplace", QStringLiteral("Struktura programu"), "structure");
+    acDrawWorkplace = make("acDrawWorkplace", QStringLiteral("Okno graficzne"), "workplace-graphic");
+    acProgramTextOutput = make("acProgramTextOutput", QStringLiteral("Okno tekstowe"), "workplace-text");
+    acProgramWorkplace = make("acProgramWorkplace", QStringLiteral("Struktura programu"), "workplace-structure");
     auto* workplaces = new QActionGroup(this);
     int kind = wpGraphics;
     for (QAction* action : {acDrawWorkplace, acProgramTextOutput, acProgramWorkplace})
@@ -420,7 +422,7 @@ QWidget* TFormCode::CreateDirectPage()
     layout->addWidget(info);
 
     auto* split = new QSplitter(Qt::Horizontal, page);
-    edCodeDirect = new TTolmoCodeEditor(TTolmoCodeEditor::Kind::Direct, split);
+    edCodeDirect = new TTolmoCodeEditor(TTolmoCodeEditor::TKind::DirectCommand, split);
     edCodeDirect->setObjectName(QStringLiteral("edCodeDirect"));
     edCodeDirect->setText(QStringLiteral("?"));
     auto* wikiBox = new QWidget(split);
@@ -448,7 +450,7 @@ void TFormCode::FillCompletionLists(const TTextureCatalogue* catalogue)
     std::vector<std::string> materials;
     if (catalogue)
         materials = catalogue->Names();
-    edCode->SetCompletionEntries(ProgramCompletionEntries(materials));
+    edCode->SetCompletionEntries(MakeCompletionEntries(materials, true, true));
 }
 
 void TFormCode::AttachFile(TtolmoFile* file)
@@ -541,7 +543,7 @@ bool TFormCode::PrepareRun(bool showMessage)
         FHandler.Attach(*executor);
         FHandler.RunCommandCount = 0;
         executor->Stop();
-        executor->Start(*FFile->Program, FFile->Project->Memory(), FFile->Breakpoints.get(), *FFile->CallStack);
+        executor->Start(*FFile->Program, *FFile->Project->Memory, FFile->Breakpoints.get(), *FFile->CallStack);
         UpdateRunActions();
         return true;
     }

@@ -4,11 +4,14 @@
 #include "graphics/Model3DS.h"
 #include "graphics/TextureCatalogue.h"
 #include "ide/code/CodeWindow.h"
+#include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/AboutDialog.h"
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/WelcomeScreen.h"
-#include "project/TolmoProjects.h"
+#include "interpreter/TolmoExecutor.h"
+#include "project/ProjectTexts.h"
+#include "project/TolmoProjectsController.h"
 #include "text/Encoding.h"
 
 #include <QApplication>
@@ -72,7 +75,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("TTolmo3DMainForm"));
     setWindowTitle(QStringLiteral("Tolmo 3D LOGO"));
-    setWindowIcon(TolmoArtwork::Icon(QStringLiteral("app")));
+    setWindowIcon(TolmoArtwork::Icon(QStringLiteral("run")));
     setMinimumSize(980, 400);
     resize(1200, 800);
 
@@ -103,7 +106,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     FBuiltInLayout = saveState();
 
     RefreshTree();
-    if (FProjects->Projects.Count() == 1)
+    if (FProjects->Projects->Count() == 1)
         SelectFileNode(nullptr);
     RestoreUserLayout();
     UpdateWelcomePanel();
@@ -136,17 +139,17 @@ void TTolmo3DMainForm::CreateActions()
             action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
         return action;
     };
-    acNewFile = make("acNewFile", QStringLiteral("Nowy program"), "new-file");
-    acOpenFile = make("acOpenFile", QStringLiteral("Otwórz program"), "open-file");
+    acNewFile = make("acNewFile", QStringLiteral("Nowy program"), "file-new");
+    acOpenFile = make("acOpenFile", QStringLiteral("Otwórz program"), "file-open");
     acOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    acSaveFile = make("acSaveFile", QStringLiteral("Zapisz program"), "save-file");
+    acSaveFile = make("acSaveFile", QStringLiteral("Zapisz program"), "file-save");
     acSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acSaveFileAs = make("acSaveFileAs", QStringLiteral("Zapisz program jako ..."));
     acCloseFile = make("acCloseFile", QStringLiteral("Zamknij program"), "close");
-    acNewProject = make("acNewProject", QStringLiteral("Nowy projekt"), "new-project");
+    acNewProject = make("acNewProject", QStringLiteral("Nowy projekt"), "project-new");
     acNewProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    acOpenProject = make("acOpenProject", QStringLiteral("Otwórz projekt"), "open-project");
-    acSaveProject = make("acSaveProject", QStringLiteral("Zapisz projekt"), "save-project");
+    acOpenProject = make("acOpenProject", QStringLiteral("Otwórz projekt"), "project-open");
+    acSaveProject = make("acSaveProject", QStringLiteral("Zapisz projekt"), "project-save");
     acSaveProjectAs = make("acSaveProjectAs", QStringLiteral("Zapisz projekt jako ..."));
     acCloseProject = make("acCloseProject", QStringLiteral("Zamknij projekt"));
     acClose = make("acClose", QStringLiteral("Koniec pracy"));
@@ -161,8 +164,8 @@ void TTolmo3DMainForm::CreateActions()
     acPomoc = make("acPomoc", QStringLiteral("Pomoc"));
     acPomoc->setShortcut(QKeySequence(Qt::Key_F1));
     acOprogramie = make("acOprogramie", QStringLiteral("O programie"));
-    acAddNewFile = make("acAddNewFile", QStringLiteral("Dodaj nowy plik"), "new-file");
-    acAddExistFile = make("acAddExistFile", QStringLiteral("Dodaj istniejący plik ..."), "open-file");
+    acAddNewFile = make("acAddNewFile", QStringLiteral("Dodaj nowy plik"), "file-new");
+    acAddExistFile = make("acAddExistFile", QStringLiteral("Dodaj istniejący plik ..."), "file-open");
     acProjectOptions = make("acProjectOptions", QStringLiteral("Opcje projektu"));
     acProjectRename = make("acProjectRename", QStringLiteral("Zmień nazwę projektu"));
     acRemoveFile = make("acRemoveFile", QStringLiteral("Usuń plik"));
@@ -331,9 +334,14 @@ void TTolmo3DMainForm::CreateWelcomePanel()
     pnSamouczek->setStyleSheet(QStringLiteral("#pnSamouczek { background: rgb(255,255,204); border: 1px solid silver; }"));
     FWelcome = new TWelcomeScreen(pnSamouczek);
     FWelcome->move(3, 3);
-    FWelcome->FillExamples(ProgramFolder() + QStringLiteral("/Przykłady"));
+    FWelcome->FillExamples((ProgramFolder() + QStringLiteral("/Przykłady")).toStdString());
     connect(FWelcome, &TWelcomeScreen::choice, this, &TTolmo3DMainForm::WelcomeChoice);
     CentreWelcomePanel();
+}
+
+TFormCode* TTolmo3DMainForm::ActiveCodeWindow() const
+{
+    return qobject_cast<TFormCode*>(FActiveWindow.data());
 }
 
 QWidget* TTolmo3DMainForm::WelcomePanel() const
@@ -383,7 +391,7 @@ void TTolmo3DMainForm::CentreWelcomePanel()
 
 void TTolmo3DMainForm::UpdateWelcomePanel()
 {
-    const bool nothingOpen = FProjects->Projects.Count() == 1 && FProjects->LooseFiles().Files.Count() == 0;
+    const bool nothingOpen = FProjects->NothingOpen();
     pnSamouczek->setVisible(nothingOpen);
     if (nothingOpen)
     {
@@ -401,7 +409,7 @@ void TTolmo3DMainForm::WelcomeChoice(int kind, const QString& path)
 {
     if (kind == 0)
     {
-        if (FProjects->Projects.Count() == 1)
+        if (FProjects->Projects->Count() == 1)
         {
             RefreshTree();
             tvOpenedFiles->setCurrentItem(tvOpenedFiles->topLevelItem(0));
@@ -433,7 +441,7 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
     for (const TTolmoTreeNode& node : FProjects->RefreshTree())
     {
         auto* projectItem = new QTreeWidgetItem(tvOpenedFiles, {Utf8(node.Label)});
-        projectItem->setIcon(0, TolmoArtwork::Icon(QStringLiteral("project")));
+        projectItem->setIcon(0, QIcon(TolmoArtwork::Picture(QStringLiteral("tree-project"))));
         projectItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node.Project)));
         if (!node.Project->IsLooseFiles)
             projectItem->setFlags(projectItem->flags() | Qt::ItemIsEditable);
@@ -442,7 +450,7 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
         for (const TTolmoTreeNode& child : node.Children)
         {
             auto* fileItem = new QTreeWidgetItem(projectItem, {Utf8(child.Label)});
-            fileItem->setIcon(0, TolmoArtwork::Icon(QStringLiteral("file")));
+            fileItem->setIcon(0, QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
             fileItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(child.File)));
             fileItem->setFlags(fileItem->flags() | Qt::ItemIsEditable);
             if (child.File == select)
@@ -538,15 +546,15 @@ void TTolmo3DMainForm::TreeItemChanged(QTreeWidgetItem* item)
     if (file)
     {
         const TRenameResult result = FProjects->RenameFile(
-            *file, label, [](const std::string& question) { return AskYesNo(Utf8(question)); });
+            file, label, [](const std::string& question) { return AskYesNo(Utf8(question)); });
         if (result == TRenameResult::Failed)
-            ShowInfoMessage(Utf8(kRenameFailedMessage), 0);
+            ShowInfoMessage(QString::fromUtf8(MsgRenameFailed), 0);
         // Re-run later: the tree may not be rebuilt from inside its own change signal.
         QTimer::singleShot(0, this, [this, file] { RefreshTree(file); });
     }
     else if (project && !project->IsLooseFiles)
     {
-        FProjects->RenameProject(*project, label);
+        FProjects->RenameProject(project, label);
         QTimer::singleShot(0, this, [this] { RefreshTree(); });
     }
 }
@@ -575,7 +583,7 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     window->FillCompletionLists(FCatalogue.get());
     QMdiSubWindow* sub = FMdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setWindowIcon(TolmoArtwork::Icon(QStringLiteral("file")));
+    sub->setWindowIcon(QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
     sub->resize(820, 600);
     bool failed = false;
     if (QFileInfo::exists(Utf8(file->FileName)))
@@ -620,15 +628,15 @@ void TTolmo3DMainForm::CloseFile(TtolmoFile* file)
         QTimer::singleShot(10, this, [this, file] { CloseFile(file); });
         return;
     }
-    FProjects->CloseFile(*file);
+    FProjects->CloseFile(file);
     RefreshTree();
     UpdateWelcomePanel();
 }
 
 void TTolmo3DMainForm::InsertMaterial(const QString& name)
 {
-    if (FActiveWindow)
-        FActiveWindow->InsertMaterial(name);
+    if (TFormCode* window = ActiveCodeWindow())
+        window->InsertMaterial(name);
 }
 
 void TTolmo3DMainForm::ShowPanel(TTolmoPanel panel)
@@ -664,7 +672,7 @@ QString TTolmo3DMainForm::AskSavePath(const QString& title, const QString& propo
 
 void TTolmo3DMainForm::NewFile()
 {
-    TtolmoFile* file = FProjects->NewFile(FProjects->LooseFiles());
+    TtolmoFile* file = FProjects->NewFile(FProjects->LooseFiles);
     RefreshTree(file);
     OpenCodeWindow(file);
 }
@@ -694,7 +702,7 @@ void TTolmo3DMainForm::SaveFile()
         return;
     }
     std::string error;
-    if (!FProjects->SaveFile(*file, error))
+    if (!FProjects->SaveFile(file, error))
     {
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
         return;
@@ -715,7 +723,7 @@ void TTolmo3DMainForm::SaveFileAs()
     if (path.isEmpty())
         return;
     std::string error;
-    if (!FProjects->SaveFileAs(*file, path.toStdString(), error))
+    if (!FProjects->SaveFileAs(file, path.toStdString(), error))
     {
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
         return;
@@ -751,7 +759,7 @@ void TTolmo3DMainForm::OpenProject()
     const QString path = AskOpenPath(QStringLiteral("Otwórz projekt"), QString(), kProjectFilter);
     if (path.isEmpty())
         return;
-    if (FProjects->Projects.FindByFileName(path.toStdString()))
+    if (FProjects->FindByFileName(path.toStdString()))
     {
         ShowInfoMessage(QStringLiteral("Nie można otworzyć wiele razy tego samego projektu!"), 0);
         return;
@@ -780,7 +788,7 @@ void TTolmo3DMainForm::SaveProject()
         return;
     }
     std::string error;
-    if (!FProjects->SaveProject(*project, error))
+    if (!FProjects->SaveProject(project, error))
     {
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
         return;
@@ -801,7 +809,7 @@ void TTolmo3DMainForm::SaveProjectAs()
     if (path.isEmpty())
         return;
     std::string error;
-    if (!FProjects->SaveProjectAs(*project, path.toStdString(), error))
+    if (!FProjects->SaveProjectAs(project, path.toStdString(), error))
     {
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
         return;
@@ -819,14 +827,14 @@ void TTolmo3DMainForm::CloseProject()
     if (project->Modified
         && AskYesNo(QStringLiteral("Projekt lub jeden z jego plików został zmodyfikowany, czy chcesz zapisać zmiany?")))
         SaveProject();
-    for (int i = 0; i < project->Files.Count(); ++i)
-        if (auto* window = dynamic_cast<TFormCode*>(project->Files.Items(i)->CodeWindow); window && window->IsBusy())
+    for (int i = 0; i < project->Files->Count(); ++i)
+        if (auto* window = dynamic_cast<TFormCode*>(project->Files->Items(i)->CodeWindow); window && window->IsBusy())
         {
-            project->Files.Items(i)->Executor->Stop();
+            project->Files->Items(i)->Executor->Stop();
             QTimer::singleShot(10, this, &TTolmo3DMainForm::CloseProject);
             return;
         }
-    FProjects->CloseProject(*project);
+    FProjects->CloseProject(project);
     RefreshTree();
     UpdateWelcomePanel();
 }
@@ -837,7 +845,7 @@ void TTolmo3DMainForm::AddNewFile()
     if (!project)
         return;
     HideWelcomePanel();
-    TtolmoFile* file = FProjects->NewFile(*project);
+    TtolmoFile* file = FProjects->NewFile(project);
     RefreshTree(file);
     OpenCodeWindow(file);
 }
@@ -850,7 +858,7 @@ void TTolmo3DMainForm::AddExistingFile()
     const QString path = AskOpenPath(QStringLiteral("Dodaj istniejący plik ..."), QString(), kProgramFilter);
     if (path.isEmpty())
         return;
-    TtolmoFile* file = FProjects->AddExistingFile(*project, path.toStdString());
+    TtolmoFile* file = FProjects->AddExistingFile(project, path.toStdString());
     RefreshTree(file);
     OpenCodeWindow(file);
 }
@@ -860,7 +868,7 @@ void TTolmo3DMainForm::RemoveSelectedFile()
     TtolmoFile* file = SelectedFile();
     if (!file || !AskYesNo(QStringLiteral("Czy chcesz usunąć zaznaczony plik?")))
         return;
-    FProjects->RemoveFile(*file);
+    FProjects->RemoveFile(file);
     RefreshTree();
     UpdateWelcomePanel();
 }

@@ -67,7 +67,7 @@ public:
     const TTextureCatalogue& Catalogue() const { return *FCatalogue; }
     QMdiArea* MdiArea() const { return FMdi; }
     QTreeWidget* FileTree() const { return tvOpenedFiles; }
-    TFormCode* ActiveCodeWindow() const { return FActiveWindow; }
+    TFormCode* ActiveCodeWindow() const;
     QWidget* WelcomePanel() const;
     QString ShortInfoText() const;
     // The folder of the program, where "Przykłady", "Materiały" and "modele" lie.
@@ -161,7 +161,8 @@ private:
     QTimer* TimerShortInfo = nullptr;
     QMenu* popupProjectContext = nullptr;
     QMenu* popupFileContext = nullptr;
-    QPointer<TFormCode> FActiveWindow;
+    // A code window, held as an object so that this header needs no code window.
+    QPointer<QObject> FActiveWindow;
     QByteArray FBuiltInLayout;
     // Set while the tree is rebuilt, so its item edits are not taken for renames.
     bool FFillingTree = false;
