@@ -1,0 +1,63 @@
+#include "ide/main/Artwork.h"
+
+#include <QDir>
+
+// The pictures are compiled into a static library; naming their initialiser keeps them linked.
+static void InitArtworkResources()
+{
+    Q_INIT_RESOURCE(tolmo_artwork);
+}
+
+namespace
+{
+void EnsureResources()
+{
+    static const bool done = (InitArtworkResources(), true);
+    (void)done;
+}
+
+const QString IconFolder = QStringLiteral(":/artwork/icons/");
+const QString PictureFolder = QStringLiteral(":/artwork/pictures/");
+
+QStringList NamesIn(const QString& folder)
+{
+    EnsureResources();
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    for (QString& name : names)
+        name.chop(4);
+    return names;
+}
+
+// QPixmap::load keeps decoded files in QPixmapCache, so asking again costs no decoding.
+QPixmap Load(const QString& path)
+{
+    EnsureResources();
+    QPixmap pixmap;
+    pixmap.load(path);
+    return pixmap;
+}
+}
+
+namespace TolmoArtwork
+{
+QIcon Icon(const QString& name)
+{
+    const QPixmap pixmap = Load(IconFolder + name + QStringLiteral(".png"));
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
+QPixmap Picture(const QString& name)
+{
+    return Load(PictureFolder + name + QStringLiteral(".png"));
+}
+
+QStringList IconNames()
+{
+    return NamesIn(IconFolder);
+}
+
+QStringList PictureNames()
+{
+    return NamesIn(PictureFolder);
+}
+}

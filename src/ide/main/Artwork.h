@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QStringList>
+
+// The IDE's pictures, drawn at build time by tools/artwork and embedded as Qt resources.
+//
+// Tool-bar icons (24 x 24): run, step, pause, stop, check, breakpoint, visualisation, view2d,
+// view3d, stereo, axes, resetview, workplace-graphic, workplace-text, workplace-structure,
+// publish, file-new, file-open, file-save, project-new, project-open, project-save, close.
+//
+// Pictures: splash (467 x 275), welcome (761 x 421), welcome-new, welcome-open,
+// welcome-examples (the three highlights), message-info, message-error, message-success
+// (48 x 48), tree-project, tree-file, tree-folder (16 x 16).
+namespace TolmoArtwork
+{
+// A null icon or picture for an unknown name.
+QIcon Icon(const QString& name);
+QPixmap Picture(const QString& name);
+
+// Every name above, so callers and tests can see what exists.
+QStringList IconNames();
+QStringList PictureNames();
+}

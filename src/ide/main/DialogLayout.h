@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QWidget;
+
+// What the message and question dialogs share: the picture-and-text body and the placing.
+namespace DialogLayout
+{
+// A label for the dialog's text: centred, wrapped, and always plain text, so a file name
+// with "<" or "&" shows as written.
+QLabel* MakeTextLabel(const QString& text, QWidget* parent);
+
+// A label holding one of the artwork pictures.
+QLabel* MakePictureLabel(const QString& picture, QWidget* parent);
+
+// Centres the dialog on the screen of its parent (or the primary screen).
+void CentreOnScreen(QDialog& dialog);
+
+// The window that modal dialogs should stay above: the active window, if any.
+QWidget* DialogParent();
+}
