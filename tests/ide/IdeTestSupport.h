@@ -15,6 +15,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace ide_test {
 
@@ -61,7 +68,7 @@ inline void ClickInNextDialog(const QString& buttonText, QString* shownText = nu
             {
                 QStringList texts;
                 for (QObject* child : dialog->findChildren<QWidget*>())
-                    if (auto* label = child->property("text"); label.isValid() && !qobject_cast<QAbstractButton*>(child))
+                    if (const QVariant label = child->property("text"); label.isValid() && !qobject_cast<QAbstractButton*>(child))
                         texts << label.toString();
                 *shownText = texts.join(QLatin1Char('\n'));
             }

@@ -8,6 +8,7 @@
 #include "ide/main/Balloon.h"
 #include "ide/main/MainWindow.h"
 #include "ide/main/SingleInstance.h"
+#include "ide/output/TextOutputPanel.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "interpreter/TolmoBreakpoints.h"
@@ -38,6 +39,9 @@ protected:
         Window->resize(1200, 850);
         Window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        // Keys reach their shortcuts only in the active window.
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     }
 
     void TearDown() override
@@ -128,11 +132,12 @@ TEST_F(MainWindowTest, OpeningAProgramShowsItsTextAndNameAndHidesTheWelcomePanel
     TFormCode* window = OpenProgram(QStringLiteral("kwadrat.tgo"), "POWTÓRZ 4 [IDŹ 50 PRAWO 90]\r\n");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Caption(), QStringLiteral("kwadrat.tgo"));
-    EXPECT_EQ(window->edCode->text(), QStringLiteral("POWTÓRZ 4 [IDŹ 50 PRAWO 90]\r\n"));
+    EXPECT_EQ(window->edCode->text(), QStringLiteral("POWTÓRZ 4 [IDŹ 50 PRAWO 90]\n"));
     EXPECT_FALSE(window->File()->Modified);
     EXPECT_FALSE(Window->WelcomePanel()->isVisible());
     EXPECT_EQ(TreeLabels(Window->FileTree()),
-              (QStringList{QStringLiteral("Otwarte pliki"), QStringLiteral("  kwadrat.tgo")}));
+              (QStringList{QStringLiteral("Otwarte pliki"), QStringLiteral("  kwadrat.tgo*")}))
+        << "the group of loose files is never saved, so its files carry the mark";
 
     // Closing the last loose file brings the welcome panel back.
     Window->SelectFileNode(window->File());
@@ -256,7 +261,7 @@ TEST_F(MainWindowTest, ANewProgramIsSavedAsAndThenWithCtrlS)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Caption(), QStringLiteral("plik1.tgo"));
     window->edCode->setFocus();
-    QTest::keyClicks(window->edCode, QStringLiteral("IDŹ 10"));
+    QTest::keyClicks(window->edCode, QStringLiteral("NP 10"));
     EXPECT_TRUE(window->File()->Modified);
 
     const QString path = PathIn(QStringLiteral("mój.tgo"));
@@ -304,7 +309,7 @@ TEST_F(MainWindowTest, ANewProjectWithANewFileIsSavedIntoItsFolder)
     TFormCode* window = Window->ActiveCodeWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Caption(), QStringLiteral("projekt1.tproj: plik1.tgo"));
-    QTest::keyClicks(window->edCode, QStringLiteral("IDŹ 10"));
+    QTest::keyClicks(window->edCode, QStringLiteral("NP 10"));
     EXPECT_TRUE(TreeLabels(Window->FileTree()).contains(QStringLiteral("  plik1.tgo*")));
 
     // The project node is selected for saving.

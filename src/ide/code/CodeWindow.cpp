@@ -158,6 +158,10 @@ TFormCode::~TFormCode()
 {
     FMain.CodeWindowActivated(nullptr);
     FTickTimer->stop();
+    // The view draws this window's scene with its textures: it goes before they do, not with the
+    // other children after the members.
+    delete pnCanvas;
+    pnCanvas = nullptr;
     if (FFile)
     {
         // The executor outlives this window: it must not call back into it.
