@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace
 {
@@ -20,7 +21,8 @@ constexpr std::string_view CrLf = "\r\n";
 
 std::string_view Trim(std::string_view s)
 {
-    const auto isSpace = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == '\v'; };
+    const auto isSpace = [](char ch)
+    { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == '\v'; };
     while (!s.empty() && isSpace(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back()))
@@ -204,13 +206,9 @@ std::string DecodeProjectBytes(std::string_view bytes)
 
 TProjectFileContent ParseProjectText(std::string_view utf8Text)
 {
-    struct TEntry
-    {
-        std::string Section;
-        std::string Key;
-        std::string Value;
-    };
-    std::vector<TEntry> entries;
+    // Section and key (folded) to value; the first entry of a key wins.
+    std::unordered_map<std::string, std::string> entries;
+    const auto entryKey = [](const std::string& sec, const std::string& key) { return sec + '\n' + key; };
     std::string section;
     size_t lineCount = 0;
     const auto folded = [](std::string_view s)
@@ -237,7 +235,8 @@ TProjectFileContent ParseProjectText(std::string_view utf8Text)
             {
                 const size_t eq = line.find('=');
                 if (eq != std::string_view::npos)
-                    entries.push_back({section, folded(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1)))});
+                    entries.emplace(entryKey(section, folded(Trim(line.substr(0, eq)))),
+                                    std::string(Trim(line.substr(eq + 1))));
             }
         }
         if (end >= utf8Text.size())
@@ -249,12 +248,8 @@ TProjectFileContent ParseProjectText(std::string_view utf8Text)
 
     const auto read = [&](const std::string& sec, const std::string& key, const std::string& fallback)
     {
-        for (const TEntry& entry : entries)
-        {
-            if (entry.Section == sec && entry.Key == key)
-                return entry.Value;
-        }
-        return fallback;
+        const auto found = entries.find(entryKey(sec, key));
+        return found == entries.end() ? fallback : found->second;
     };
 
     TProjectFileContent content;

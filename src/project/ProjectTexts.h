@@ -30,4 +30,5 @@ inline constexpr const char* MsgRemoveFileQuestion = "Czy chcesz usunąć zaznac
 inline constexpr const char* MsgCloseFileQuestion = "Czy chcesz zamknąć plik?";
 // %s is the new name as typed.
 inline constexpr const char* MsgOverwriteQuestion = "Na dysku znajduje się już plik %s czy chcesz go nadpisać?";
-inline constexpr const char* MsgRenameFailed = "Nie można zmienić nazwy pliku. Spróbuj zapisać plik pod inną nazwą.";
+inline constexpr const char* MsgRenameFailed =
+    "Nie można zmienić nazwy pliku. Spróbuj zapisać plik pod inną nazwą.";

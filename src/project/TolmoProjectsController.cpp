@@ -214,7 +214,8 @@ bool TTolmoProjectsController::SaveProject(TtolmoProject* project, std::string& 
     }
     if (project->Untitled)
     {
-        errorUtf8 = "Projekt " + project->FileName + " nie ma jeszcze miejsca na dysku; trzeba go zapisać pod wybraną nazwą.";
+        errorUtf8 = "Projekt " + project->FileName +
+                    " nie ma jeszcze miejsca na dysku; trzeba go zapisać pod wybraną nazwą.";
         return false;
     }
     return project->SaveToFile(project->FileName, errorUtf8);
