@@ -39,9 +39,15 @@ protected:
         Window->resize(1200, 850);
         Window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-        // Keys reach their shortcuts only in the active window.
-        Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        Activate();
+    }
+
+    // Keys reach their shortcuts only in the active window, and the window is made anew (losing
+    // that) when its first OpenGL view appears; without a window manager nobody activates it.
+    void Activate()
+    {
+        QApplication::setActiveWindow(Window.get());
+        EXPECT_EQ(QApplication::activeWindow(), Window.get());
     }
 
     void TearDown() override
@@ -63,6 +69,7 @@ protected:
         EXPECT_TRUE(WriteUtf8File(path, utf8Text));
         Window->NextOpenPath = path;
         Window->acOpenFile->trigger();
+        Activate();
         return Window->ActiveCodeWindow();
     }
 
@@ -257,6 +264,7 @@ TEST_F(MainWindowTest, TurtleCommandsWhileTheTextIsShownCountOnTheGraphicButton)
 TEST_F(MainWindowTest, ANewProgramIsSavedAsAndThenWithCtrlS)
 {
     Window->acNewFile->trigger();
+    Activate();
     TFormCode* window = Window->ActiveCodeWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Caption(), QStringLiteral("plik1.tgo"));
