@@ -90,6 +90,13 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     connect(this, &QsciScintilla::marginClicked, this,
             [this](int, int line, Qt::KeyboardModifiers) { emit gutterClicked(line + 1); });
 
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int)
+            {
+                if (type & SC_MOD_BEFOREDELETE)
+                    DropMarksOfDeletedLines(position, position + length);
+            });
+
     CompletionTimer = new QTimer(this);
     CompletionTimer->setSingleShot(true);
     CompletionTimer->setInterval(CompletionDelayMs);
@@ -278,6 +285,36 @@ bool TTolmoCodeEditor::HasBreakpointMark(int line) const
     return (markersAtLine(line - 1) & (1u << BreakpointMarker)) != 0;
 }
 
+void TTolmoCodeEditor::DropMarksOfDeletedLines(long from, long to)
+{
+    // Scintilla would gather the marks of deleted lines on the line where the deletion starts,
+    // setting breakpoints on a line nobody chose; the marks go with their lines instead.
+    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
+    const long removed = lastLine - firstLine;
+    if (removed <= 0)
+        return;
+    const long firstStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+    long dropFrom = firstLine + 1;
+    long dropTo = lastLine; // inclusive
+    if (from == firstStart)
+    {
+        // Whole lines from the first on are gone; what follows the deletion moves up.
+        dropFrom = firstLine;
+        dropTo = lastLine - 1;
+        const long lastStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine));
+        if (to > lastStart && to == SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine)))
+            dropTo = lastLine;
+    }
+    else if (to < SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine)))
+    {
+        // The rest of the last line joins the first one and keeps its mark.
+        dropTo = lastLine - 1;
+    }
+    for (long line = dropFrom; line <= dropTo; ++line)
+        markerDelete(static_cast<int>(line), BreakpointMarker);
+}
+
 void TTolmoCodeEditor::ScrollToLine(int line)
 {
     if (line < 1)
@@ -446,6 +483,11 @@ void TTolmoCodeEditor::SetCompletionEntries(std::vector<TCompletionEntry> entrie
 bool TTolmoCodeEditor::IsCompletionShown() const
 {
     return Completer->popup()->isVisible();
+}
+
+QAbstractItemView* TTolmoCodeEditor::CompletionPopup() const
+{
+    return Completer->popup();
 }
 
 QStringList TTolmoCodeEditor::ShownCompletionNames() const
