@@ -279,6 +279,34 @@ TEST_F(CodeEditor, LineMarksShowTheFirstMarkThatNamesALine)
     }
 }
 
+TEST_F(CodeEditor, MarkedLinesArePaintedInTheirColours)
+{
+    Editor.setText(QStringLiteral("NP 1\r\nWWWWWWWW\r\nNP 3"));
+    ShowEditor();
+    Editor.SetLineMarks(2, 2, -1);
+    const int lineStart = Editor.CharacterOffset(static_cast<int>(Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1ul)));
+    const QPoint first = PointOf(lineStart);
+    const QPoint last = PointOf(lineStart + 7);
+    const int height = static_cast<int>(Editor.SendScintilla(Sci::SCI_TEXTHEIGHT, 1ul));
+    const QImage image = Editor.viewport()->grab().toImage();
+
+    // Beyond the text the line shows the current line's background ...
+    EXPECT_EQ(QColor(image.pixel(Editor.viewport()->width() - 30, first.y())), QColor(7, 77, 167));
+    // ... and its letters are drawn in white.
+    int whitePixels = 0;
+    for (int x = first.x() - 2; x < last.x() + 8; ++x)
+    {
+        for (int y = first.y() - height / 2; y < first.y() + height / 2; ++y)
+        {
+            const QColor c(image.pixel(x, y));
+            whitePixels += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+        }
+    }
+    EXPECT_GT(whitePixels, 10);
+    // An unmarked line keeps the editor's own background.
+    EXPECT_NE(QColor(image.pixel(Editor.viewport()->width() - 30, PointOf(0).y())), QColor(7, 77, 167));
+}
+
 TEST_F(CodeEditor, SelectsCharactersCountedOverTextWithPolishLetters)
 {
     Editor.setText(U("żółw NP 10\r\nłódź PW 90"));
@@ -302,6 +330,19 @@ TEST_F(CodeEditor, SelectsCharactersCountedOverTextWithPolishLetters)
     Editor.SelectCharacters(6, 7);
     Editor.CollapseSelection();
     EXPECT_FALSE(Editor.hasSelectedText());
+}
+
+TEST_F(CodeEditor, CountsCharactersAsTheSingleByteTextHasThem)
+{
+    // Two-byte Polish letters, a character outside the code page and one outside the BMP.
+    Editor.setText(U("łąka € 😀 ∑ NP\r\nżółw"));
+    const int length = static_cast<int>(Editor.SendScintilla(Sci::SCI_GETLENGTH));
+    const std::string single = Editor.TextCp1250();
+    EXPECT_EQ(Editor.CharacterOffset(length), static_cast<int>(single.size()));
+    const int np = static_cast<int>(single.find("NP"));
+    EXPECT_EQ(Editor.BytePosition(np), Editor.text().toUtf8().indexOf("NP"));
+    EXPECT_EQ(Editor.BytePosition(static_cast<int>(single.size()) + 5), length);
+    EXPECT_EQ(Editor.CharacterOffset(Editor.BytePosition(np)), np);
 }
 
 TEST_F(CodeEditor, SelectsWhatTheBuilderCountsForACommand)
@@ -333,6 +374,10 @@ TEST_F(CodeEditor, HoverReportsCharacterOffsetsAndLeaving)
     ASSERT_FALSE(hovers.isEmpty());
     EXPECT_EQ(hovers.last().at(0).toInt(), 5);
     MoveMouse(PointOf(2));
+    EXPECT_EQ(hovers.last().at(0).toInt(), 2);
+    // The right half of a letter still names that letter.
+    const QPoint nextLetter = PointOf(3);
+    MoveMouse(QPoint(nextLetter.x() - 4, nextLetter.y()));
     EXPECT_EQ(hovers.last().at(0).toInt(), 2);
 
     MoveMouse(QPoint(3, PointOf(2).y()));
@@ -402,6 +447,7 @@ TEST_F(CodeEditorCompletion, CtrlSpaceNarrowsAndChoosingInsertsTheFullName)
     QAbstractItemView* popup = Editor.CompletionPopup();
     EXPECT_EQ(popup->model()->index(0, 0).data().toString(), U("BARDZO_DŁUGA_NAZW..."));
     EXPECT_EQ(popup->model()->index(0, 1).data().toString(), U("materiał"));
+    EXPECT_EQ(popup->model()->headerData(0, Qt::Horizontal).toString(), U("Materiały i kolory"));
 
     QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_FALSE(Editor.IsCompletionShown());

@@ -107,7 +107,8 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     Completer->setModel(CompletionModel);
     Completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     auto* view = new QTreeView;
-    view->setHeaderHidden(true);
+    // The header names the list, as there may be more than one.
+    view->setHeaderHidden(false);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -421,7 +422,8 @@ void TTolmoCodeEditor::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
+    // The character under the mouse, not the gap between characters nearest to it.
+    const long pos = SendScintilla(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
                                    static_cast<long>(at.y()));
     if (pos < 0)
     {
@@ -534,6 +536,7 @@ void TTolmoCodeEditor::FillCompletionModel(const std::vector<int>& kept)
     const TCompletionList& list = CompletionLists[ShownList];
     const QColor kindColour = palette().color(QPalette::Disabled, QPalette::Text);
     CompletionModel->removeRows(0, CompletionModel->rowCount());
+    CompletionModel->setColumnCount(2);
     CompletionModel->setRowCount(static_cast<int>(kept.size()));
     for (int row = 0; row < static_cast<int>(kept.size()); ++row)
     {
@@ -562,7 +565,7 @@ bool TTolmoCodeEditor::ShowCompletion(int index)
     FillCompletionModel(kept);
 
     auto* view = static_cast<QTreeView*>(Completer->popup());
-    view->setWindowTitle(CompletionLists[index].Title);
+    CompletionModel->setHorizontalHeaderLabels({CompletionLists[index].Title, QString()});
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const int x = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret));
     const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret));
@@ -631,7 +634,6 @@ void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
     }
 
     QsciScintilla::keyPressEvent(event);
-    event->accept();
 
     const QString typed = event->text();
     if (IsCompletionShown())
