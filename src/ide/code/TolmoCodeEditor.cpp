@@ -143,6 +143,9 @@ void TTolmoCodeEditor::SetupLook()
     setTabWidth(4);
     setWrapMode(QsciScintilla::WrapNone);
     setFolding(QsciScintilla::NoFoldStyle);
+    // A horizontal scroll bar only once a line is wider than the window.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1ul);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1ul);
 
     const QFont font = EditorFont();
     setFont(font);
@@ -575,6 +578,11 @@ bool TTolmoCodeEditor::ShowCompletion(int index)
         + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8;
     QRect rect(QPoint(x, y) + viewport()->pos(), QSize(width, lineHeight));
     Completer->complete(rect);
+    // The completer leaves no room for the header that names the list.
+    const int rows = std::min(Completer->maxVisibleItems(), static_cast<int>(kept.size()));
+    const int height = view->header()->sizeHint().height() + rows * items->sizeHintForRow(0) + 2 * view->frameWidth() + 2;
+    if (view->height() < height)
+        view->resize(view->width(), height);
     view->setCurrentIndex(Completer->completionModel()->index(0, 0));
     return true;
 }
