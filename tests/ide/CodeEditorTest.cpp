@@ -169,8 +169,13 @@ TEST_F(CodeEditor, BreakpointMarksMoveWithTheirLines)
     EXPECT_EQ(mark.Line(), 3);
     EXPECT_TRUE(Editor.HasBreakpointMark(3));
 
+    TTolmoBreakpoints breakpoints;
+    breakpoints.Add(std::make_unique<TTolmoBreakpointsItem>(&mark));
+
     Editor.insertAt(QStringLiteral("PW 1\r\nPW 2\r\n"), 0, 0);
     EXPECT_EQ(mark.Line(), 5);
+    EXPECT_TRUE(breakpoints.HasLine(5));
+    EXPECT_FALSE(breakpoints.HasLine(3));
     EXPECT_TRUE(Editor.HasBreakpointMark(5));
     EXPECT_FALSE(Editor.HasBreakpointMark(3));
 
@@ -396,6 +401,9 @@ TEST_F(CodeEditor, ScrollsOnlyForLinesOutsideTheVisibleRows)
 
     Editor.ScrollToLine(rows); // the last visible row
     EXPECT_EQ(Editor.firstVisibleLine(), 0);
+    Editor.ScrollToLine(rows + 1); // the first row below the window
+    EXPECT_EQ(Editor.firstVisibleLine(), 1);
+    Editor.setFirstVisibleLine(0);
     Editor.ScrollToLine(50);
     EXPECT_EQ(Editor.firstVisibleLine(), 50 - rows); // line 50 is the last visible row
     Editor.ScrollToLine(50 - rows + 1);
