@@ -503,6 +503,29 @@ TEST_F(CodeEditorCompletion, TriggerCharacterOpensTheListAfterAPause)
     EXPECT_FALSE(Editor.IsCompletionShown());
 }
 
+TEST_F(CodeEditor, TwoListsOpenByTheirOwnTriggersAndCtrlSpaceMovesOn)
+{
+    const std::vector<std::string> materials = {"CEGLA", "DREWNO"};
+    Editor.SetCompletionLists({{U("Materiały"), QStringLiteral("mat "), MakeCompletionEntries(materials, true, false)},
+                               {U("Kolory"), QStringLiteral("kol "), MakeCompletionEntries(materials, false, true)}});
+    ShowEditor();
+    QAbstractItemView* popup = Editor.CompletionPopup();
+
+    Editor.InsertTyped(QStringLiteral("c"));
+    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(Editor.ShownCompletionNames(), QStringList{QStringLiteral("CEGLA")});
+    QTest::keyClick(popup, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(Editor.IsCompletionShown());
+    EXPECT_EQ(popup->model()->headerData(0, Qt::Horizontal).toString(), U("Kolory"));
+    EXPECT_TRUE(Editor.ShownCompletionNames().contains(QStringLiteral("czarny")));
+    QTest::keyClick(popup, Qt::Key_Escape);
+
+    // "k" belongs to the colours only.
+    QTest::keyClicks(&Editor, QStringLiteral(" k"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Editor.IsCompletionShown(); }, 3000));
+    EXPECT_EQ(popup->model()->headerData(0, Qt::Horizontal).toString(), U("Kolory"));
+}
+
 TEST(DirectCommandEditor, HasNoGutterAndAFixedPitchFont)
 {
     TTolmoCodeEditor editor(TTolmoCodeEditor::TKind::DirectCommand);

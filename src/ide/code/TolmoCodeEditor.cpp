@@ -644,6 +644,19 @@ void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
     QsciScintilla::keyPressEvent(event);
 
     const QString typed = event->text();
+    switch (event->key())
+    {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        // A modifier on its own changes nothing yet (Shift for a capital, Ctrl for Ctrl+Space).
+        return;
+    default:
+        break;
+    }
     if (IsCompletionShown())
     {
         // The shown list follows the word as it grows or shrinks.
