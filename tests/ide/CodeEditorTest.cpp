@@ -348,6 +348,9 @@ TEST_F(CodeEditor, CountsCharactersAsTheSingleByteTextHasThem)
     EXPECT_EQ(Editor.BytePosition(np), Editor.text().toUtf8().indexOf("NP"));
     EXPECT_EQ(Editor.BytePosition(static_cast<int>(single.size()) + 5), length);
     EXPECT_EQ(Editor.CharacterOffset(Editor.BytePosition(np)), np);
+
+    Editor.SetTextCp1250(single);
+    EXPECT_EQ(Editor.TextCp1250(), single);
 }
 
 TEST_F(CodeEditor, SelectsWhatTheBuilderCountsForACommand)

@@ -402,6 +402,11 @@ std::string TTolmoCodeEditor::TextCp1250() const
     return Utf8ToCp1250(text().toUtf8().toStdString());
 }
 
+void TTolmoCodeEditor::SetTextCp1250(const std::string& text)
+{
+    setText(QString::fromStdString(Cp1250ToUtf8(text)));
+}
+
 void TTolmoCodeEditor::OnCaretMoved(int line, int)
 {
     if (line == LastCaretLine)

@@ -92,8 +92,9 @@ public:
     // How long typing must pause after a trigger character before a list opens.
     static constexpr int CompletionDelayMs = 600;
 
-    // The editor's whole text in code page 1250, as the builder reads it.
+    // The editor's whole text in code page 1250, as the builder reads it, and back.
     std::string TextCp1250() const;
+    void SetTextCp1250(const std::string& text);
 
 signals:
     void gutterClicked(int line);
