@@ -90,6 +90,13 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     connect(this, &QsciScintilla::marginClicked, this,
             [this](int, int line, Qt::KeyboardModifiers) { emit gutterClicked(line + 1); });
 
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int)
+            {
+                if (type & SC_MOD_BEFOREDELETE)
+                    DropMarksOfDeletedLines(position, position + length);
+            });
+
     CompletionTimer = new QTimer(this);
     CompletionTimer->setSingleShot(true);
     CompletionTimer->setInterval(CompletionDelayMs);
@@ -100,7 +107,8 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     Completer->setModel(CompletionModel);
     Completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     auto* view = new QTreeView;
-    view->setHeaderHidden(true);
+    // The header names the list, as there may be more than one.
+    view->setHeaderHidden(false);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -135,6 +143,9 @@ void TTolmoCodeEditor::SetupLook()
     setTabWidth(4);
     setWrapMode(QsciScintilla::WrapNone);
     setFolding(QsciScintilla::NoFoldStyle);
+    // A horizontal scroll bar only once a line is wider than the window.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1ul);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1ul);
 
     const QFont font = EditorFont();
     setFont(font);
@@ -278,6 +289,36 @@ bool TTolmoCodeEditor::HasBreakpointMark(int line) const
     return (markersAtLine(line - 1) & (1u << BreakpointMarker)) != 0;
 }
 
+void TTolmoCodeEditor::DropMarksOfDeletedLines(long from, long to)
+{
+    // Scintilla would gather the marks of deleted lines on the line where the deletion starts,
+    // setting breakpoints on a line nobody chose; the marks go with their lines instead.
+    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
+    const long removed = lastLine - firstLine;
+    if (removed <= 0)
+        return;
+    const long firstStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+    long dropFrom = firstLine + 1;
+    long dropTo = lastLine; // inclusive
+    if (from == firstStart)
+    {
+        // Whole lines from the first on are gone; what follows the deletion moves up.
+        dropFrom = firstLine;
+        dropTo = lastLine - 1;
+        const long lastStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine));
+        if (to > lastStart && to == SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine)))
+            dropTo = lastLine;
+    }
+    else if (to < SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine)))
+    {
+        // The rest of the last line joins the first one and keeps its mark.
+        dropTo = lastLine - 1;
+    }
+    for (long line = dropFrom; line <= dropTo; ++line)
+        markerDelete(static_cast<int>(line), BreakpointMarker);
+}
+
 void TTolmoCodeEditor::ScrollToLine(int line)
 {
     if (line < 1)
@@ -361,6 +402,11 @@ std::string TTolmoCodeEditor::TextCp1250() const
     return Utf8ToCp1250(text().toUtf8().toStdString());
 }
 
+void TTolmoCodeEditor::SetTextCp1250(const std::string& text)
+{
+    setText(QString::fromStdString(Cp1250ToUtf8(text)));
+}
+
 void TTolmoCodeEditor::OnCaretMoved(int line, int)
 {
     if (line == LastCaretLine)
@@ -384,7 +430,8 @@ void TTolmoCodeEditor::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
+    // The character under the mouse, not the gap between characters nearest to it.
+    const long pos = SendScintilla(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
                                    static_cast<long>(at.y()));
     if (pos < 0)
     {
@@ -448,6 +495,11 @@ bool TTolmoCodeEditor::IsCompletionShown() const
     return Completer->popup()->isVisible();
 }
 
+QAbstractItemView* TTolmoCodeEditor::CompletionPopup() const
+{
+    return Completer->popup();
+}
+
 QStringList TTolmoCodeEditor::ShownCompletionNames() const
 {
     QStringList names;
@@ -492,6 +544,7 @@ void TTolmoCodeEditor::FillCompletionModel(const std::vector<int>& kept)
     const TCompletionList& list = CompletionLists[ShownList];
     const QColor kindColour = palette().color(QPalette::Disabled, QPalette::Text);
     CompletionModel->removeRows(0, CompletionModel->rowCount());
+    CompletionModel->setColumnCount(2);
     CompletionModel->setRowCount(static_cast<int>(kept.size()));
     for (int row = 0; row < static_cast<int>(kept.size()); ++row)
     {
@@ -520,7 +573,7 @@ bool TTolmoCodeEditor::ShowCompletion(int index)
     FillCompletionModel(kept);
 
     auto* view = static_cast<QTreeView*>(Completer->popup());
-    view->setWindowTitle(CompletionLists[index].Title);
+    CompletionModel->setHorizontalHeaderLabels({CompletionLists[index].Title, QString()});
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const int x = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret));
     const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret));
@@ -530,6 +583,11 @@ bool TTolmoCodeEditor::ShowCompletion(int index)
         + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8;
     QRect rect(QPoint(x, y) + viewport()->pos(), QSize(width, lineHeight));
     Completer->complete(rect);
+    // The completer leaves no room for the header that names the list.
+    const int rows = std::min(Completer->maxVisibleItems(), static_cast<int>(kept.size()));
+    const int height = view->header()->sizeHint().height() + rows * items->sizeHintForRow(0) + 2 * view->frameWidth() + 2;
+    if (view->height() < height)
+        view->resize(view->width(), height);
     view->setCurrentIndex(Completer->completionModel()->index(0, 0));
     return true;
 }
@@ -589,9 +647,21 @@ void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
     }
 
     QsciScintilla::keyPressEvent(event);
-    event->accept();
 
     const QString typed = event->text();
+    switch (event->key())
+    {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        // A modifier on its own changes nothing yet (Shift for a capital, Ctrl for Ctrl+Space).
+        return;
+    default:
+        break;
+    }
     if (IsCompletionShown())
     {
         // The shown list follows the word as it grows or shrinks.

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QAbstractItemView;
 class QCompleter;
 class QStandardItemModel;
 class QTimer;
@@ -84,13 +85,16 @@ public:
     // Opens list index narrowed to the word before the caret; false when nothing matches.
     bool ShowCompletion(int index = 0);
     bool IsCompletionShown() const;
+    // The list window (keys typed while it is shown reach the editor through it).
+    QAbstractItemView* CompletionPopup() const;
     // The entries the shown list offers now (their names), in order.
     QStringList ShownCompletionNames() const;
     // How long typing must pause after a trigger character before a list opens.
     static constexpr int CompletionDelayMs = 600;
 
-    // The editor's whole text in code page 1250, as the builder reads it.
+    // The editor's whole text in code page 1250, as the builder reads it, and back.
     std::string TextCp1250() const;
+    void SetTextCp1250(const std::string& text);
 
 signals:
     void gutterClicked(int line);
@@ -112,6 +116,7 @@ private:
     void SetupLook();
     void SetupMargins();
     void PaintLineMark(int line, int marker, int indicator);
+    void DropMarksOfDeletedLines(long from, long to);
     void OnCharacterTyped(int ch);
     void OnCaretMoved(int line, int index);
     void OnCompletionChosen(const QString& name);
