@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -102,10 +103,8 @@ TEST_F(MainWindowTest, StartsWithItsMenusPanelsAndTheWelcomePanel)
     QStringList menus;
     for (QAction* action : Window->menuBar()->actions())
         menus << action->text().remove(QLatin1Char('&'));
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Widok")}));
-    auto* corner = qobject_cast<QMenuBar*>(Window->menuBar()->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(corner, nullptr);
-    EXPECT_EQ(corner->actions().front()->text().remove(QLatin1Char('&')), QStringLiteral("Pomoc"));
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Widok"), QStringLiteral("Pomoc")}));
+    EXPECT_TRUE(Window->menuBar()->actions().back()->menu()->actions().contains(Window->acOprogramie));
 
     EXPECT_EQ(Window->dpPliki->windowTitle(), QStringLiteral("Nawigator plików"));
     EXPECT_EQ(Window->dpStos->windowTitle(), QStringLiteral("Stos wywołań"));

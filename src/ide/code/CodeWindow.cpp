@@ -455,6 +455,9 @@ void TFormCode::FillCompletionLists(const TTextureCatalogue* catalogue)
     if (catalogue)
         materials = catalogue->Names();
     edCode->SetCompletionEntries(MakeCompletionEntries(materials, true, true));
+    edCodeDirect->SetCompletionLists(
+        {{QStringLiteral("Materiały"), QStringLiteral("mat "), MakeCompletionEntries(materials, true, false)},
+         {QStringLiteral("Kolory"), QStringLiteral("kol "), MakeCompletionEntries(materials, false, true)}});
 }
 
 void TFormCode::AttachFile(TtolmoFile* file)

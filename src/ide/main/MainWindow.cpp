@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -222,9 +223,9 @@ void TTolmo3DMainForm::CreateMenus()
     view->addAction(acWidokPomocnik);
     acWidokPomocnik->setVisible(false);
 
-    // The help menu stands at the right end of the menu bar.
-    auto* right = new QMenuBar(menuBar());
-    QMenu* help = right->addMenu(QStringLiteral("P&omoc"));
+    // The last menu: the right corner of the bar holds a maximised code window's buttons.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("P&omoc"));
+    help->setObjectName(QStringLiteral("menuPomoc"));
     help->addAction(acPomoc);
     help->addSeparator();
     QAction* web = help->addAction(QStringLiteral("Strona programu w internecie"));
@@ -234,7 +235,6 @@ void TTolmo3DMainForm::CreateMenus()
     });
     help->addSeparator();
     help->addAction(acOprogramie);
-    menuBar()->setCornerWidget(right, Qt::TopRightCorner);
 
     popupProjectContext = new QMenu(this);
     popupProjectContext->addAction(acAddNewFile);
