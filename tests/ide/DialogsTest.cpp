@@ -6,6 +6,7 @@
 #include "ide/main/FormMessage.h"
 #include "ide/main/FormQuestion.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -145,6 +146,8 @@ QList<TTolmoBalloon*> VisibleBalloons()
 TEST(Balloon, ShowsTitleAndTextAndDisappearsAfterItsTimeOut)
 {
     TAnchorWindow w;
+    QElapsedTimer clock;
+    clock.start();
     QPointer<TTolmoBalloon> balloon =
         ShowBalloon(w.anchor, QStringLiteral("Program ma poprawną składnię."),
                     QStringLiteral("Sprawdzono"), false, 300);
@@ -154,12 +157,13 @@ TEST(Balloon, ShowsTitleAndTextAndDisappearsAfterItsTimeOut)
     EXPECT_EQ(balloon->Text(), QStringLiteral("Program ma poprawną składnię."));
     EXPECT_FALSE(balloon->IsError());
     EXPECT_EQ(TTolmoBalloon::At(w.anchor), balloon.data());
-    // The pupil keeps typing: the balloon takes no focus.
-    EXPECT_TRUE(w.anchor->hasFocus());
+    // The pupil keeps typing: the balloon takes neither activation nor focus.
+    EXPECT_NE(QApplication::activeWindow(), balloon.data());
+    EXPECT_EQ(QApplication::focusWidget(), w.anchor);
 
-    QTest::qWait(150);
-    EXPECT_FALSE(balloon.isNull()) << "gone before its time-out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 5000));
+    // Qt's default timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 280) << "gone before its time-out";
     EXPECT_TRUE(VisibleBalloons().isEmpty());
     EXPECT_EQ(TTolmoBalloon::At(w.anchor), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "ide/main/WelcomeScreen.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -207,6 +208,8 @@ TEST_F(WelcomeTest, ExampleListGrowsWithTheScreen)
 
 TEST(Splash, ShowsCentredOnTopWithoutBorderAndDeletesItselfAfter800Ms)
 {
+    QElapsedTimer clock;
+    clock.start();
     QPointer<TFormStartup> splash = TFormStartup::ShowSplash();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.data()));
     EXPECT_EQ(splash->size(), QSize(467, 275));
@@ -217,9 +220,9 @@ TEST(Splash, ShowsCentredOnTopWithoutBorderAndDeletesItselfAfter800Ms)
     EXPECT_EQ(splash->grab().toImage().pixelColor(10, 150),
               TolmoArtwork::Picture(QStringLiteral("splash")).toImage().pixelColor(10, 150));
 
-    QTest::qWait(500);
-    EXPECT_FALSE(splash.isNull()) << "closed too early";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000));
+    // Qt's default timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 760) << "closed too early";
 }
 
 TEST(Artwork, EveryNamedPictureIsEmbeddedAndUnknownNamesGiveNothing)
