@@ -156,6 +156,7 @@ TEST(Balloon, ShowsTitleAndTextAndDisappearsAfterItsTimeOut)
     EXPECT_EQ(balloon->Title(), QStringLiteral("Sprawdzono"));
     EXPECT_EQ(balloon->Text(), QStringLiteral("Program ma poprawną składnię."));
     EXPECT_FALSE(balloon->IsError());
+    EXPECT_EQ(balloon->TimeOut(), 300);
     EXPECT_EQ(TTolmoBalloon::At(w.anchor), balloon.data());
     // The pupil keeps typing: the balloon takes neither activation nor focus.
     EXPECT_NE(QApplication::activeWindow(), balloon.data());

@@ -61,6 +61,7 @@ TTolmoBalloon::~TTolmoBalloon() = default;
 
 void TTolmoBalloon::Build(QPoint point, const QString& text, const QString& title, int ms)
 {
+    timeOutMs_ = ms;
     setObjectName(BalloonName);
     setAttribute(Qt::WA_DeleteOnClose);
     // The pupil keeps typing in the editor while a balloon is shown.
