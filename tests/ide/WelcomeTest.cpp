@@ -228,13 +228,18 @@ TEST(Splash, ShowsCentredOnTopWithoutBorderAndDeletesItselfAfter800Ms)
 TEST(Artwork, EveryNamedPictureIsEmbeddedAndUnknownNamesGiveNothing)
 {
     const QStringList icons = TolmoArtwork::IconNames();
+    EXPECT_FALSE(icons.contains(QStringLiteral("run@2x")));
     for (const char* name : {"run", "step", "pause", "stop", "check", "breakpoint", "visualisation",
                              "view2d", "view3d", "stereo", "axes", "resetview", "workplace-graphic",
                              "workplace-text", "workplace-structure", "publish", "file-new",
                              "file-open", "file-save", "project-new", "project-open",
                              "project-save", "close"}) {
         EXPECT_TRUE(icons.contains(QLatin1String(name))) << name;
-        EXPECT_EQ(TolmoArtwork::Icon(QLatin1String(name)).pixmap(24, 24).size(), QSize(24, 24)) << name;
+        const QIcon icon = TolmoArtwork::Icon(QLatin1String(name));
+        EXPECT_EQ(icon.pixmap(24, 24).deviceIndependentSize(), QSizeF(24, 24)) << name;
+        // QIcon takes this one instead on a high-density screen.
+        const QImage sharp(QStringLiteral(":/artwork/icons/%1@2x.png").arg(QLatin1String(name)));
+        EXPECT_EQ(sharp.size(), QSize(48, 48)) << name;
     }
     const std::pair<const char*, QSize> pictures[] = {
         {"splash", {467, 275}},        {"welcome", {761, 421}},       {"message-info", {48, 48}},
