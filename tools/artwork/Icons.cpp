@@ -9,15 +9,20 @@ namespace
 {
 constexpr int IconSize = 24;
 
-TArtworkItem MakeIcon(const QString& name, std::function<void(QPainter&)> paint)
+// Each icon is drawn twice: at its size and, as NAME@2x, twice as large for high-density
+// screens, where Qt picks it by that name.
+void AddIcon(std::vector<TArtworkItem>& items, const QString& name, std::function<void(QPainter&)> paint)
 {
-    return {name, [paint] {
-                QImage image = NewImage(IconSize, IconSize);
-                QPainter p(&image);
-                Prepare(p);
-                paint(p);
-                return image;
-            }};
+    for (int scale : {1, 2}) {
+        items.push_back({scale == 1 ? name : name + QStringLiteral("@2x"), [paint, scale] {
+                             QImage image = NewImage(IconSize * scale, IconSize * scale);
+                             QPainter p(&image);
+                             Prepare(p);
+                             p.scale(scale, scale);
+                             paint(p);
+                             return image;
+                         }});
+    }
 }
 
 QPen Stroke(QColor colour, double width)
@@ -75,43 +80,43 @@ void Cube(QPainter& p, QColor colour)
 std::vector<TArtworkItem> IconItems()
 {
     std::vector<TArtworkItem> items;
-    items.push_back(MakeIcon("run", [](QPainter& p) {
+    AddIcon(items, "run", [](QPainter& p) {
         PlayTriangle(p, QRectF(6, 3.5, 14, 17), Palette::Green);
-    }));
-    items.push_back(MakeIcon("step", [](QPainter& p) {
+    });
+    AddIcon(items, "step", [](QPainter& p) {
         PlayTriangle(p, QRectF(3.5, 5, 11, 14), Palette::Blue);
         p.setPen(Stroke(QColor(20, 70, 150), 1.5));
         p.setBrush(Palette::Blue);
         p.drawRoundedRect(QRectF(16.5, 5, 4, 14), 1, 1);
-    }));
-    items.push_back(MakeIcon("pause", [](QPainter& p) {
+    });
+    AddIcon(items, "pause", [](QPainter& p) {
         p.setPen(Stroke(Palette::Orange.darker(130), 1.5));
         p.setBrush(Palette::Orange);
         p.drawRoundedRect(QRectF(5, 4, 5, 16), 1.5, 1.5);
         p.drawRoundedRect(QRectF(14, 4, 5, 16), 1.5, 1.5);
-    }));
-    items.push_back(MakeIcon("stop", [](QPainter& p) {
+    });
+    AddIcon(items, "stop", [](QPainter& p) {
         p.setPen(Stroke(Palette::Red.darker(130), 1.5));
         p.setBrush(Palette::Red);
         p.drawRoundedRect(QRectF(4.5, 4.5, 15, 15), 2.5, 2.5);
-    }));
-    items.push_back(MakeIcon("check", [](QPainter& p) {
+    });
+    AddIcon(items, "check", [](QPainter& p) {
         p.setPen(Stroke(Palette::DarkGreen, 1.5));
         p.setBrush(QColor(220, 245, 222));
         p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
         p.setPen(Stroke(Palette::Green, 3));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF{QPointF(7, 12.5), QPointF(10.5, 16), QPointF(17, 8)});
-    }));
-    items.push_back(MakeIcon("breakpoint", [](QPainter& p) {
+    });
+    AddIcon(items, "breakpoint", [](QPainter& p) {
         p.setPen(Stroke(Palette::Red.darker(140), 1.5));
         p.setBrush(Palette::Red);
         p.drawEllipse(QRectF(5, 5, 14, 14));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 110));
         p.drawEllipse(QRectF(8, 7.5, 5, 4));
-    }));
-    items.push_back(MakeIcon("visualisation", [](QPainter& p) {
+    });
+    AddIcon(items, "visualisation", [](QPainter& p) {
         QPainterPath eye;
         eye.moveTo(2, 12);
         eye.quadTo(12, 1, 22, 12);
@@ -124,8 +129,8 @@ std::vector<TArtworkItem> IconItems()
         p.setPen(Qt::NoPen);
         p.setBrush(Palette::Ink);
         p.drawEllipse(QPointF(12, 12), 2, 2);
-    }));
-    items.push_back(MakeIcon("view2d", [](QPainter& p) {
+    });
+    AddIcon(items, "view2d", [](QPainter& p) {
         p.setPen(Stroke(QColor(20, 70, 150), 1.5));
         p.setBrush(QColor(215, 232, 252));
         p.drawRect(QRectF(3.5, 3.5, 17, 17));
@@ -136,9 +141,9 @@ std::vector<TArtworkItem> IconItems()
         }
         p.setPen(Stroke(Palette::Red, 2));
         p.drawPolyline(QPolygonF{QPointF(6, 17), QPointF(10, 8), QPointF(14, 14), QPointF(18, 6)});
-    }));
-    items.push_back(MakeIcon("view3d", [](QPainter& p) { Cube(p, Palette::Blue); }));
-    items.push_back(MakeIcon("stereo", [](QPainter& p) {
+    });
+    AddIcon(items, "view3d", [](QPainter& p) { Cube(p, Palette::Blue); });
+    AddIcon(items, "stereo", [](QPainter& p) {
         p.setPen(Stroke(Palette::Ink, 1.5));
         p.setBrush(QColor(230, 60, 60, 200));
         p.drawRoundedRect(QRectF(2, 8, 8.5, 7), 2, 2);
@@ -146,14 +151,14 @@ std::vector<TArtworkItem> IconItems()
         p.drawRoundedRect(QRectF(13.5, 8, 8.5, 7), 2, 2);
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(9.5, 8.5, 5, 4), 0, 180 * 16);
-    }));
-    items.push_back(MakeIcon("axes", [](QPainter& p) {
+    });
+    AddIcon(items, "axes", [](QPainter& p) {
         const QPointF origin(8, 16);
         Arrow(p, origin, QPointF(21, 16), Palette::Red);
         Arrow(p, origin, QPointF(8, 3), Palette::Green);
         Arrow(p, origin, QPointF(2.5, 21.5), Palette::Blue);
-    }));
-    items.push_back(MakeIcon("resetview", [](QPainter& p) {
+    });
+    AddIcon(items, "resetview", [](QPainter& p) {
         p.setPen(Stroke(Palette::Blue, 2.5));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(4, 4, 16, 16), 100 * 16, 290 * 16);
@@ -163,19 +168,19 @@ std::vector<TArtworkItem> IconItems()
         p.setPen(Qt::NoPen);
         p.setBrush(Palette::Green);
         p.drawEllipse(QPointF(12, 12), 3, 3);
-    }));
-    items.push_back(MakeIcon("workplace-graphic", [](QPainter& p) {
+    });
+    AddIcon(items, "workplace-graphic", [](QPainter& p) {
         Monitor(p);
         p.setPen(Stroke(Palette::Red, 1.5));
         p.drawPolyline(QPolygonF{QPointF(5, 14.5), QPointF(9, 7), QPointF(13, 13), QPointF(18, 6)});
-    }));
-    items.push_back(MakeIcon("workplace-text", [](QPainter& p) {
+    });
+    AddIcon(items, "workplace-text", [](QPainter& p) {
         DrawPage(p, QRectF(4.5, 2.5, 15, 19));
         p.setPen(Stroke(Palette::Ink, 1.2));
         for (double y : {9.0, 12.0, 15.0, 18.0})
             p.drawLine(QPointF(7.5, y), QPointF(y == 18.0 ? 12.5 : 16.5, y));
-    }));
-    items.push_back(MakeIcon("workplace-structure", [](QPainter& p) {
+    });
+    AddIcon(items, "workplace-structure", [](QPainter& p) {
         p.setPen(Stroke(Palette::Ink, 1.2));
         p.drawLine(QPointF(12, 8), QPointF(12, 12));
         p.drawLine(QPointF(5.5, 12), QPointF(18.5, 12));
@@ -188,8 +193,8 @@ std::vector<TArtworkItem> IconItems()
         p.drawRoundedRect(QRectF(1.5, 15, 8, 6), 1.5, 1.5);
         p.setBrush(QColor(150, 220, 120));
         p.drawRoundedRect(QRectF(14.5, 15, 8, 6), 1.5, 1.5);
-    }));
-    items.push_back(MakeIcon("publish", [](QPainter& p) {
+    });
+    AddIcon(items, "publish", [](QPainter& p) {
         p.setPen(Stroke(QColor(20, 70, 150), 1.5));
         p.setBrush(QColor(200, 230, 255));
         p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
@@ -202,29 +207,29 @@ std::vector<TArtworkItem> IconItems()
         p.drawPolygon(QPolygonF{QPointF(18, 12), QPointF(23.5, 17.5), QPointF(20, 17.5),
                                 QPointF(20, 23), QPointF(16, 23), QPointF(16, 17.5),
                                 QPointF(12.5, 17.5)});
-    }));
-    items.push_back(MakeIcon("file-new", [](QPainter& p) {
+    });
+    AddIcon(items, "file-new", [](QPainter& p) {
         DrawPage(p, QRectF(3.5, 2.5, 14, 18));
         DrawPlusBadge(p, QPointF(17.5, 17.5), 5.5);
-    }));
-    items.push_back(MakeIcon("file-open", [](QPainter& p) { DrawFolder(p, QRectF(2, 4, 19, 16), true); }));
-    items.push_back(MakeIcon("file-save", [](QPainter& p) { DrawFloppy(p, QRectF(3, 3, 18, 18)); }));
-    items.push_back(MakeIcon("project-new", [](QPainter& p) {
+    });
+    AddIcon(items, "file-open", [](QPainter& p) { DrawFolder(p, QRectF(2, 4, 19, 16), true); });
+    AddIcon(items, "file-save", [](QPainter& p) { DrawFloppy(p, QRectF(3, 3, 18, 18)); });
+    AddIcon(items, "project-new", [](QPainter& p) {
         DrawProjectBadge(p, QRectF(2.5, 2.5, 16, 16));
         DrawPlusBadge(p, QPointF(17.5, 17.5), 5.5);
-    }));
-    items.push_back(MakeIcon("project-open", [](QPainter& p) {
+    });
+    AddIcon(items, "project-open", [](QPainter& p) {
         DrawFolder(p, QRectF(2, 4, 19, 16), true);
         DrawProjectBadge(p, QRectF(13, 13, 10, 10));
-    }));
-    items.push_back(MakeIcon("project-save", [](QPainter& p) {
+    });
+    AddIcon(items, "project-save", [](QPainter& p) {
         DrawFloppy(p, QRectF(2, 2, 17, 17));
         DrawProjectBadge(p, QRectF(13, 13, 10, 10));
-    }));
-    items.push_back(MakeIcon("close", [](QPainter& p) {
+    });
+    AddIcon(items, "close", [](QPainter& p) {
         p.setPen(Stroke(Palette::Red, 3.5));
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
-    }));
+    });
     return items;
 }

@@ -141,7 +141,7 @@ void OpenFileArt(QPainter& p, bool hot)
 void ExamplesArt(QPainter& p, bool hot)
 {
     OptionPanel(p, ExamplesArea.Panel, hot);
-    DrawTurtle(p, 334, 70, 26, 90);
+    DrawTurtle(p, 331, 69, 22, 90);
     // The example list covers the rest; its frame sits a little inside the panel.
     p.setPen(QPen(hot ? QColor(245, 150, 30) : QColor(225, 205, 130), 1));
     p.setBrush(Qt::white);

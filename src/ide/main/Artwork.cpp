@@ -1,6 +1,7 @@
 #include "ide/main/Artwork.h"
 
 #include <QDir>
+#include <QFile>
 
 // The pictures are compiled into a static library; naming their initialiser keeps them linked.
 static void InitArtworkResources()
@@ -23,6 +24,7 @@ QStringList NamesIn(const QString& folder)
 {
     EnsureResources();
     QStringList names = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral("@2x.png")); });
     for (QString& name : names)
         name.chop(4);
     return names;
@@ -42,8 +44,10 @@ namespace TolmoArtwork
 {
 QIcon Icon(const QString& name)
 {
-    const QPixmap pixmap = Load(IconFolder + name + QStringLiteral(".png"));
-    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    EnsureResources();
+    // Loading by file name lets QIcon add the NAME@2x picture for high-density screens.
+    const QString path = IconFolder + name + QStringLiteral(".png");
+    return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
 QPixmap Picture(const QString& name)

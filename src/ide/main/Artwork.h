@@ -6,7 +6,7 @@
 
 // The IDE's pictures, drawn at build time by tools/artwork and embedded as Qt resources.
 //
-// Tool-bar icons (24 x 24): run, step, pause, stop, check, breakpoint, visualisation, view2d,
+// Tool-bar icons (24 x 24, with 48 x 48 for high-density screens): run, step, pause, stop, check, breakpoint, visualisation, view2d,
 // view3d, stereo, axes, resetview, workplace-graphic, workplace-text, workplace-structure,
 // publish, file-new, file-open, file-save, project-new, project-open, project-save, close.
 //

@@ -1,6 +1,7 @@
 #include "ide/main/Balloon.h"
 
 #include "ide/main/Artwork.h"
+#include "ide/main/DialogLayout.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ TTolmoBalloon::~TTolmoBalloon() = default;
 
 void TTolmoBalloon::Build(QPoint point, const QString& text, const QString& title, int ms)
 {
+    timeOutMs_ = ms;
     setObjectName(BalloonName);
     setAttribute(Qt::WA_DeleteOnClose);
     // The pupil keeps typing in the editor while a balloon is shown.
@@ -82,7 +84,7 @@ void TTolmoBalloon::Build(QPoint point, const QString& text, const QString& titl
     textLabel_->setObjectName(QStringLiteral("lbText"));
     textLabel_->setTextFormat(Qt::PlainText);
     textLabel_->setWordWrap(true);
-    textLabel_->setMaximumWidth(MaxTextWidth);
+    DialogLayout::FitTextWidth(*textLabel_, titleLabel_->sizeHint().width(), MaxTextWidth);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(10, 8 + TailHeight, 12, 8 + TailHeight);

@@ -25,6 +25,8 @@ public:
     QString Title() const;
     QString Text() const;
     bool IsError() const { return error_; }
+    // The time-out it was shown with, in ms (0 or less: none), so tests need not wait for it.
+    int TimeOut() const { return timeOutMs_; }
     QWidget* Anchor() const { return anchor_; }
 
     // The balloon now shown at anchor, or nullptr.
@@ -40,6 +42,7 @@ private:
 
     QPointer<QWidget> anchor_;
     bool error_ = false;
+    int timeOutMs_ = 0;
     bool tailUp_ = true;
     int tailX_ = 0;
     QLabel* titleLabel_ = nullptr;

@@ -7,10 +7,21 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace DialogLayout
 {
 // Long messages wrap at this width rather than stretching the dialog across the screen.
 constexpr int MaxTextWidth = 420;
+constexpr int MinTextWidth = 220;
+
+void FitTextWidth(QLabel& label, int minWidth, int maxWidth)
+{
+    int longest = 0;
+    for (const QString& line : label.text().split(QLatin1Char('\n')))
+        longest = std::max(longest, label.fontMetrics().horizontalAdvance(line));
+    label.setFixedWidth(std::min(std::max(longest + 4, minWidth), maxWidth));
+}
 
 QLabel* MakeTextLabel(const QString& text, QWidget* parent)
 {
@@ -19,8 +30,7 @@ QLabel* MakeTextLabel(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setMinimumWidth(220);
-    label->setMaximumWidth(MaxTextWidth);
+    FitTextWidth(*label, MinTextWidth, MaxTextWidth);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -13,6 +13,10 @@ namespace DialogLayout
 // with "<" or "&" shows as written.
 QLabel* MakeTextLabel(const QString& text, QWidget* parent);
 
+// A wrapped label gets the width of its longest line, within the limits, so short texts stay on
+// one line and long ones wrap instead of growing the window without end.
+void FitTextWidth(QLabel& label, int minWidth, int maxWidth);
+
 // A label holding one of the artwork pictures.
 QLabel* MakePictureLabel(const QString& picture, QWidget* parent);
 

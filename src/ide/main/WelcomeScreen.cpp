@@ -58,8 +58,8 @@ void AddEntries(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TE
         const QStringList columns{QString::fromStdU16String(entry.Name),
                                   QString::fromStdString(entry.Path)};
         auto* item = parent ? new QTreeWidgetItem(parent, columns) : new QTreeWidgetItem(tree, columns);
-        item->setIcon(0, TolmoArtwork::Icon(entry.IsFolder() ? QStringLiteral("tree-folder")
-                                                              : QStringLiteral("tree-file")));
+        item->setIcon(0, QIcon(TolmoArtwork::Picture(entry.IsFolder() ? QStringLiteral("tree-folder")
+                                                                       : QStringLiteral("tree-file"))));
         AddEntries(item, tree, entry.Children);
     }
 }
