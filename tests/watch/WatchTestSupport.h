@@ -12,7 +12,8 @@ class TFakeMeasure : public ITextMeasure
 public:
     int TextWidth(const std::string& text, const TTextFont& font) const override
     {
-        return static_cast<int>(text.size()) * (font.Bold ? 7 : 6);
+        // 6 pixels a character at 9 points, 4 at 7 points; one more in bold.
+        return static_cast<int>(text.size()) * (font.Points - 3 + (font.Bold ? 1 : 0));
     }
     int TextHeight(const std::string&, const TTextFont&) const override { return 13; }
 };
