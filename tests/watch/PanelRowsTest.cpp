@@ -62,6 +62,24 @@ TEST(CallStackRows, ProcedureCalledInsideALoop)
     EXPECT_EQ(CallStackRows(&run.CallStack)[1].RepeatText, "2");
 }
 
+// A stopped run leaves its frames for the panel; releasing the run before the program is
+// rebuilt leaves no frame pointing into the freed blocks.
+TEST(CallStackRows, StoppedRunShowsWhereItStoodUntilReleased)
+{
+    TTestRun run;
+    const std::string text = Lines({"OTO KWADRAT :bok", "  NP :bok", "JUŻ", "POWTÓRZ 3 [KWADRAT 50]"});
+    run.Build(text);
+    run.Start();
+    StepUntil(run, Named("NP"));
+    ASSERT_FALSE(HasFatalFailure());
+    run.Executor.Stop();
+    EXPECT_EQ(CallStackRows(&run.CallStack).size(), 3u);
+
+    run.Executor.ReleaseRun();
+    run.Build(text);
+    EXPECT_TRUE(CallStackRows(&run.CallStack).empty());
+}
+
 TEST(CallStackRows, FrameWithoutVariablesSaysBrakAndPreBlocksAreLeftOut)
 {
     TTestRun run;
