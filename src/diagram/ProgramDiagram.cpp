@@ -77,92 +77,168 @@ void TProgramDiagram::Layout()
     SetScroll(FScroll.X, FScroll.Y, false);
 }
 
+// The blocks of a program may be nested to any depth, so the sequences being laid out are kept
+// on an explicit stack: a branch or loop body is a new sequence on top, and when it is done its
+// pending ends and its bottom go back to the sequence below, which resumes its command.
 void TProgramDiagram::LayoutSequence(int& x, int& y, TPendingStack& incoming, const TTolmoBlock* block)
 {
-    TPendingStack pending;
-    TPendingStack thenSide;
-    TPendingStack elseSide;
-    MoveAll(incoming, pending);
-
-    for (int i = 0; i < block->Commands.Count(); ++i)
+    enum class TResume : uint8_t
     {
-        const TTolmoCommand* command = block->Commands.Items(i);
+        NextCommand,
+        AfterThen,
+        AfterElse,
+        AfterBody,
+    };
+    struct TSequence
+    {
+        const TTolmoBlock* Block = nullptr;
+        int X = 0;
+        int Y = 0;
+        int Next = 0;
+        TPendingStack Pending;
+        // The branch or body being laid out starts from here and hands its pending ends back here.
+        TPendingStack Branch;
+        TResume Resume = TResume::NextCommand;
+        int Box = -1;
+        int YThen = 0;
+        int YElse = 0;
+        int YChild = 0;
+    };
+
+    std::vector<TSequence> stack;
+    auto enter = [&stack](const TTolmoBlock* inner, int innerX, int innerY, TPendingStack& from) {
+        TSequence sequence;
+        sequence.Block = inner;
+        sequence.X = innerX;
+        sequence.Y = innerY;
+        MoveAll(from, sequence.Pending);
+        stack.push_back(std::move(sequence));
+    };
+    enter(block, x, y, incoming);
+
+    while (!stack.empty())
+    {
+        TSequence& s = stack.back();
+        const TTolmoCommand* command = s.Next < s.Block->Commands.Count() ? s.Block->Commands.Items(s.Next) : nullptr;
+
+        if (s.Resume == TResume::AfterThen || s.Resume == TResume::AfterElse)
+        {
+            (s.Resume == TResume::AfterThen ? s.YThen : s.YElse) = s.YChild;
+            MoveAll(s.Branch, s.Pending);
+        }
+        if (s.Resume == TResume::AfterThen)
+        {
+            s.Resume = TResume::NextCommand;
+            if (command->ElseBlock)
+            {
+                s.YElse = s.Y;
+                s.Branch.push_back({s.Box, akNo});
+                s.Resume = TResume::AfterElse;
+                enter(command->ElseBlock.get(), s.X + BranchOffset, s.Y, s.Branch);
+                continue;
+            }
+            s.YElse = s.Y;
+            s.Pending.push_back({s.Box, akNo});
+            s.Y = std::max(s.YThen, s.YElse) + BoxGap;
+            ++s.Next;
+            continue;
+        }
+        if (s.Resume == TResume::AfterElse)
+        {
+            s.Resume = TResume::NextCommand;
+            s.Y = std::max(s.YThen, s.YElse) + BoxGap;
+            ++s.Next;
+            continue;
+        }
+        if (s.Resume == TResume::AfterBody)
+        {
+            s.Resume = TResume::NextCommand;
+            MoveAll(s.Branch, s.Pending);
+            LoopBack(s.Pending, s.Box);
+            s.Y = s.YChild + BoxGap;
+            ++s.Next;
+            continue;
+        }
+
+        if (!command)
+        {
+            // The sequence is done: its last lines make a box that ends it.
+            if (!FCollected.empty())
+            {
+                const int box = EmitBox(tbPlain, s.X, s.Y);
+                ConnectPending(s.Pending, box);
+                s.Pending.push_back({box, akEnd});
+            }
+            TSequence done = std::move(s);
+            stack.pop_back();
+            if (stack.empty())
+            {
+                y = done.Y;
+                MoveAll(done.Pending, incoming);
+            }
+            else
+            {
+                stack.back().YChild = done.Y;
+                MoveAll(done.Pending, stack.back().Branch);
+            }
+            continue;
+        }
+
         const std::string arguments = GetArgumentsText(command, false);
         switch (command->Kind)
         {
-        case ckCommand: {
+        case ckCommand:
             FCollected.push_back({arguments.empty() ? command->Name : command->Name + " " + arguments, command});
             // A call of a user procedure ends its box: the procedure runs in between.
             if (command->Body())
             {
-                const int box = EmitBox(tbPlain, x, y);
-                ConnectPending(pending, box);
-                pending.push_back({box, akFlow});
-                y += BoxGap;
+                const int box = EmitBox(tbPlain, s.X, s.Y);
+                ConnectPending(s.Pending, box);
+                s.Pending.push_back({box, akFlow});
+                s.Y += BoxGap;
             }
+            ++s.Next;
             break;
-        }
-        case ckIf: {
-            FlushLines(x, y, pending);
+        case ckIf:
+            FlushLines(s.X, s.Y, s.Pending);
             FCollected.push_back({DecisionCaption() + arguments, command});
-            const int decision = EmitBox(tbDecision, x, y);
-            ConnectPending(pending, decision);
-            int yThen = 0;
-            int yElse = 0;
+            s.Box = EmitBox(tbDecision, s.X, s.Y);
+            ConnectPending(s.Pending, s.Box);
+            s.YThen = 0;
+            s.YElse = 0;
             if (command->Body())
             {
-                int xThen = x - BranchOffset;
-                yThen = y;
-                thenSide.push_back({decision, akYes});
-                LayoutSequence(xThen, yThen, thenSide, command->Body());
-                MoveAll(thenSide, pending);
+                s.YThen = s.Y;
+                s.Branch.push_back({s.Box, akYes});
+                s.Resume = TResume::AfterThen;
+                // Resuming after the then side takes the else side too.
+                enter(command->Body(), s.X - BranchOffset, s.Y, s.Branch);
+                break;
             }
-            if (command->ElseBlock)
-            {
-                int xElse = x + BranchOffset;
-                yElse = y;
-                elseSide.push_back({decision, akNo});
-                LayoutSequence(xElse, yElse, elseSide, command->ElseBlock.get());
-                MoveAll(elseSide, pending);
-            }
-            else
-            {
-                yElse = y;
-                pending.push_back({decision, akNo});
-            }
-            y = std::max(yThen, yElse) + BoxGap;
+            // No then side: as if it had been laid out without a box.
+            s.YChild = 0;
+            s.Resume = TResume::AfterThen;
             break;
-        }
-        case ckRepeat: {
-            FlushLines(x, y, pending);
+        case ckRepeat:
+            FlushLines(s.X, s.Y, s.Pending);
             FCollected.push_back({RepeatCaption() + arguments, command});
-            const int loop = EmitBox(tbRepeat, x, y);
-            ConnectPending(pending, loop);
-            y += BoxGap;
+            s.Box = EmitBox(tbRepeat, s.X, s.Y);
+            ConnectPending(s.Pending, s.Box);
+            s.Y += BoxGap;
             if (command->Body())
             {
-                int xBody = x;
-                int yBody = y;
-                thenSide.push_back({loop, akFlow});
-                LayoutSequence(xBody, yBody, thenSide, command->Body());
-                MoveAll(thenSide, pending);
-                LoopBack(pending, loop);
-                y = yBody + BoxGap;
+                s.Branch.push_back({s.Box, akFlow});
+                s.Resume = TResume::AfterBody;
+                enter(command->Body(), s.X, s.Y, s.Branch);
+                break;
             }
+            ++s.Next;
             break;
-        }
         default:
+            ++s.Next;
             break;
         }
     }
-
-    if (!FCollected.empty())
-    {
-        const int box = EmitBox(tbPlain, x, y);
-        ConnectPending(pending, box);
-        pending.push_back({box, akEnd});
-    }
-    MoveAll(pending, incoming);
 }
 
 void TProgramDiagram::FlushLines(int x, int& y, TPendingStack& pending)

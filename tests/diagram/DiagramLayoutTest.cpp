@@ -177,6 +177,27 @@ TEST_F(DiagramLayout, LongChainOfConditionalsIsLaidOut)
     }
 }
 
+// Blocks nested far deeper than any call stack could hold are laid out without recursion.
+TEST_F(DiagramLayout, DeeplyNestedLoops)
+{
+    constexpr int depth = 100000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += Utf8ToCp1250("POWTÓRZ 1 [");
+    text += "NP 1";
+    text += std::string(depth, ']') + "\r\n";
+    BuildProgram(Program, text);
+    Diagram.SetViewport(400, 300);
+    Diagram.SetProgram(&Program);
+
+    const TDiagramGraph& graph = Diagram.Graph();
+    // The start box, one box per loop, the innermost body and the end box.
+    ASSERT_EQ(graph.Boxes.size(), 1u + depth + 1 + 1);
+    EXPECT_EQ(graph.Boxes[depth + 1].Lines[0].Text, "NP 1");
+    EXPECT_EQ(ConnectorKinds(graph, depth + 1, depth), (std::vector<uint8_t>{akLoop}));
+    EXPECT_EQ(ConnectorKinds(graph, depth + 1, 1), (std::vector<uint8_t>{akLoop}));
+}
+
 struct TOverlapCase
 {
     const char* Name;
