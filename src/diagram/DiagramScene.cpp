@@ -124,9 +124,9 @@ void DrawConnector(TDiagramScene& scene, const ITextMeasure& measure, const TDia
 
 } // namespace
 
-const TTileSpec& TileSpec(uint8_t boxKind)
+const TTilePlace& TilePlace(uint8_t boxKind)
 {
-    static const TTileSpec tiles[] = {
+    static const TTilePlace tiles[] = {
         {{0, 0, 79, 79}, {15, 15, 62, 62}},       // tbPlain: shaded square
         {{162, 0, 241, 80}, {178, 17, 222, 60}},  // tbDecision: octagon
         {{241, 0, 328, 86}, {259, 32, 293, 63}},  // tbRepeat: octagon with the loop badge
@@ -134,7 +134,7 @@ const TTileSpec& TileSpec(uint8_t boxKind)
     return tiles[boxKind <= tbRepeat ? boxKind : 0];
 }
 
-TNineSlice NineSlice(const TTileSpec& tile, const TDiagramRect& d)
+TNineSlice NineSlice(const TTilePlace& tile, const TDiagramRect& d)
 {
     const TDiagramRect& o = tile.Outer;
     const TDiagramRect& i = tile.Inner;
@@ -236,7 +236,7 @@ TDiagramScene RenderDiagram(const TProgramDiagram& diagram)
         tile.Colour = DiagramBoxFill;
         // The loop badge sits above the box.
         tile.Rect = {rect.Left - 1, rect.Top - 1 - (box.Kind == tbRepeat ? 8 : 0), rect.Right + 3, rect.Bottom + 3};
-        tile.Tile = NineSlice(TileSpec(box.Kind), tile.Rect);
+        tile.Tile = NineSlice(TilePlace(box.Kind), tile.Rect);
 
         for (size_t l = 0; l < box.Lines.size(); ++l)
         {

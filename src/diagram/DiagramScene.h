@@ -30,12 +30,12 @@ inline constexpr int MarkerHeight = 36;
 
 // Where a box kind's tile lies on the sheets: its outer rectangle and the inner one that the
 // box's content fills.
-struct TTileSpec
+struct TTilePlace
 {
     TDiagramRect Outer;
     TDiagramRect Inner;
 };
-const TTileSpec& TileSpec(uint8_t boxKind);
+const TTilePlace& TilePlace(uint8_t boxKind);
 
 // One piece of a nine-slice tile: copied (corners) or stretched (edges) from the sheet.
 struct TTileSlice
@@ -51,7 +51,7 @@ struct TNineSlice
     std::vector<TTileSlice> Slices;
     TDiagramRect Centre;
 };
-TNineSlice NineSlice(const TTileSpec& tile, const TDiagramRect& destOuter);
+TNineSlice NineSlice(const TTilePlace& tile, const TDiagramRect& destOuter);
 
 enum class TPaintKind : uint8_t
 {

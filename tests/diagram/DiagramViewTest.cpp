@@ -228,7 +228,7 @@ TEST(DiagramPaint, ArrowPolygonEndsAtItsTip)
 
 TEST(DiagramPaint, NineSliceKeepsTheTileMargins)
 {
-    const TNineSlice slice = NineSlice(TileSpec(tbPlain), {0, 0, 100, 50});
+    const TNineSlice slice = NineSlice(TilePlace(tbPlain), {0, 0, 100, 50});
     EXPECT_EQ(slice.Centre, (TDiagramRect{15, 15, 83, 33}));
     ASSERT_EQ(slice.Slices.size(), 8u);
     // Top-left corner copied, top edge stretched from the column at x = 30.
