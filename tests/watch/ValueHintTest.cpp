@@ -138,6 +138,18 @@ TEST_F(ValueHint, NothingToShow)
     }
 }
 
+// Items of a list literal belong to no command, so no frame can be told: the value is unknown.
+TEST_F(ValueHint, VariableWithoutACommand)
+{
+    Run.Build(Lines({"NP 10"}));
+    Run.Start();
+    TTolmoExpresion item;
+    item.ExprKind = ekVariable;
+    item.Value = std::make_unique<TTolmoObjectVariable>(":a");
+    ASSERT_TRUE(Hint.BuildHint(&Run.Program, &Run.CallStack, &item));
+    EXPECT_EQ(PieceTexts(Hint), (std::vector<std::string>{"Zmienna ", ":a", "=", "?"}));
+}
+
 TEST(HintVariableName, QuoteBecomesColon)
 {
     EXPECT_EQ(HintVariableName("\"x"), ":x");
