@@ -4,9 +4,11 @@
 #include "console/DirectConsole.h"
 #include "interpreter/TolmoBreakpoints.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,7 +31,7 @@ protected:
     }
     TDirectRunTarget DirectRunTarget() override
     {
-        return {&Handler, &Window, &Memory, &Breakpoints, &CallStack,
+        return {&Handler, EventLoop ? EventLoop : &Window, &Memory, &Breakpoints, &CallStack,
                 [this](int line, const std::string& text) {
                     if (ErrorThrows)
                         throw std::runtime_error("broken window");
@@ -60,6 +62,24 @@ protected:
     std::vector<std::pair<int, std::string>> Errors;
     int Finished = 0;
     bool ErrorThrows = false;
+    ITolmoExecutorHost* EventLoop = nullptr;
+};
+
+// An event loop in which the pupil presses Enter on another line while a command still runs.
+class TEnterWhileRunning : public ITolmoExecutorHost
+{
+public:
+    TEnterWhileRunning(std::function<void()> enter) : FEnter(std::move(enter)) {}
+    void SetTickEnabled(bool) override {}
+    void ProcessEvents() override
+    {
+        if (auto enter = std::exchange(FEnter, nullptr))
+            enter();
+    }
+    double Now() override { return 0; }
+
+private:
+    std::function<void()> FEnter;
 };
 
 TEST(TypedCommandText, RemovesOnlyThePromptAtTheStart)
@@ -244,6 +264,20 @@ TEST_F(DirectConsoleTest, NoFrameOutlivesTheTemporaryProgram)
     Type("dobry");
     EXPECT_EQ(CallStack.Count(), 0);
     EXPECT_EQ(Errors.size(), 1u);
+}
+
+TEST_F(DirectConsoleTest, ALineEnteredWhileAnotherRunsEndsTheEarlierRun)
+{
+    TEnterWhileRunning loop([this] { Type("np 5"); });
+    EventLoop = &loop;
+    // The loop body is entered often enough for the run to let events in.
+    Type("powtórz 1000 [jeżeli 1 = 1 [np 1]]");
+    EXPECT_GT(DrawnItems(), 1u);
+    EXPECT_LT(DrawnItems(), 1000u);
+    EXPECT_EQ(ProgramText, "powtórz 1000 [jeżeli 1 = 1 [np 1]]\r\nnp 5\r\n");
+    EXPECT_EQ(CallStack.Count(), 0);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Finished, 2);
 }
 
 TEST_F(DirectConsoleTest, AnExceptionEscapingTheRunIsReportedAndLeavesNoFrames)
