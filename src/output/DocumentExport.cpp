@@ -1,6 +1,7 @@
 #include "output/DocumentExport.h"
 
 #include "output/AtomicFile.h"
+#include "output/TextOutputBuffer.h"
 #include "text/Encoding.h"
 
 #include <cstdint>
@@ -153,6 +154,16 @@ std::string RtfEscaped(std::string_view text)
 const TExportFormatInfo& ExportFormatInfo(TExportFormat format)
 {
     return FormatInfos[static_cast<int>(format)];
+}
+
+TExportDocument OutputDocument(const TTextOutputBuffer& output, const std::string& caption)
+{
+    return {{output.Lines().begin(), output.Lines().end()}, caption, &OutputHighlightScheme()};
+}
+
+TExportDocument ProgramDocument(std::vector<std::string> lines, const std::string& caption)
+{
+    return {std::move(lines), caption, &ProgramHighlightScheme()};
 }
 
 std::string ExportTitle(const std::string& caption)

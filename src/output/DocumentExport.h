@@ -34,6 +34,13 @@ struct TExportDocument
     const THighlightScheme* Scheme = &OutputHighlightScheme();
 };
 
+class TTextOutputBuffer;
+
+// The text output panel's lines with the panel's colouring.
+TExportDocument OutputDocument(const TTextOutputBuffer& output, const std::string& caption);
+// A program editor's lines with the program colouring.
+TExportDocument ProgramDocument(std::vector<std::string> lines, const std::string& caption);
+
 // "Tolmo 3D LOGO - " and the caption (code page 1250).
 std::string ExportTitle(const std::string& caption);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "output/DocumentExport.h"
+#include "output/TextOutputBuffer.h"
 #include "text/Encoding.h"
 
 #include <algorithm>
@@ -25,24 +26,23 @@ std::vector<std::string> Cp(const std::vector<std::string>& utf8Lines)
     return lines;
 }
 
-// What PISZ left in the panel: a line with Polish letters and a number, a comment-like line,
+// What PISZ left in the panel: a line with Polish letters and a number, a comment-like line with
 // characters each format must escape, then the current line and the two empty ones.
-TExportDocument PanelDocument()
+TExportDocument PanelFixture()
 {
-    TExportDocument document;
-    document.Lines = Cp({"Zażółć gęślą jaźń 3,5 NP ", "; uwaga {a} <b> & \\c", "", "", ""});
-    document.Caption = Utf8ToCp1250("kółko.tgo");
-    document.Scheme = &OutputHighlightScheme();
-    return document;
+    TTextOutputBuffer output;
+    output.AppendText(Utf8ToCp1250("Zażółć gęślą jaźń "));
+    output.AppendText("3,5 ");
+    output.AppendText("NP ");
+    output.EndLine();
+    output.AppendText("; uwaga {a} <b> & \\c");
+    output.EndLine();
+    return OutputDocument(output, Utf8ToCp1250("kółko.tgo"));
 }
 
-TExportDocument ProgramDocument()
+TExportDocument ProgramFixture()
 {
-    TExportDocument document;
-    document.Lines = Cp({"; kwadrat", "POWTÓRZ 4 [NP 50 PW 90]", "PISZ 'żółw'"});
-    document.Caption = Utf8ToCp1250("kółko.tgo");
-    document.Scheme = &ProgramHighlightScheme();
-    return document;
+    return ProgramDocument(Cp({"; kwadrat", "POWTÓRZ 4 [NP 50 PW 90]", "PISZ 'żółw'"}), Utf8ToCp1250("kółko.tgo"));
 }
 
 bool Contains(const std::string& text, const std::string& part)
@@ -52,7 +52,7 @@ bool Contains(const std::string& text, const std::string& part)
 
 TEST(DocumentExport, HtmlCarriesTitleFontColoursAndPolishText)
 {
-    const std::string panel = ExportHtml(PanelDocument());
+    const std::string panel = ExportHtml(PanelFixture());
     EXPECT_TRUE(Contains(panel, "<meta charset=\"utf-8\">"));
     EXPECT_TRUE(Contains(panel, "<title>Tolmo 3D LOGO - kółko.tgo</title>"));
     EXPECT_TRUE(Contains(panel, "font-family: 'Courier New'"));
@@ -62,7 +62,7 @@ TEST(DocumentExport, HtmlCarriesTitleFontColoursAndPolishText)
     // The panel knows no keywords.
     EXPECT_FALSE(Contains(panel, "#0000FF"));
 
-    const std::string program = ExportHtml(ProgramDocument());
+    const std::string program = ExportHtml(ProgramFixture());
     EXPECT_TRUE(Contains(program, "<span style=\"color: #007100;\">; kwadrat</span>\n"));
     EXPECT_TRUE(Contains(program, "<span style=\"color: #0000FF;\">POWTÓRZ</span> <span style=\"color: #400080;\">4</span> ["
                                   "<span style=\"color: #0000FF;\">NP</span> <span style=\"color: #400080;\">50</span>"));
@@ -71,7 +71,7 @@ TEST(DocumentExport, HtmlCarriesTitleFontColoursAndPolishText)
 
 TEST(DocumentExport, LatexIsSingleByteWithColoursAndEscapes)
 {
-    const std::string tex = ExportLatex(PanelDocument());
+    const std::string tex = ExportLatex(PanelFixture());
     EXPECT_TRUE(Contains(tex, "\\usepackage[cp1250]{inputenc}"));
     EXPECT_TRUE(Contains(tex, Utf8ToCp1250("\\title{Tolmo 3D LOGO - kółko.tgo}")));
     EXPECT_TRUE(Contains(tex, Utf8ToCp1250("Zażółć gęślą jaźń \\textcolor[RGB]{15,0,196}{3,5} NP \n")));
@@ -81,7 +81,7 @@ TEST(DocumentExport, LatexIsSingleByteWithColoursAndEscapes)
 
 TEST(DocumentExport, RtfDeclaresColoursAndEscapesPolishLetters)
 {
-    const std::string rtf = ExportRtf(PanelDocument());
+    const std::string rtf = ExportRtf(PanelFixture());
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1250", 0), 0u);
     EXPECT_TRUE(Contains(rtf, "Courier New;"));
     EXPECT_TRUE(Contains(rtf, "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green113\\blue0;"
@@ -94,7 +94,7 @@ TEST(DocumentExport, RtfDeclaresColoursAndEscapesPolishLetters)
     for (char ch : rtf)
         EXPECT_LT(static_cast<unsigned char>(ch), 128u);
 
-    const std::string program = ExportRtf(ProgramDocument());
+    const std::string program = ExportRtf(ProgramFixture());
     EXPECT_TRUE(Contains(program, "\\cf2 POWT\\u211\\'d3RZ\\cf1  \\cf4 4"));
 }
 
@@ -170,10 +170,10 @@ TEST_F(ExportFileTest, WritesUnderTheForcedNameAndReplacesAnOldFile)
     Write(Folder / "wynik.html", "stary");
     std::string written;
     std::string error;
-    ASSERT_TRUE(ExportToFile((Folder / "wynik.htm").string(), TExportFormat::Html, PanelDocument(), written, error))
+    ASSERT_TRUE(ExportToFile((Folder / "wynik.htm").string(), TExportFormat::Html, PanelFixture(), written, error))
         << error;
     EXPECT_EQ(written, (Folder / "wynik.html").string());
-    EXPECT_EQ(Read(written), ExportHtml(PanelDocument()));
+    EXPECT_EQ(Read(written), ExportHtml(PanelFixture()));
     EXPECT_EQ(Names(), (std::vector<std::string>{"wynik.html"}));
 }
 
@@ -184,13 +184,13 @@ TEST_F(ExportFileTest, FailuresAreReportedAndLeaveWhatWasThere)
     // A folder where the file should go.
     fs::create_directory(Folder / "wynik.rtf");
     Write(Folder / "wynik.rtf" / "inny.txt", "zostaje");
-    EXPECT_FALSE(ExportToFile((Folder / "wynik.rtf").string(), TExportFormat::Rtf, PanelDocument(), written, error));
+    EXPECT_FALSE(ExportToFile((Folder / "wynik.rtf").string(), TExportFormat::Rtf, PanelFixture(), written, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Read(Folder / "wynik.rtf" / "inny.txt"), "zostaje");
 
     // A folder that does not exist.
     error.clear();
-    EXPECT_FALSE(ExportToFile((Folder / "brak" / "wynik.txt").string(), TExportFormat::Text, PanelDocument(), written,
+    EXPECT_FALSE(ExportToFile((Folder / "brak" / "wynik.txt").string(), TExportFormat::Text, PanelFixture(), written,
                               error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(Folder / "brak"));
@@ -209,7 +209,7 @@ TEST_F(ExportFileTest, AWriteThatFailsHalfwayKeepsTheOldFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string written;
     std::string error;
-    const bool ok = ExportToFile((Folder / "wynik.tex").string(), TExportFormat::Latex, PanelDocument(), written, error);
+    const bool ok = ExportToFile((Folder / "wynik.tex").string(), TExportFormat::Latex, PanelFixture(), written, error);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
