@@ -257,13 +257,16 @@ TEST_F(DirectConsoleTest, NoFrameOutlivesTheTemporaryProgram)
     EXPECT_EQ(CallStack.Count(), 0);
 
     // So does a breakpoint (on the procedure's body line of the built text), which pauses the run.
-    Breakpoints.Add(std::make_unique<TTolmoBreakpointsItem>(new TFixedMark(2)));
+    TFixedMark bodyLine(2);
+    Breakpoints.Add(std::make_unique<TTolmoBreakpointsItem>(&bodyLine));
     Type("oto dobry");
     Type("np 1");
     Type("już");
     Type("dobry");
+    EXPECT_EQ(DrawnItems(), 0u) << "the run did not stop at the breakpoint";
     EXPECT_EQ(CallStack.Count(), 0);
     EXPECT_EQ(Errors.size(), 1u);
+    Breakpoints.Clear();
 }
 
 TEST_F(DirectConsoleTest, ALineEnteredWhileAnotherRunsEndsTheEarlierRun)
