@@ -106,9 +106,9 @@ TEST_F(DirectConsoleTest, ATypedCommandDrawsAtOnceAndJoinsTheProgram)
 {
     Type("NP 50");
     EXPECT_EQ(DrawnItems(), 1u);
-    EXPECT_FLOAT_EQ(Window.Turtle.Position.X * Window.Turtle.Position.X + Window.Turtle.Position.Y * Window.Turtle.Position.Y
-                        + Window.Turtle.Position.Z * Window.Turtle.Position.Z,
-                    25.0f);
+    // NP 50 moves 5 units of the scene.
+    const TTolmoVector3& at = Window.Turtle.Position;
+    EXPECT_FLOAT_EQ(at.X * at.X + at.Y * at.Y + at.Z * at.Z, 25.0f);
     EXPECT_EQ(ProgramText, "NP 50\r\n");
     EXPECT_EQ(Console.Prompt(), '?');
     EXPECT_TRUE(Balloons.empty());
@@ -160,7 +160,8 @@ TEST_F(DirectConsoleTest, AProcedureIsRecordedLearnedAndThenUsed)
     EXPECT_EQ(DrawnItems(), 4u);
     EXPECT_TRUE(Errors.empty());
     EXPECT_EQ(ProgramText, "oto kwadrat\r\n  powtórz 4 [np 10 pw 90]\r\njuż\r\nkwadrat\r\n");
-    EXPECT_EQ(Utf8(Console.ProgramTextFor(Cp("kwadrat\r\n"))), "oto kwadrat\r\n  powtórz 4 [np 10 pw 90]\r\njuż\r\nkwadrat\r\n");
+    EXPECT_EQ(Utf8(Console.ProgramTextFor(Cp("kwadrat\r\n"))),
+              "oto kwadrat\r\n  powtórz 4 [np 10 pw 90]\r\njuż\r\nkwadrat\r\n");
 
     // Blanks after the prompt do not hide the header.
     Type(" oto odcinek :d");
@@ -170,7 +171,8 @@ TEST_F(DirectConsoleTest, AProcedureIsRecordedLearnedAndThenUsed)
     Type("odcinek 5");
     EXPECT_EQ(DrawnItems(), 5u);
     // The most recently learned comes first.
-    EXPECT_EQ(Console.ProgramTextFor(""), Cp(" oto odcinek :d\r\nnp :d\r\n juz\r\noto kwadrat\r\n  powtórz 4 [np 10 pw 90]\r\njuż\r\n"));
+    EXPECT_EQ(Utf8(Console.ProgramTextFor("")),
+              " oto odcinek :d\r\nnp :d\r\n juz\r\noto kwadrat\r\n  powtórz 4 [np 10 pw 90]\r\njuż\r\n");
 }
 
 TEST_F(DirectConsoleTest, AWrongProcedureIsRefusedAndNotAppended)

@@ -42,7 +42,8 @@ TExportDocument PanelFixture()
 
 TExportDocument ProgramFixture()
 {
-    return ProgramDocument(Cp({"; kwadrat", "POWTÓRZ 4 [NP 50 PW 90]", "PISZ 'żółw'"}), Utf8ToCp1250("kółko.tgo"));
+    return ProgramDocument(Cp({"; kwadrat", "POWTÓRZ 4 [NP 50 PW 90]", "PISZ 'żółw'"}),
+                           Utf8ToCp1250("kółko.tgo"));
 }
 
 bool Contains(const std::string& text, const std::string& part)
@@ -64,8 +65,10 @@ TEST(DocumentExport, HtmlCarriesTitleFontColoursAndPolishText)
 
     const std::string program = ExportHtml(ProgramFixture());
     EXPECT_TRUE(Contains(program, "<span style=\"color: #007100;\">; kwadrat</span>\n"));
-    EXPECT_TRUE(Contains(program, "<span style=\"color: #0000FF;\">POWTÓRZ</span> <span style=\"color: #400080;\">4</span> ["
-                                  "<span style=\"color: #0000FF;\">NP</span> <span style=\"color: #400080;\">50</span>"));
+    EXPECT_TRUE(Contains(program, "<span style=\"color: #0000FF;\">POWTÓRZ</span> "
+                                  "<span style=\"color: #400080;\">4</span> ["
+                                  "<span style=\"color: #0000FF;\">NP</span> "
+                                  "<span style=\"color: #400080;\">50</span>"));
     EXPECT_TRUE(Contains(program, "<span style=\"color: #004000;\">'żółw'</span>"));
 }
 

@@ -58,7 +58,8 @@ TEST(SyntaxColouring, ProgramLinesColourKeywordsCommentsNumbersAndStrings)
 TEST(SyntaxColouring, BlockCommentsRunOverLines)
 {
     bool inComment = false;
-    EXPECT_EQ(Pieces("NP 1 /* pół", ProgramHighlightScheme(), inComment), (std::vector<std::string>{"K:NP", "N:1", "C:/* pół"}));
+    EXPECT_EQ(Pieces("NP 1 /* pół", ProgramHighlightScheme(), inComment),
+              (std::vector<std::string>{"K:NP", "N:1", "C:/* pół"}));
     EXPECT_TRUE(inComment);
     EXPECT_EQ(Pieces("NP 2", ProgramHighlightScheme(), inComment), (std::vector<std::string>{"C:NP 2"}));
     EXPECT_EQ(Pieces("obrotu */ PW 3", ProgramHighlightScheme(), inComment),
