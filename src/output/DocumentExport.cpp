@@ -3,6 +3,7 @@
 #include "output/AtomicFile.h"
 #include "output/TextOutputBuffer.h"
 #include "text/Encoding.h"
+#include "text/ProgramFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -253,19 +254,14 @@ std::string ExportRtf(const TExportDocument& document)
 
 std::string ExportPlainText(const std::vector<std::string>& lines)
 {
-    std::string out = "\xFF\xFE";
-    auto put = [&out](char16_t unit) {
-        out += static_cast<char>(unit & 0xFF);
-        out += static_cast<char>(unit >> 8);
-    };
+    // Written as a new program file is: UTF-16LE with its mark, lines joined by CR LF.
+    TProgramFileText file;
+    file.Lines.clear();
     for (const std::string& line : lines)
-    {
-        for (char16_t unit : Cp1250ToUtf16(line))
-            put(unit);
-        put(u'\r');
-        put(u'\n');
-    }
-    return out;
+        file.Lines.push_back(Cp1250ToUtf16(line));
+    if (file.Lines.empty())
+        file.Lines.emplace_back();
+    return EncodeProgramBytes(file);
 }
 
 std::string ExportBytes(TExportFormat format, const TExportDocument& document)

@@ -12,7 +12,7 @@ inline constexpr const char* ExportTitlePrefix = "Tolmo 3D LOGO - ";
 
 enum class TExportFormat
 {
-    Text,  // UTF-16LE with a byte-order mark, lines ended by CR LF
+    Text,  // UTF-16LE with a byte-order mark, lines joined by CR LF
     Html,  // UTF-8
     Latex, // code page 1250
     Rtf,   // 7-bit, code page 1250 declared, Unicode escapes for the rest

@@ -103,8 +103,8 @@ TEST(DocumentExport, RtfDeclaresColoursAndEscapesPolishLetters)
 
 TEST(DocumentExport, PlainTextIsUtf16WithAMarkAndCrLf)
 {
-    const std::string bytes = ExportPlainText(Cp({"Zażółć 1", ""}));
-    const std::u16string expected = u"\uFEFFZażółć 1\r\n\r\n";
+    const std::string bytes = ExportPlainText(Cp({"Zażółć 1", "", "2", ""}));
+    const std::u16string expected = u"\uFEFFZażółć 1\r\n\r\n2\r\n";
     std::string expectedBytes;
     for (char16_t unit : expected)
     {
