@@ -252,7 +252,8 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
 
     ClearCallStack(callStack);
     callStack.Runner = this;
-    memory.Clear();
+    if (!FKeepGlobals)
+        memory.Clear();
     FCurrentBlock = program.MainBlock.get();
     FCurrentLocals = &memory.Variables();
     FBlockEntries = 0;
@@ -264,6 +265,22 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
         OnLine(FCurrentLine);
     WaitUntil = Now();
     FReachedTime = WaitUntil;
+}
+
+void TTolmoExecutor::StartKeepingGlobals(TTolmoProgram& program, TTolmoMemoryManager& memory,
+                                         TTolmoBreakpoints* breakpoints, TTolmoCallStack& callStack)
+{
+    FKeepGlobals = true;
+    try
+    {
+        Start(program, memory, breakpoints, callStack);
+    }
+    catch (...)
+    {
+        FKeepGlobals = false;
+        throw;
+    }
+    FKeepGlobals = false;
 }
 
 void TTolmoExecutor::Run()

@@ -124,6 +124,10 @@ public:
     // be nil. The program, memory, breakpoints and call stack must outlive the run.
     void Start(TTolmoProgram& program, TTolmoMemoryManager& memory, TTolmoBreakpoints* breakpoints,
                TTolmoCallStack& callStack);
+    // As Start, but the global variables stay: the direct-command console runs every typed line
+    // as a program of its own on the memory the earlier lines filled.
+    void StartKeepingGlobals(TTolmoProgram& program, TTolmoMemoryManager& memory, TTolmoBreakpoints* breakpoints,
+                             TTolmoCallStack& callStack);
     // Paused -> running, with the tick switched on.
     void Run();
     // Running -> paused.
@@ -237,6 +241,8 @@ private:
     // gives up instead of touching a program that may be gone.
     uint64_t FRunSerial = 0;
     bool FInStep = false;
+    // Set only while StartKeepingGlobals runs Start.
+    bool FKeepGlobals = false;
     // A host time known to have been reached, so that steps without a pending wait skip the clock.
     double FReachedTime = 0;
 

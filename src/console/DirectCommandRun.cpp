@@ -1,0 +1,63 @@
+#include "console/DirectCommandRun.h"
+
+#include "commands/CommandHandler.h"
+#include "interpreter/TolmoExecutor.h"
+
+#include <chrono>
+
+namespace {
+
+// The window's host without its tick: the temporary executor is stepped in a loop here, and the
+// window's tick belongs to the file's own executor.
+class TLoopHost : public ITolmoExecutorHost
+{
+public:
+    explicit TLoopHost(ITolmoExecutorHost* host)
+        : FHost(host)
+    {
+    }
+    void SetTickEnabled(bool) override {}
+    void ProcessEvents() override
+    {
+        if (FHost)
+            FHost->ProcessEvents();
+    }
+    double Now() override
+    {
+        if (FHost)
+            return FHost->Now();
+        using namespace std::chrono;
+        return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+    }
+    bool IsTextureName(const std::string& name) override { return FHost && FHost->IsTextureName(name); }
+
+private:
+    ITolmoExecutorHost* FHost;
+};
+
+} // namespace
+
+bool RunDirectProgram(TTolmoProgram& program, const TDirectRunTarget& target)
+{
+    if (!target.Handler || !target.Memory || !target.CallStack)
+        return false;
+    TLoopHost host(target.ExecutorHost);
+    TTolmoExecutor executor(&host);
+    bool ok = true;
+    try
+    {
+        target.Handler->Attach(executor);
+        executor.OnError = target.OnError;
+        target.Handler->RunCommandCount = 0;
+        executor.StartKeepingGlobals(program, *target.Memory, target.Breakpoints, *target.CallStack);
+        executor.Run();
+        while (executor.State() == esRunning)
+            executor.Step();
+    }
+    catch (...)
+    {
+        ok = false;
+    }
+    executor.ReleaseRun();
+    return ok;
+}
