@@ -62,6 +62,12 @@ TEST_F(GLViewTest, ShowsTheLineTheMarkerAndTheBackground)
         EXPECT_PRED3(PixelNear, PixelAt(frame, corner.x(), corner.y()), kBackgroundPixel, 1)
             << PixelText(PixelAt(frame, corner.x(), corner.y()));
 
+    // A grab of the whole panel, as a screenshot takes it, shows the same background.
+    const QImage panel = Panel->grab().toImage();
+    const QPoint inView = GL->mapTo(Panel.get(), QPoint(2, 2));
+    EXPECT_PRED3(PixelNear, PixelAt(panel, inView.x(), inView.y()), kBackgroundPixel, 1)
+        << PixelText(PixelAt(panel, inView.x(), inView.y()));
+
     // A hidden turtle takes its marker with it.
     Cache.TurtleVisible = false;
     const QImage hidden = Frame();

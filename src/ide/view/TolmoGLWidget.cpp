@@ -191,6 +191,12 @@ void TTolmoGLWidget::paintGL()
     if (GLView.Width() != PixelWidth() || GLView.Height() != PixelHeight())
         GLView.Resize(PixelWidth(), PixelHeight());
     GLView.Redraw();
+    // The scene leaves alpha 0 behind; an opaque frame keeps grabs of the window (screenshots)
+    // from showing the widget's grey through the background.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ++FrameCount;
     FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                   .count();
