@@ -83,6 +83,18 @@ TEST_F(NavigatorTest, HeldArrowTurnsByFiveAndFromTheSixteenthRepeatByTwenty)
     EXPECT_EQ(Navi->State().RepeatCount, 0);
 }
 
+TEST_F(NavigatorTest, HiddenBarStopsTheRepeatOfAHeldPad)
+{
+    QSignalSpy spy(Navi, &TFrameCodeFormNavi::navigate);
+    QTest::mousePress(Navi, Qt::LeftButton, {}, QPoint(27, 104)); // move pad, up
+    ASSERT_TRUE(WaitUntil([&] { return spy.count() >= 2; }));
+    Panel->hide(); // the release will never come
+    const int reports = static_cast<int>(spy.count());
+    QTest::qWait(4 * TTolmoViewPanel::kNavigatorRepeatMs);
+    EXPECT_EQ(spy.count(), reports);
+    EXPECT_EQ(View.ScreenOffsetY, 5 * reports);
+}
+
 TEST_F(NavigatorTest, KnobDragZoomsTheViewWithinItsLimits)
 {
     // Height 300: the knob travels 75 pixels over the zoom's 290.

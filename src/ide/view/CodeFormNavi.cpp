@@ -285,9 +285,9 @@ void TFrameCodeFormNavi::mouseMoveEvent(QMouseEvent* event)
     const std::optional<TNavigatorReport> report = Bar.MouseMove(p.x(), p.y());
     if (Bar.Dragging)
         Bar.UpdateLayout(height());
-    // Hovering repaints only when something visible changed.
-    if (Bar.Dragging || rotation != Bar.RotationDirection || move != Bar.MoveDirection
-        || !(knob == Bar.KnobRect))
+    // Hovering repaints only when something visible changed: the lit arrows show while held.
+    const bool arrowsChanged = rotation != Bar.RotationDirection || move != Bar.MoveDirection;
+    if (Bar.Dragging || (Bar.Pressed && arrowsChanged) || !(knob == Bar.KnobRect))
         update();
     Send(report);
     event->accept();
@@ -307,6 +307,14 @@ void TFrameCodeFormNavi::leaveEvent(QEvent* event)
     FollowTimer();
     update();
     QWidget::leaveEvent(event);
+}
+
+void TFrameCodeFormNavi::hideEvent(QHideEvent* event)
+{
+    // A hidden bar gets no release: a held pad must not go on turning the view.
+    Bar.MouseUp();
+    FollowTimer();
+    QWidget::hideEvent(event);
 }
 
 void TFrameCodeFormNavi::MakeImages()
