@@ -31,7 +31,7 @@ QSurfaceFormat ViewFormat(QSurfaceFormat format)
 } // namespace
 
 TTolmoGLWidget::TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
-    : QOpenGLWidget(parent), Cache(cache), ViewState(view), GLView(cache, view)
+    : QOpenGLWidget(parent), ViewState(view), GLView(cache, view)
 {
     setObjectName(QStringLiteral("pnCanvas"));
     setFormat(ViewFormat(format()));

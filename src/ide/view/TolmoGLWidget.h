@@ -78,7 +78,6 @@ private:
     int PixelWidth() const;
     int PixelHeight() const;
 
-    TTolmoPathCache& Cache;
     TTolmoViewState& ViewState;
     TTolmoGLView GLView;
     TTextureList* Textures = nullptr;
