@@ -184,6 +184,28 @@ TEST_F(GLViewTest, MovedSceneIsShownWhereTheDragPutIt)
     EXPECT_FALSE(ColourAround(frame, before.X, before.Y, kRedPixel, 60));
 }
 
+TEST_F(GLViewTest, TurningIn2DModeShowsOnlyAfterGoingBackTo3D)
+{
+    RedLine(Cache);
+    Cache.TurtleVisible = false;
+    View.Mode2D = true;
+    QTest::mousePress(GL, Qt::RightButton, {}, QPoint(80, 100));
+    QTest::mouseMove(GL, QPoint(80, 160));
+    QTest::mouseRelease(GL, Qt::RightButton, {}, QPoint(80, 160));
+    ASSERT_EQ(View.CameraAngleX, -60);
+    const TScreenPoint flat = Where(0, -8); // 2D mode applies no angles
+    EXPECT_TRUE(ColourAround(Frame(), flat.X, flat.Y, kRedPixel, 8));
+
+    // Back in 3D the line tips towards the viewer and its end leaves that place.
+    View.Mode2D = false;
+    GL->RedrawNow();
+    const QImage turned = Frame();
+    EXPECT_FALSE(ColourAround(turned, flat.X, flat.Y, kRedPixel, 60));
+    const TScreenPoint tipped = Where(0, -8);
+    ASSERT_GT(std::abs(tipped.Y - flat.Y), 10);
+    EXPECT_TRUE(ColourAround(turned, tipped.X, tipped.Y, kRedPixel, 8));
+}
+
 TEST_F(GLViewTest, WheelZoomsBetweenTheLimitsAndTheSliderFollows)
 {
     TurnWheel(GL, 120);
