@@ -123,11 +123,14 @@ QPixmap PadHighlight(QPointF centre, int direction, qreal ratio)
     QPixmap pixmap = NewPixmap(Bar::kWidth, kBackgroundHeight, ratio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double r = Bar::kPadRadius - 2.5;
-    const QRectF disc(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+    // A quarter of a ring, leaving the sign in the middle of the pad clear.
+    const double outer = Bar::kPadRadius - 2.5;
+    const double inner = 11;
+    const double start = DirectionAngle(direction) - 45;
     QPainterPath wedge;
-    wedge.moveTo(centre);
-    wedge.arcTo(disc, DirectionAngle(direction) - 45, 90);
+    wedge.arcMoveTo(QRectF(centre.x() - outer, centre.y() - outer, 2 * outer, 2 * outer), start);
+    wedge.arcTo(QRectF(centre.x() - outer, centre.y() - outer, 2 * outer, 2 * outer), start, 90);
+    wedge.arcTo(QRectF(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner), start + 90, -90);
     wedge.closeSubpath();
     painter.fillPath(wedge, kHighlight);
     PaintArrow(painter, centre, direction, kArrowLit);
@@ -282,9 +285,9 @@ void TFrameCodeFormNavi::mouseMoveEvent(QMouseEvent* event)
     const std::optional<TNavigatorReport> report = Bar.MouseMove(p.x(), p.y());
     if (Bar.Dragging)
         Bar.UpdateLayout(height());
-    // Hovering repaints only when something visible changed.
-    if (Bar.Dragging || rotation != Bar.RotationDirection || move != Bar.MoveDirection
-        || !(knob == Bar.KnobRect))
+    // Hovering repaints only when something visible changed: the lit arrows show while held.
+    const bool arrowsChanged = rotation != Bar.RotationDirection || move != Bar.MoveDirection;
+    if (Bar.Dragging || (Bar.Pressed && arrowsChanged) || !(knob == Bar.KnobRect))
         update();
     Send(report);
     event->accept();
@@ -304,6 +307,14 @@ void TFrameCodeFormNavi::leaveEvent(QEvent* event)
     FollowTimer();
     update();
     QWidget::leaveEvent(event);
+}
+
+void TFrameCodeFormNavi::hideEvent(QHideEvent* event)
+{
+    // A hidden bar gets no release: a held pad must not go on turning the view.
+    Bar.MouseUp();
+    FollowTimer();
+    QWidget::hideEvent(event);
 }
 
 void TFrameCodeFormNavi::MakeImages()

@@ -1,5 +1,6 @@
 #include "ide/view/TolmoGLWidget.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -30,7 +31,7 @@ QSurfaceFormat ViewFormat(QSurfaceFormat format)
 } // namespace
 
 TTolmoGLWidget::TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
-    : QOpenGLWidget(parent), Cache(cache), ViewState(view), GLView(cache, view)
+    : QOpenGLWidget(parent), ViewState(view), GLView(cache, view)
 {
     setObjectName(QStringLiteral("pnCanvas"));
     setFormat(ViewFormat(format()));
@@ -94,14 +95,28 @@ void TTolmoGLWidget::Redraw()
 
 void TTolmoGLWidget::RedrawNow()
 {
+    if (!isVisible())
+        return;
     const auto start = std::chrono::steady_clock::now();
     const int64_t before = FrameCount;
-    repaint();
+    // A pending update anywhere in the window makes repaint() a no-op: flush it first, which
+    // paints this widget too when it was waiting.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    if (FrameCount == before)
+        repaint();
+    if (FrameCount == before && MakeCurrent())
+    {
+        // Still nothing painted: render into the framebuffer now, show it with the next paint.
+        paintGL();
+        update();
+    }
     // The whole repaint, composition included, is what the caller waits for.
     if (FrameCount != before)
+    {
         FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                       .count();
-    FrameShownAt = FrameCount != before ? MonotonicMs() : FrameShownAt;
+        FrameShownAt = MonotonicMs();
+    }
 }
 
 void TTolmoGLWidget::SetZoom(bool relative, double value)
@@ -153,6 +168,7 @@ void TTolmoGLWidget::initializeGL()
     disconnect(ContextGoing);
     ContextGoing = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
                            &TTolmoGLWidget::ReleaseContext, Qt::DirectConnection);
+    ++ContextCount;
     GLView.Activate(PixelWidth(), PixelHeight());
 }
 
@@ -175,6 +191,12 @@ void TTolmoGLWidget::paintGL()
     if (GLView.Width() != PixelWidth() || GLView.Height() != PixelHeight())
         GLView.Resize(PixelWidth(), PixelHeight());
     GLView.Redraw();
+    // The scene leaves alpha 0 behind; an opaque frame keeps grabs of the window (screenshots)
+    // from showing the widget's grey through the background.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ++FrameCount;
     FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                   .count();

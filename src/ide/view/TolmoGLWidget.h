@@ -38,6 +38,8 @@ public:
     int64_t LastFrameShownAt() const { return FrameShownAt; }
     // Frames rendered since the widget was made.
     int64_t FramesRendered() const { return FrameCount; }
+    // Contexts this widget has been given (a move to another window brings a new one).
+    int ContextsActivated() const { return ContextCount; }
     // Monotonic milliseconds on the clock of LastFrameShownAt.
     static int64_t MonotonicMs();
 
@@ -76,7 +78,6 @@ private:
     int PixelWidth() const;
     int PixelHeight() const;
 
-    TTolmoPathCache& Cache;
     TTolmoViewState& ViewState;
     TTolmoGLView GLView;
     TTextureList* Textures = nullptr;
@@ -85,4 +86,5 @@ private:
     double FrameMs = 0;
     int64_t FrameShownAt = 0;
     int64_t FrameCount = 0;
+    int ContextCount = 0;
 };
