@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,9 @@ protected:
     {
         Editor.resize(400, 200);
         Editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+        // Without a window manager the window under the pointer has the keyboard: put it there.
+        QCursor::setPos(Editor.mapToGlobal(QPoint(Editor.width() - 5, Editor.height() - 5)));
         Editor.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Editor));
         Editor.setFocus();

@@ -366,3 +366,93 @@ TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst)
     ASSERT_EQ(requests.count(), 1);
     EXPECT_EQ(requests.front().front().toString(), QStringLiteral("/tmp/kwadrat.tgo"));
 }
+
+TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensInAWindowNamedAfterIt)
+{
+    const QString path = PathIn(QStringLiteral("kwadrat.tgo"));
+    ASSERT_TRUE(WriteUtf8File(path, "POWTÓRZ 4 [IDŹ 50 PRAWO 90]\r\n"));
+    Window->OpenByName(path);
+    TFormCode* window = Window->ActiveCodeWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Caption(), QStringLiteral("kwadrat.tgo"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("kwadrat.tgo"));
+
+    // Names that are neither programs nor projects open nothing.
+    Window->OpenByName(PathIn(QStringLiteral("obraz.png")));
+    EXPECT_EQ(Window->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(MainWindowTest, TheWindowsCloseButtonAsksForAModifiedFileAndClosesIt)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("zamknij.tgo"), "IDŹ 10\r\n");
+    ASSERT_NE(window, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+
+    // Unmodified: closes without asking.
+    sub->close();
+    EXPECT_TRUE(WaitFor([&] { return Window->MdiArea()->subWindowList().isEmpty(); }));
+    EXPECT_TRUE(Window->WelcomePanel()->isVisible());
+
+    window = OpenProgram(QStringLiteral("zamknij2.tgo"), "IDŹ 10\r\n");
+    window->edCode->setFocus();
+    QTest::keyClicks(window->edCode, QStringLiteral("x"));
+    sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QString question;
+    ClickInNextDialog(QStringLiteral("&Nie"), &question);
+    sub->close();
+    EXPECT_TRUE(question.contains(QStringLiteral("Czy chcesz zamknąć plik?")));
+    QTest::qWait(50);
+    EXPECT_EQ(Window->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(MainWindowTest, RenamingAFileNodeMovesTheFileOnDisk)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("stara.tgo"), "IDŹ 10\r\n");
+    ASSERT_NE(window, nullptr);
+    Window->SelectFileNode(window->File());
+    QTreeWidgetItem* item = Window->FileTree()->currentItem();
+    ASSERT_NE(item, nullptr);
+    item->setText(0, QStringLiteral("nowa.tgo"));
+    EXPECT_TRUE(WaitFor([&] { return QFile::exists(PathIn(QStringLiteral("nowa.tgo"))); }));
+    EXPECT_FALSE(QFile::exists(PathIn(QStringLiteral("stara.tgo"))));
+    EXPECT_TRUE(WaitFor([&] { return window->Caption() == QStringLiteral("nowa.tgo"); }));
+}
+
+TEST_F(MainWindowTest, ViewButtonsChangeTheViewAndTheProgramsViewCommandsMoveTheButtons)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("widok.tgo"), "POKAŻ.OŚ\r\nEKRAN.STEREO3D\r\nKAMERA.PRAWO 30\r\n");
+    ASSERT_NE(window, nullptr);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }));
+    EXPECT_TRUE(window->btnOs->isChecked());
+    EXPECT_TRUE(window->btnRender3d->isChecked());
+    EXPECT_EQ(window->View().CameraAngleY, 30);
+
+    window->acTryb2d->trigger();
+    EXPECT_TRUE(window->View().Mode2D);
+    window->acZerujObrotyPrzesuniecie->trigger();
+    EXPECT_EQ(window->View().CameraAngleY, 0);
+    EXPECT_DOUBLE_EQ(window->View().Zoom, -40.0);
+    EXPECT_TRUE(window->View().Mode2D) << "the reset leaves the mode alone";
+    window->btnOs->click();
+    EXPECT_FALSE(window->View().Axes);
+}
+
+TEST_F(MainWindowTest, AQuickDrawingSpeedRunsALongProgramToItsEndWhileTheWindowAnswers)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("dlugi.tgo"), "POWTÓRZ 20000 [NP 1 PW 1]\r\n");
+    ASSERT_NE(window, nullptr);
+    window->SetDrawingSpeed(0);
+    int beats = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++beats; });
+    heartbeat.start(5);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }, 60000));
+    EXPECT_EQ(window->Turtle().DrawItems.Count(), 20000);
+    // The event loop kept running during the run; no timing is asserted, only that it ran.
+    EXPECT_GT(beats, 0);
+}
