@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "graphics/TolmoObjectDraw.h"
 
 namespace {
 
@@ -107,19 +106,17 @@ void TTolmoPathCache::Reset()
     StartColour = {0.0f, 0.0f, 0.0f};
     EndColour = {0.0f, 0.0f, 0.0f};
     TextureId = 0;
-    // Swapping with an empty deque gives the memory of a long path back, not just its items.
-    std::deque<TTolmoPathCacheItem>().swap(PathItems);
     DrawItems.Clear();
+    PathItems.clear();
     BackgroundColour = {1.0f, 1.0f, 1.0f};
     TurtleVisible = true;
+    SourceLine = 0;
 }
 
 void TTolmoPathCache::AddItem(const TTolmoPathCacheItem& item)
 {
-    // Deque growth keeps references, so the previous item stays valid across push_back.
-    const TTolmoPathCacheItem* previous = PathItems.empty() ? nullptr : &PathItems.back();
-    PathItems.push_back(item);
-    AddPathItem(DrawItems, PathItems.back(), previous);
+    PathItems.Add(item, SourceLine);
+    DrawItems.AddPathItem();
 }
 
 void TTolmoPathCache::Forward(float distance)
