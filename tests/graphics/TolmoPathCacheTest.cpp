@@ -67,7 +67,7 @@ void ExpectResetState(const TTolmoPathCache& cache)
     EXPECT_EQ(cache.TextureId, 0);
     EXPECT_TRUE(cache.PathItems.empty());
     EXPECT_EQ(cache.DrawItems.Count(), 0);
-    EXPECT_EQ(cache.DrawItems.References, 0);
+    EXPECT_TRUE(cache.DrawItems.Polygons().empty());
     EXPECT_EQ(cache.BackgroundColour, (TTolmoColour{1, 1, 1}));
     EXPECT_TRUE(cache.TurtleVisible);
 }
