@@ -137,7 +137,7 @@ void BM_FrameMillionCircleStrokes(benchmark::State& state)
 {
     RunFrames(state, CircleStrokes, false);
 }
-BENCHMARK(BM_FrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 void BM_FrameMillionCircleStrokesStereo(benchmark::State& state)
 {
@@ -170,7 +170,7 @@ void BM_FirstFrameMillionCircleStrokes(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstFrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 // A run that goes on: a frame after 1000 more strokes were added to a million already shown,
 // as the IDE redraws a growing scene.
@@ -195,7 +195,7 @@ void BM_FrameAfterThousandMoreStrokes(benchmark::State& state)
         bench.Frame(cache, view);
     }
 }
-BENCHMARK(BM_FrameAfterThousandMoreStrokes)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FrameAfterThousandMoreStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(10);
 
 void BM_FrameThousandStars(benchmark::State& state)
 {

@@ -73,7 +73,7 @@ namespace
 {
 constexpr int kStrokes = 1000000;
 
-// POWTORZ 1000000 [NP 1 PW 1]: a million strokes, each a path item and a line item.
+// POWTORZ 1000000 [NP 1 PW 1]: a million strokes, each a point of the path and a line of the scene.
 void BM_MillionStrokes(benchmark::State& state)
 {
     double bytesPerStroke = 0;

@@ -370,7 +370,7 @@ void TTolmoDrawItems::AddPathItem()
     if (PathPoints.empty())
         return;
     const auto point = static_cast<uint32_t>(PathPoints.size() - 1);
-    const TTolmoPenState& pen = PathPoints.Pen(point);
+    const TTolmoPenState& pen = PathPoints.LastPen();
     if (pen.PenKind == pkPenDown)
     {
         // A stroke from the point just before continues the last run of lines.
@@ -390,7 +390,7 @@ void TTolmoDrawItems::AddPathItem()
     if (!polygon)
     {
         auto created = std::make_unique<TTODrawPolygon>();
-        created->SourceLine = PathPoints.SourceLine(point);
+        created->SourceLine = PathPoints.LastSourceLine();
         polygon = created.get();
         PolygonList.push_back(std::move(created));
         RunList.push_back({ItemCount, point, static_cast<uint32_t>(PolygonList.size() - 1)});

@@ -77,6 +77,9 @@ public:
     const TTolmoVector3& Position(size_t index) const { return Positions[index]; }
     const TTolmoPenState& Pen(size_t index) const { return PenRuns[PenRunIndex(index)].Pen; }
     int32_t SourceLine(size_t index) const;
+    // The newest point's pen and line, without a search.
+    const TTolmoPenState& LastPen() const { return PenRuns.back().Pen; }
+    int32_t LastSourceLine() const { return LineRuns.back().Line; }
 
     // The runs in point order, for walking many points without a search each.
     const std::vector<TPenRun>& PenRunList() const { return PenRuns; }
