@@ -63,6 +63,8 @@ public:
     std::optional<TRgbImage> CaptureImage(int width, int height) const;
     // Frees the model textures and the scene's buffers made in the current context.
     void ReleaseGL();
+    // What this context holds of the scene so far.
+    const TSceneBuffers& SceneBuffers() const { return Scene; }
 
 private:
     uint32_t ModelTexture(const std::shared_ptr<const TTextureImage>& image);
