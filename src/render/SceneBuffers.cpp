@@ -121,7 +121,7 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
     if (Mode == TMode::Undecided)
     {
         DriverHasBufferObjects = HasBufferObjects();
-        Mode = DriverHasBufferObjects ? TMode::BufferObjects : TMode::ClientArrays;
+        Mode = DriverHasBufferObjects && AllowBufferObjects ? TMode::BufferObjects : TMode::ClientArrays;
     }
     if (items.Generation() != Generation || static_cast<uint32_t>(items.Count()) < ItemsDone)
         Restart(items.Generation());

@@ -15,7 +15,9 @@ class TTolmoDrawTarget;
 class TSceneBuffers
 {
 public:
-    TSceneBuffers() = default;
+    // allowBufferObjects false keeps the strokes in client memory even where the driver has
+    // buffer objects, as on a driver without them.
+    explicit TSceneBuffers(bool allowBufferObjects = true) : AllowBufferObjects(allowBufferObjects) {}
     TSceneBuffers(const TSceneBuffers&) = delete;
     TSceneBuffers& operator=(const TSceneBuffers&) = delete;
 
@@ -51,6 +53,7 @@ private:
     bool Append(const float* vertices, size_t count);
     void AddLineVertices(uint32_t count);
 
+    bool AllowBufferObjects = true;
     TMode Mode = TMode::Undecided;
     bool DriverHasBufferObjects = false;
     uint64_t Generation = 0;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "graphics/StrokePicking.h"
 #include "graphics/TolmoObjectDraw.h"
 #include "render/SceneBuffers.h"
@@ -86,6 +88,45 @@ TEST_F(HeadlessTest, FramesOfAGrowingSceneSendOnlyTheNewStrokes)
     fresh.ReleaseGL();
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(MeanDifference(growing, *whole), 0.0);
+}
+
+// Draws nothing for polygons: the scenes given to it have none.
+class TNoPolygons : public TTolmoDrawTarget
+{
+public:
+    void DrawLine(const TTODrawLine&) override {}
+    void DrawPolygon(const TTODrawPolygon&) override {}
+};
+
+// Where the driver has no buffer objects the strokes are kept in client memory: the same
+// picture, also when they grow between frames.
+TEST_F(HeadlessTest, ClientArraysDrawWhatBufferObjectsDraw)
+{
+    TTolmoPathCache cache;
+    cache.TurtleVisible = false;
+    const TTolmoViewState view;
+    TSceneBuffers client(false);
+    TNoPolygons none;
+    TRgbImage fromClient;
+    for (const TBand& band : kBands)
+    {
+        Band(cache, band.Y, band.Colour);
+        glClearColor(1, 1, 1, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslated(0, 0, view.Zoom);
+        client.Update(cache.DrawItems);
+        client.Draw(cache.DrawItems, none);
+        const auto image = Renderer.CaptureImage(kFrameWidth, kFrameHeight);
+        ASSERT_TRUE(image.has_value());
+        fromClient = *image;
+    }
+    EXPECT_FALSE(client.UsesBufferObjects());
+    EXPECT_EQ(client.VertexCount(), 2 * kBandStrokes * kBands.size());
+    client.Release();
+    ExpectBands(fromClient, view, kBands.size());
+    EXPECT_EQ(MeanDifference(fromClient, Render(cache, view)), 0.0);
 }
 
 // CZYŚĆ empties the scene: the strokes sent before it are not drawn again.
