@@ -1,6 +1,7 @@
 #include "graphics/TolmoPathCache.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 
@@ -155,7 +156,16 @@ void TTolmoPathCache::Rotate(const TTolmoVector4& axis, float angle)
     // An undefined angle would make every axis undefined until the next reset.
     if (!std::isfinite(angle))
         return;
-    const TTolmoMatrix4 r = RotationMatrix(axis, angle);
+    // Compared bit for bit (a zero's sign too): equal inputs give the very matrix computed anew.
+    if (!HasLastRotation || std::memcmp(&LastAxis, &axis, sizeof axis) != 0
+        || std::memcmp(&LastAngle, &angle, sizeof angle) != 0)
+    {
+        LastRotation = RotationMatrix(axis, angle);
+        LastAxis = axis;
+        LastAngle = angle;
+        HasLastRotation = true;
+    }
+    const TTolmoMatrix4 r = LastRotation;
     Heading = TransformAxis(Heading, r);
     TurnAxis = TransformAxis(TurnAxis, r);
     PitchAxis = TransformAxis(PitchAxis, r);

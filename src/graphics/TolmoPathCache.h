@@ -72,4 +72,11 @@ public:
 
 private:
     void Rotate(const TTolmoVector4& axis, float angle);
+
+    // The last rotation made: a loop turning by one angle about an axis that the turn leaves
+    // as it is reuses it instead of computing sines and a matrix again, to the same bits.
+    TTolmoVector4 LastAxis{0.0f, 0.0f, 0.0f, 0.0f};
+    float LastAngle = 0.0f;
+    TTolmoMatrix4 LastRotation;
+    bool HasLastRotation = false;
 };

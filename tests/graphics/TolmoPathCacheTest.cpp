@@ -293,3 +293,33 @@ TEST(PathCacheRecording, UndefinedMovesAndTurnsLeaveTheTurtleWhereItIs)
 }
 
 } // namespace
+
+namespace {
+
+// Repeated turns reuse their rotation; a turn by the same angle about another axis, or by
+// another angle, must not. A turn by 0 in between forces every rotation to be made anew.
+TEST(PathCacheTurns, ReusedRotationsGiveWhatFreshOnesGive)
+{
+    TTolmoPathCache reused;
+    TTolmoPathCache fresh;
+    const float angles[] = {30, 30, 30, 45, 45, 30};
+    for (int round = 0; round < 3; ++round)
+        for (const float angle : angles)
+        {
+            reused.Turn(angle);
+            reused.Pitch(angle);
+            reused.Forward(1);
+            fresh.Turn(angle);
+            fresh.Turn(0);
+            fresh.Pitch(angle);
+            fresh.Turn(0);
+            fresh.Forward(1);
+        }
+    EXPECT_EQ(reused.Heading, fresh.Heading);
+    EXPECT_EQ(reused.TurnAxis, fresh.TurnAxis);
+    EXPECT_EQ(reused.PitchAxis, fresh.PitchAxis);
+    EXPECT_EQ(reused.Position, fresh.Position);
+    EXPECT_EQ(reused.Orientation, fresh.Orientation);
+}
+
+} // namespace
