@@ -65,8 +65,6 @@ public:
     };
 
     void Add(const TTolmoPathCacheItem& item, int32_t sourceLine);
-    // Empties the path and gives its memory back.
-    void clear();
 
     size_t size() const { return Positions.size(); }
     bool empty() const { return Positions.empty(); }
@@ -87,6 +85,11 @@ public:
     size_t PenRunIndex(size_t index) const;
 
 private:
+    // Only the turtle's reset empties the path, together with the scene that refers to it.
+    friend class TTolmoPathCache;
+    // Empties the path and gives its memory back.
+    void clear();
+
     TChunkedArray<TTolmoVector3> Positions;
     std::vector<TPenRun> PenRuns;
     std::vector<TLineRun> LineRuns;

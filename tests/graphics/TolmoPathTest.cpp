@@ -57,12 +57,6 @@ TEST(CompactPath, GivesBackEveryPointWithItsPenAndLine)
         EXPECT_EQ(path.SourceLine(i), lines[i]) << i;
     }
     ExpectSameItem(path.back(), points.back(), points.size() - 1);
-
-    path.clear();
-    EXPECT_TRUE(path.empty());
-    path.Add(points[8], 3);
-    ExpectSameItem(path[0], points[8], 0);
-    EXPECT_EQ(path.SourceLine(0), 3);
 }
 
 // The memory of a long drawing in one pen comes from its positions alone: POWTÓRZ 1000000
@@ -123,11 +117,13 @@ TEST(SceneSourceLines, EachItemRemembersTheCommandThatDrewIt)
         EXPECT_EQ(cache.DrawItems.SourceLine(index), expected[i].SourceLine) << i;
         EXPECT_EQ(cache.DrawItems.Items(index)->SourceLine, expected[i].SourceLine) << i;
     }
-    // A reset starts counting from no line again.
+    // A reset empties the path and starts counting from no line again.
     cache.Reset();
+    EXPECT_TRUE(cache.PathItems.empty());
     EXPECT_EQ(cache.SourceLine, 0);
     cache.Forward(1);
     EXPECT_EQ(cache.DrawItems.SourceLine(0), 0);
+    EXPECT_EQ(cache.PathItems[0].Position, (TTolmoVector3{0, 1, 0}));
 }
 
 // The text of every item made on demand from the compact scene is the text of the item
