@@ -137,7 +137,7 @@ void BM_FrameMillionCircleStrokes(benchmark::State& state)
 {
     RunFrames(state, CircleStrokes, false);
 }
-BENCHMARK(BM_FrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 void BM_FrameMillionCircleStrokesStereo(benchmark::State& state)
 {
@@ -150,6 +150,52 @@ void BM_FrameMillionRingBallStrokes(benchmark::State& state)
     RunFrames(state, RingBallStrokes, false);
 }
 BENCHMARK(BM_FrameMillionRingBallStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first frame of a renderer that has never seen the scene: everything is sent once.
+void BM_FirstFrameMillionCircleStrokes(benchmark::State& state)
+{
+    TTolmoPathCache cache;
+    CircleStrokes(cache);
+    const TTolmoViewState view;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto bench = std::make_unique<TFrameBench>(state);
+        if (!bench->Context)
+            return;
+        state.ResumeTiming();
+        bench->Frame(cache, view);
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+
+// A run that goes on: a frame after 1000 more strokes were added to a million already shown,
+// as the IDE redraws a growing scene.
+void BM_FrameAfterThousandMoreStrokes(benchmark::State& state)
+{
+    TFrameBench bench(state);
+    if (!bench.Context)
+        return;
+    TTolmoPathCache cache;
+    CircleStrokes(cache);
+    const TTolmoViewState view;
+    bench.Frame(cache, view);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < 1000; ++i)
+        {
+            cache.Forward(0.1f);
+            cache.Turn(1.0f);
+        }
+        state.ResumeTiming();
+        bench.Frame(cache, view);
+    }
+}
+BENCHMARK(BM_FrameAfterThousandMoreStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(10);
 
 void BM_FrameThousandStars(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
+#include "graphics/StrokePicking.h"
 #include "graphics/TolmoObjectDraw.h"
 #include "graphics/TolmoPathCache.h"
+#include "graphics/ViewState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +75,7 @@ namespace
 {
 constexpr int kStrokes = 1000000;
 
-// POWTORZ 1000000 [NP 1 PW 1]: a million strokes, each a path item and a line item.
+// POWTORZ 1000000 [NP 1 PW 1]: a million strokes, each a point of the path and a line of the scene.
 void BM_MillionStrokes(benchmark::State& state)
 {
     double bytesPerStroke = 0;
@@ -123,6 +125,25 @@ void BM_ResetAfterMillionStrokes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResetAfterMillionStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A Ctrl+click on a million-stroke scene, camera turned: one pass over the strokes, as nothing
+// is kept for picking between clicks.
+void BM_PickInMillionStrokes(benchmark::State& state)
+{
+    TTolmoPathCache cache;
+    for (int i = 0; i < kStrokes; ++i) {
+        cache.Forward(0.1f);
+        cache.Turn(1.0f);
+    }
+    TTolmoViewState view;
+    view.CameraAngleX = -25;
+    view.CameraAngleY = 30;
+    for (auto _ : state) {
+        auto pick = PickDrawItem(cache, view, 800, 600, 300, 250);
+        benchmark::DoNotOptimize(pick);
+    }
+}
+BENCHMARK(BM_PickInMillionStrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Triangulating a polygon of n vertices once (the first draw after its outline changed).
 void BM_TessellateCircle(benchmark::State& state)

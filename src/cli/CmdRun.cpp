@@ -50,13 +50,9 @@ std::optional<TImageSize> ParseImageSize(const std::string& text)
 // in the environment, so that the scene shows their triangles.
 void TessellateScene(TTolmoPathCache& turtle)
 {
-    const int count = turtle.DrawItems.Count();
-    for (int i = 0; i < count; ++i)
-    {
-        auto* polygon = dynamic_cast<TTODrawPolygon*>(turtle.DrawItems.Items(i));
-        if (polygon && !polygon->Tessellated && polygon->Vertices.size() >= 3)
+    for (const auto& polygon : turtle.DrawItems.Polygons())
+        if (!polygon->Tessellated && polygon->Vertices.size() >= 3)
             polygon->Tessellate();
-    }
 }
 
 // The final frame of the run as the code window would show it, written as a JPEG picture.

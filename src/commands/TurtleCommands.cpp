@@ -55,7 +55,9 @@ void TTolmoCommandHandler::CmdForward(TTolmoCommandCall& call)
     ++CommandCount;
     const float distance = static_cast<float>(GetFloatParam(call.Command, call.Params, 0));
     FHost.CountHiddenUpdate(wpGraphics);
-    FHost.PathCache().Forward(distance / 10.0f);
+    TTolmoPathCache& turtle = FHost.PathCache();
+    turtle.SourceLine = call.Command.Line;
+    turtle.Forward(distance / 10.0f);
 }
 
 void TTolmoCommandHandler::CmdRight(TTolmoCommandCall& call)
@@ -123,11 +125,12 @@ void TTolmoCommandHandler::CmdPolygon(TTolmoCommandCall&)
     FHost.PathCache().PenKind = pkPolygon;
 }
 
-void TTolmoCommandHandler::CmdPolygonDone(TTolmoCommandCall&)
+void TTolmoCommandHandler::CmdPolygonDone(TTolmoCommandCall& call)
 {
     ++CommandCount;
     FHost.CountHiddenUpdate(wpGraphics);
     TTolmoPathCache& turtle = FHost.PathCache();
+    turtle.SourceLine = call.Command.Line;
     turtle.PenKind = pkPenDown;
     // A pen-down point where the turtle stands ends the polygon being built.
     turtle.Forward(0.0f);

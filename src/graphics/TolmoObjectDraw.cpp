@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -287,49 +288,131 @@ std::string TTODrawPolygon::AsText() const
     return text;
 }
 
-// ---- Building the scene -----------------------------------------------------------------------
+// ---- The scene ---------------------------------------------------------------------------------
 
-void AddPathItem(TTolmoObjectList& drawItems, const TTolmoPathCacheItem& item,
-                 const TTolmoPathCacheItem* previous)
+namespace {
+
+// Every scene, and every emptying of one, gets a number never used before.
+uint64_t NextGeneration()
 {
-    if (item.PenKind == pkPenDown)
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+} // namespace
+
+TTolmoDrawItems::TTolmoDrawItems(const TTolmoPath& path)
+    : PathPoints(path), SceneGeneration(NextGeneration())
+{
+}
+
+size_t TTolmoDrawItems::RunIndexOf(int index) const
+{
+    const auto item = static_cast<uint32_t>(index);
+    const auto after = std::upper_bound(RunList.begin(), RunList.end(), item,
+                                        [](uint32_t i, const TRun& run) { return i < run.FirstItem; });
+    return static_cast<size_t>(after - RunList.begin()) - 1;
+}
+
+void TTolmoDrawItems::MakeLine(const TRun& run, int index, TTODrawLine& line) const
+{
+    const size_t end = run.FirstPoint + (static_cast<uint32_t>(index) - run.FirstItem);
+    const TTolmoPenState& pen = PathPoints.Pen(end);
+    line.StartPoint = end > 0 ? PathPoints.Position(end - 1) : TTolmoVector3{};
+    line.EndPoint = PathPoints.Position(end);
+    line.StartColour = pen.StartColour;
+    line.EndColour = pen.EndColour;
+    line.SourceLine = PathPoints.SourceLine(end);
+}
+
+TTolmoObjectDrawItem* TTolmoDrawItems::Items(int index) const
+{
+    const TRun& run = RunList[RunIndexOf(index)];
+    if (run.Polygon != kLines)
+        return PolygonList[run.Polygon].get();
+    MakeLine(run, index, LineView);
+    return &LineView;
+}
+
+bool TTolmoDrawItems::LineAt(int index, TTODrawLine& line) const
+{
+    const TRun& run = RunList[RunIndexOf(index)];
+    if (run.Polygon != kLines)
+        return false;
+    MakeLine(run, index, line);
+    return true;
+}
+
+TTODrawPolygon* TTolmoDrawItems::Polygon(int index) const
+{
+    const TRun& run = RunList[RunIndexOf(index)];
+    return run.Polygon == kLines ? nullptr : PolygonList[run.Polygon].get();
+}
+
+int32_t TTolmoDrawItems::SourceLine(int index) const
+{
+    const TRun& run = RunList[RunIndexOf(index)];
+    if (run.Polygon != kLines)
+        return PolygonList[run.Polygon]->SourceLine;
+    return PathPoints.SourceLine(run.FirstPoint + (static_cast<uint32_t>(index) - run.FirstItem));
+}
+
+void TTolmoDrawItems::Clear()
+{
+    std::vector<TRun>().swap(RunList);
+    std::vector<std::unique_ptr<TTODrawPolygon>>().swap(PolygonList);
+    ItemCount = 0;
+    SceneGeneration = NextGeneration();
+}
+
+void TTolmoDrawItems::AddPathItem()
+{
+    if (PathPoints.empty())
+        return;
+    const auto point = static_cast<uint32_t>(PathPoints.size() - 1);
+    const TTolmoPenState& pen = PathPoints.LastPen();
+    if (pen.PenKind == pkPenDown)
     {
-        auto line = std::make_unique<TTODrawLine>();
-        if (previous)
-            line->StartPoint = previous->Position;
-        line->EndPoint = item.Position;
-        line->StartColour = item.StartColour;
-        line->EndColour = item.EndColour;
-        drawItems.Add(std::move(line));
+        // A stroke from the point just before continues the last run of lines.
+        const bool continues = !RunList.empty() && RunList.back().Polygon == kLines
+                               && RunList.back().FirstPoint + (ItemCount - RunList.back().FirstItem) == point;
+        if (!continues)
+            RunList.push_back({ItemCount, point, kLines});
+        ++ItemCount;
         return;
     }
-    if (item.PenKind != pkPolygon)
+    if (pen.PenKind != pkPolygon)
         return;
 
-    TTolmoObject* last = drawItems.Count() > 0 ? drawItems.Items(drawItems.Count() - 1) : nullptr;
-    auto* polygon = dynamic_cast<TTODrawPolygon*>(last);
+    TTODrawPolygon* polygon = nullptr;
+    if (!RunList.empty() && RunList.back().Polygon != kLines)
+        polygon = PolygonList[RunList.back().Polygon].get();
     if (!polygon)
     {
         auto created = std::make_unique<TTODrawPolygon>();
+        created->SourceLine = PathPoints.LastSourceLine();
         polygon = created.get();
-        drawItems.Add(std::move(created));
+        PolygonList.push_back(std::move(created));
+        RunList.push_back({ItemCount, point, static_cast<uint32_t>(PolygonList.size() - 1)});
+        ++ItemCount;
     }
 
-    const auto texture = static_cast<uint32_t>(item.TextureId);
+    const auto texture = static_cast<uint32_t>(pen.TextureId);
     if (polygon->TextureId != texture)
     {
         polygon->TextureId = texture;
         // Texture coordinates are made by tessellation; a new material needs them afresh.
         polygon->Tessellated = false;
     }
-    if (!polygon->Vertices.empty() && SamePoint(polygon->Vertices.back(), item.Position))
+    const TTolmoVector3& position = PathPoints.Position(point);
+    if (!polygon->Vertices.empty() && SamePoint(polygon->Vertices.back(), position))
         return;
 
-    const TTolmoColour& colour = polygon->Vertices.size() % 2 == 1 ? item.EndColour : item.StartColour;
+    const TTolmoColour& colour = polygon->Vertices.size() % 2 == 1 ? pen.EndColour : pen.StartColour;
     TPolygonVertex vertex;
-    vertex.X = item.Position.X;
-    vertex.Y = item.Position.Y;
-    vertex.Z = item.Position.Z;
+    vertex.X = position.X;
+    vertex.Y = position.Y;
+    vertex.Z = position.Z;
     vertex.R = colour.R;
     vertex.G = colour.G;
     vertex.B = colour.B;

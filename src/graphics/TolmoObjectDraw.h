@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "graphics/Colour.h"
-#include "graphics/TolmoPathCache.h"
+#include "graphics/TolmoPath.h"
 #include "model/TolmoObject.h"
 
 class TTODrawLine;
@@ -29,11 +30,15 @@ public:
 class TTolmoObjectDrawItem : public TTolmoObject
 {
 public:
+    // The program line of the command that drew the item (a polygon: its first point).
+    int32_t SourceLine = 0;
+
     // Issues the item's primitives on the target.
     virtual void Draw(TTolmoDrawTarget& target) = 0;
 };
 
-// A stroke of the pen, coloured from StartColour to EndColour.
+// A stroke of the pen, coloured from StartColour to EndColour. The scene keeps its strokes
+// compactly; a line item is made from them when one is asked for.
 class TTODrawLine : public TTolmoObjectDrawItem
 {
 public:
@@ -86,7 +91,62 @@ public:
     std::string AsText() const override;
 };
 
-// Builds the scene from a newly recorded path item and the one recorded before it (nil for
-// the first): a pen-down item adds a line, a polygon-mode item extends or starts a polygon.
-void AddPathItem(TTolmoObjectList& drawItems, const TTolmoPathCacheItem& item,
-                 const TTolmoPathCacheItem* previous);
+// The scene: line and polygon items in recording order. A line is kept as the index of its end
+// point in the path (it starts at the point before), in runs of consecutive points, so a
+// stroke costs no memory of its own; polygons are objects of their own, as they grow and are
+// triangulated.
+class TTolmoDrawItems
+{
+public:
+    // Marks a run of lines, as opposed to the index of a polygon.
+    static constexpr uint32_t kLines = UINT32_MAX;
+
+    // Items FirstItem onwards up to the next run's: lines ending at FirstPoint, FirstPoint + 1,
+    // ... of the path, or the single polygon Polygon.
+    struct TRun
+    {
+        uint32_t FirstItem = 0;
+        uint32_t FirstPoint = 0;
+        uint32_t Polygon = kLines;
+    };
+
+    explicit TTolmoDrawItems(const TTolmoPath& path);
+    TTolmoDrawItems(const TTolmoDrawItems&) = delete;
+    TTolmoDrawItems& operator=(const TTolmoDrawItems&) = delete;
+
+    int Count() const { return static_cast<int>(ItemCount); }
+    // The item at index: the polygon itself, or for a line a view made from the path, valid
+    // until the next call of Items on this scene.
+    TTolmoObjectDrawItem* Items(int index) const;
+    bool IsLine(int index) const { return RunList[RunIndexOf(index)].Polygon == kLines; }
+    // The line at index (false, untouched, when the item is a polygon).
+    bool LineAt(int index, TTODrawLine& line) const;
+    // The polygon at index, nil for a line.
+    TTODrawPolygon* Polygon(int index) const;
+    int32_t SourceLine(int index) const;
+
+    const std::vector<TRun>& Runs() const { return RunList; }
+    const std::vector<std::unique_ptr<TTODrawPolygon>>& Polygons() const { return PolygonList; }
+    const TTolmoPath& Path() const { return PathPoints; }
+    // Changes whenever the scene is emptied, and differs between scenes: whoever copied items
+    // elsewhere checks it before adding only the new ones. Items are otherwise only appended,
+    // and only the last polygon still grows.
+    uint64_t Generation() const { return SceneGeneration; }
+
+    // Frees every item.
+    void Clear();
+    // Builds the scene from the path's newest point: a pen-down point adds a line from the
+    // point before (the origin for the first), a polygon-mode point extends or starts a polygon.
+    void AddPathItem();
+
+private:
+    size_t RunIndexOf(int index) const;
+    void MakeLine(const TRun& run, int index, TTODrawLine& line) const;
+
+    const TTolmoPath& PathPoints;
+    std::vector<TRun> RunList;
+    std::vector<std::unique_ptr<TTODrawPolygon>> PolygonList;
+    uint32_t ItemCount = 0;
+    uint64_t SceneGeneration = 0;
+    mutable TTODrawLine LineView;
+};

@@ -1,9 +1,9 @@
 #include "graphics/TolmoPathCache.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
-#include "graphics/TolmoObjectDraw.h"
 
 namespace {
 
@@ -107,19 +107,17 @@ void TTolmoPathCache::Reset()
     StartColour = {0.0f, 0.0f, 0.0f};
     EndColour = {0.0f, 0.0f, 0.0f};
     TextureId = 0;
-    // Swapping with an empty deque gives the memory of a long path back, not just its items.
-    std::deque<TTolmoPathCacheItem>().swap(PathItems);
     DrawItems.Clear();
+    PathItems.clear();
     BackgroundColour = {1.0f, 1.0f, 1.0f};
     TurtleVisible = true;
+    SourceLine = 0;
 }
 
 void TTolmoPathCache::AddItem(const TTolmoPathCacheItem& item)
 {
-    // Deque growth keeps references, so the previous item stays valid across push_back.
-    const TTolmoPathCacheItem* previous = PathItems.empty() ? nullptr : &PathItems.back();
-    PathItems.push_back(item);
-    AddPathItem(DrawItems, PathItems.back(), previous);
+    PathItems.Add(item, SourceLine);
+    DrawItems.AddPathItem();
 }
 
 void TTolmoPathCache::Forward(float distance)
@@ -158,7 +156,16 @@ void TTolmoPathCache::Rotate(const TTolmoVector4& axis, float angle)
     // An undefined angle would make every axis undefined until the next reset.
     if (!std::isfinite(angle))
         return;
-    const TTolmoMatrix4 r = RotationMatrix(axis, angle);
+    // Compared bit for bit (a zero's sign too): equal inputs give the very matrix computed anew.
+    if (!HasLastRotation || std::memcmp(&LastAxis, &axis, sizeof axis) != 0
+        || std::memcmp(&LastAngle, &angle, sizeof angle) != 0)
+    {
+        LastRotation = RotationMatrix(axis, angle);
+        LastAxis = axis;
+        LastAngle = angle;
+        HasLastRotation = true;
+    }
+    const TTolmoMatrix4 r = LastRotation;
     Heading = TransformAxis(Heading, r);
     TurnAxis = TransformAxis(TurnAxis, r);
     PitchAxis = TransformAxis(PitchAxis, r);

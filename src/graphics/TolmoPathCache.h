@@ -1,20 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
 #include "graphics/Colour.h"
-#include "model/TolmoObject.h"
-
-// A point or direction in turtle units.
-struct TTolmoVector3
-{
-    float X = 0.0f;
-    float Y = 0.0f;
-    float Z = 0.0f;
-
-    friend bool operator==(const TTolmoVector3&, const TTolmoVector3&) = default;
-};
+#include "graphics/TolmoObjectDraw.h"
+#include "graphics/TolmoPath.h"
 
 // An axis of the turtle; W is always 0.
 struct TTolmoVector4
@@ -39,24 +29,6 @@ struct TTolmoMatrix4
     friend bool operator==(const TTolmoMatrix4&, const TTolmoMatrix4&) = default;
 };
 
-// Pen states of the turtle and of recorded path items.
-enum : uint8_t
-{
-    pkPenDown = 0, // moves draw lines
-    pkPenUp = 1,   // moves draw nothing
-    pkPolygon = 3, // moves add vertices to the polygon being built
-};
-
-// One recorded point of the path: where the turtle stood after a move and the pen it had.
-struct TTolmoPathCacheItem
-{
-    TTolmoVector3 Position;
-    TTolmoColour StartColour;
-    TTolmoColour EndColour;
-    uint8_t PenKind = pkPenDown;
-    int32_t TextureId = 0;
-};
-
 // The turtle: position, orientation, pen, colours, material, background and visibility, with
 // the recorded path and the scene built from it. The commands write the fields directly.
 class TTolmoPathCache
@@ -78,12 +50,14 @@ public:
     TTolmoColour StartColour;
     TTolmoColour EndColour;
     int32_t TextureId = 0;
-    // The recorded path; a deque so that items never move and growth never copies the path.
-    std::deque<TTolmoPathCacheItem> PathItems;
-    // The scene: TTODrawLine and TTODrawPolygon items, owned.
-    TTolmoObjectList DrawItems;
+    // The recorded path.
+    TTolmoPath PathItems;
+    // The scene built from the path.
+    TTolmoDrawItems DrawItems{PathItems};
     TTolmoColour BackgroundColour;
     bool TurtleVisible = true;
+    // The program line of the command now moving the turtle; recorded with every point.
+    int32_t SourceLine = 0;
 
     // Every field back to its starting value; frees the path and the scene.
     void Reset();
@@ -98,4 +72,11 @@ public:
 
 private:
     void Rotate(const TTolmoVector4& axis, float angle);
+
+    // The last rotation made: a loop turning by one angle about an axis that the turn leaves
+    // as it is reuses it instead of computing sines and a matrix again, to the same bits.
+    TTolmoVector4 LastAxis{0.0f, 0.0f, 0.0f, 0.0f};
+    float LastAngle = 0.0f;
+    TTolmoMatrix4 LastRotation;
+    bool HasLastRotation = false;
 };

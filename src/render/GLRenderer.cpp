@@ -23,39 +23,27 @@ constexpr double kFarPlane = 500.0;
 constexpr float kAxisLength = 30.0f;
 constexpr float kAxisGrey = 0.8f;
 constexpr int kMaxTextureSide = 65535;
-// Lines drawn per glDrawArrays call: large enough to amortise the call, small enough to stay in cache.
-constexpr size_t kLineBatchVertices = 1 << 15;
-constexpr size_t kFloatsPerLineVertex = 6;
 
-// Issues the draw items' primitives from vertex arrays: strokes are gathered and drawn in
-// batches, so a scene of a million lines costs a handful of GL calls.
-class TArrayDrawTarget : public TTolmoDrawTarget
+// Draws polygons from client-side arrays of their triangles; strokes come from the scene's
+// buffers, so a line reaching this target is drawn on its own.
+class TPolygonDrawTarget : public TTolmoDrawTarget
 {
 public:
-    TArrayDrawTarget(std::vector<float>& lines, std::vector<float>& texCoords)
-        : Lines(lines), TexCoords(texCoords)
-    {
-        Lines.clear();
-    }
-
-    ~TArrayDrawTarget() override { FlushLines(); }
+    explicit TPolygonDrawTarget(std::vector<float>& texCoords) : TexCoords(texCoords) {}
 
     void DrawLine(const TTODrawLine& line) override
     {
-        const float vertices[2 * kFloatsPerLineVertex] = {
-            line.StartPoint.X, line.StartPoint.Y, line.StartPoint.Z,
-            line.StartColour.R, line.StartColour.G, line.StartColour.B,
-            line.EndPoint.X, line.EndPoint.Y, line.EndPoint.Z,
-            line.EndColour.R, line.EndColour.G, line.EndColour.B};
-        Lines.insert(Lines.end(), std::begin(vertices), std::end(vertices));
-        if (Lines.size() >= kLineBatchVertices * kFloatsPerLineVertex)
-            FlushLines();
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_LINES);
+        glColor3f(line.StartColour.R, line.StartColour.G, line.StartColour.B);
+        glVertex3f(line.StartPoint.X, line.StartPoint.Y, line.StartPoint.Z);
+        glColor3f(line.EndColour.R, line.EndColour.G, line.EndColour.B);
+        glVertex3f(line.EndPoint.X, line.EndPoint.Y, line.EndPoint.Z);
+        glEnd();
     }
 
     void DrawPolygon(const TTODrawPolygon& polygon) override
     {
-        // Strokes recorded before the polygon are drawn before it, as the scene's order says.
-        FlushLines();
         const auto& triangles = polygon.Triangles;
         if (triangles.empty())
             return;
@@ -95,82 +83,9 @@ public:
             glDisable(GL_TEXTURE_2D);
     }
 
-    void FlushLines()
-    {
-        if (Lines.empty())
-            return;
-        glDisable(GL_TEXTURE_2D);
-        constexpr GLsizei stride = kFloatsPerLineVertex * sizeof(float);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, stride, Lines.data());
-        glColorPointer(3, GL_FLOAT, stride, Lines.data() + 3);
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(Lines.size() / kFloatsPerLineVertex));
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        Lines.clear();
-    }
-
 private:
-    std::vector<float>& Lines;
     std::vector<float>& TexCoords;
 };
-
-// The same primitives one by one, for a frame in which client-side arrays cannot be used.
-class TImmediateDrawTarget : public TTolmoDrawTarget
-{
-public:
-    void DrawLine(const TTODrawLine& line) override
-    {
-        glDisable(GL_TEXTURE_2D);
-        glBegin(GL_LINES);
-        glColor3f(line.StartColour.R, line.StartColour.G, line.StartColour.B);
-        glVertex3f(line.StartPoint.X, line.StartPoint.Y, line.StartPoint.Z);
-        glColor3f(line.EndColour.R, line.EndColour.G, line.EndColour.B);
-        glVertex3f(line.EndPoint.X, line.EndPoint.Y, line.EndPoint.Z);
-        glEnd();
-    }
-
-    void DrawPolygon(const TTODrawPolygon& polygon) override
-    {
-        const bool textured = polygon.TextureId != 0;
-        glBindTexture(GL_TEXTURE_2D, polygon.TextureId);
-        if (textured)
-            glEnable(GL_TEXTURE_2D);
-        else
-            glDisable(GL_TEXTURE_2D);
-        glBegin(GL_TRIANGLES);
-        for (const TPolygonVertex& v : polygon.Triangles)
-        {
-            if (textured)
-            {
-                glColor3f(1.0f, 1.0f, 1.0f);
-                glTexCoord3f(v.U, v.V + v.W, 0.0f);
-            }
-            else
-            {
-                glColor3f(v.R, v.G, v.B);
-            }
-            glVertex3f(v.X, v.Y, v.Z);
-        }
-        glEnd();
-        if (textured)
-            glDisable(GL_TEXTURE_2D);
-    }
-};
-
-// Client-side arrays would be read as offsets into a vertex buffer that a host left bound;
-// a context without buffer objects knows no such binding.
-bool ClientArraysUsable()
-{
-    while (glGetError() != GL_NO_ERROR)
-    {
-    }
-    GLint buffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
-    const bool known = glGetError() == GL_NO_ERROR;
-    return !known || buffer == 0;
-}
 
 bool ValidPicture(int width, int height, uint32_t format, const uint8_t* pixels)
 {
@@ -340,23 +255,9 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
         glRotated(view.CameraAngleX, 1.0, 0.0, 0.0);
         glRotated(view.CameraAngleY, 0.0, 1.0, 0.0);
     }
-    const auto drawItems = [&cache](TTolmoDrawTarget& target) {
-        const TTolmoObjectList& items = cache.DrawItems;
-        const int count = items.Count();
-        for (int i = 0; i < count; ++i)
-            if (auto* item = dynamic_cast<TTolmoObjectDrawItem*>(items.Items(i)))
-                item->Draw(target);
-    };
-    if (ClientArraysUsable())
-    {
-        TArrayDrawTarget target(LineBatch, TexCoordScratch);
-        drawItems(target);
-    }
-    else
-    {
-        TImmediateDrawTarget target;
-        drawItems(target);
-    }
+    Scene.Update(cache.DrawItems);
+    TPolygonDrawTarget polygons(TexCoordScratch);
+    Scene.Draw(cache.DrawItems, polygons);
     if (cache.TurtleVisible)
         DrawTurtle(cache);
     if (view.Axes)
@@ -478,6 +379,7 @@ uint32_t TTolmoRenderer::ModelTexture(const std::shared_ptr<const TTextureImage>
 
 void TTolmoRenderer::ReleaseGL()
 {
+    Scene.Release();
     for (auto& [key, texture] : ModelTextures)
         DeleteTexture(texture.Id);
     ModelTextures.clear();

@@ -10,6 +10,7 @@
 
 #include "graphics/ImageExport.h"
 #include "graphics/TextureImage.h"
+#include "render/SceneBuffers.h"
 
 class T3DModel;
 class TTextureList;
@@ -60,8 +61,10 @@ public:
     void DrawModel(const T3DModel& model);
     // The bound framebuffer's pixels of the given size.
     std::optional<TRgbImage> CaptureImage(int width, int height) const;
-    // Frees the model textures made in the current context.
+    // Frees the model textures and the scene's buffers made in the current context.
     void ReleaseGL();
+    // What this context holds of the scene so far.
+    const TSceneBuffers& SceneBuffers() const { return Scene; }
 
 private:
     uint32_t ModelTexture(const std::shared_ptr<const TTextureImage>& image);
@@ -72,8 +75,8 @@ private:
         uint32_t Id = 0;
     };
     std::map<const TTextureImage*, TModelTexture> ModelTextures;
-    // Interleaved x, y, z, r, g, b of the lines waiting to be drawn, reused between frames.
-    std::vector<float> LineBatch;
+    // The strokes sent to this renderer's context so far.
+    TSceneBuffers Scene;
     std::vector<float> TexCoordScratch;
 };
 

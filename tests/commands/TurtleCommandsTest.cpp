@@ -434,3 +434,25 @@ TEST_F(MaterialCommand, DamagedPicturesAreReportedAndKeepTheMaterial)
     EXPECT_EQ(Host.Turtle.TextureId, 8);
     EXPECT_EQ(Loads.size(), 4u);
 }
+
+namespace {
+
+// Every stroke and polygon remembers the program line of the command that drew it, also from
+// inside a procedure and a loop; the text forms stay as they were.
+TEST(TurtleCommands, DrawItemsRememberTheLineOfTheCommandThatDrewThem)
+{
+    TCommandRun run;
+    run.Run({"OTO BOK", "  NP 10", "  PW 90", "JUZ", "POWTORZ 2 [BOK]", "WK", "NP 10", "PW 90", "NP 10",
+             "WKG", "POD NP 10 OPU", "NP 10"});
+    ASSERT_EQ(run.Error(), "");
+    const TTolmoDrawItems& items = run.Host.Turtle.DrawItems;
+    const std::vector<int32_t> expected = {2, 2, 7, 10, 12};
+    ASSERT_EQ(items.Count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < items.Count(); ++i)
+        EXPECT_EQ(items.SourceLine(i), expected[i]) << i;
+    EXPECT_NE(items.Polygon(2), nullptr);
+    EXPECT_EQ(items.Items(0)->AsText(), "Line [0, 0, 0][0, 0, 0] [0, 10, 0][0, 0, 0]");
+    EXPECT_EQ(items.Items(4)->AsText(), "Line [-10, 0, 0][0, 0, 0] [-20, 0, 0][0, 0, 0]");
+}
+
+} // namespace

@@ -12,6 +12,20 @@
 
 namespace {
 
+// A path and the scene built from it, fed point by point as the path cache feeds them.
+struct TScene
+{
+    TTolmoPath Path;
+    TTolmoDrawItems Items{Path};
+
+    void Add(const TTolmoPathCacheItem& item, int32_t sourceLine = 0)
+    {
+        Path.Add(item, sourceLine);
+        Items.AddPathItem();
+    }
+};
+
+
 const TTolmoColour kRed{1, 0, 0};
 const TTolmoColour kBlue{0, 0, 1};
 
@@ -242,7 +256,8 @@ TEST(Tessellate, DegenerateOutlinesGiveNoTriangles)
 
 TEST(Tessellate, RunsOnlyAfterTheOutlineChanged)
 {
-    TTolmoObjectList items;
+    TScene scene;
+    TTolmoDrawItems& items = scene.Items;
     const auto add = [&](float x, float y, int32_t texture = 0) {
         TTolmoPathCacheItem item;
         item.Position = {x, y, 0};
@@ -250,7 +265,7 @@ TEST(Tessellate, RunsOnlyAfterTheOutlineChanged)
         item.StartColour = kRed;
         item.EndColour = kBlue;
         item.TextureId = texture;
-        AddPathItem(items, item, nullptr);
+        scene.Add(item);
     };
     add(0, 0);
     add(2, 0);

@@ -11,6 +11,20 @@
 
 namespace {
 
+// A path and the scene built from it, fed point by point as the path cache feeds them.
+struct TScene
+{
+    TTolmoPath Path;
+    TTolmoDrawItems Items{Path};
+
+    void Add(const TTolmoPathCacheItem& item, int32_t sourceLine = 0)
+    {
+        Path.Add(item, sourceLine);
+        Items.AddPathItem();
+    }
+};
+
+
 const TTolmoColour kRed{1, 0, 0};
 const TTolmoColour kBlue{0, 0, 1};
 
@@ -32,7 +46,7 @@ std::string Number(float v)
 }
 
 // "L x,y,z>x,y,z" for a line, "P n" for a polygon of n vertices.
-std::string Describe(const TTolmoObjectList& items)
+std::string Describe(const TTolmoDrawItems& items)
 {
     std::string text;
     for (int i = 0; i < items.Count(); ++i)
@@ -86,13 +100,10 @@ TEST(DrawItemsBuild, PathItemsBecomeLinesAndPolygons)
     };
     for (const TBuildCase& c : cases)
     {
-        TTolmoObjectList items;
-        const TTolmoPathCacheItem* previous = nullptr;
+        TScene scene;
+    TTolmoDrawItems& items = scene.Items;
         for (const TTolmoPathCacheItem& item : c.path)
-        {
-            AddPathItem(items, item, previous);
-            previous = &item;
-        }
+            scene.Add(item);
         EXPECT_EQ(Describe(items), c.expected) << c.name;
     }
 }
@@ -116,13 +127,14 @@ TEST(DrawItemsBuild, GotowyClosesThePolygonThroughThePathCache)
 
 TEST(DrawItemsBuild, LineTakesPositionsAndColoursOfThePath)
 {
-    TTolmoObjectList items;
+    TScene scene;
+    TTolmoDrawItems& items = scene.Items;
     TTolmoPathCacheItem first = Item(pkPenUp, 1.5f, -2, 3);
     TTolmoPathCacheItem second = Item(pkPenDown, 4, 5, -6);
     second.StartColour = {0.25f, 0.5f, 0.75f};
     second.EndColour = {1, 1, 0};
-    AddPathItem(items, first, nullptr);
-    AddPathItem(items, second, &first);
+    scene.Add(first);
+    scene.Add(second);
     ASSERT_EQ(items.Count(), 1);
     const auto* line = dynamic_cast<const TTODrawLine*>(items.Items(0));
     ASSERT_NE(line, nullptr);
@@ -143,11 +155,12 @@ TEST(DrawItemsBuild, DuplicateTestUsesOneBillionth)
     const TCase cases[] = {{1e-10f, 1}, {0.0f, 1}, {-5e-10f, 1}, {1.2e-9f, 2}, {-1e-9f, 2}, {1e-8f, 2}, {1.0f, 2}};
     for (const TCase& c : cases)
     {
-        TTolmoObjectList items;
+        TScene scene;
+    TTolmoDrawItems& items = scene.Items;
         const TTolmoPathCacheItem a = Item(pkPolygon, 1e-10f, 0, 0);
         const TTolmoPathCacheItem b = Item(pkPolygon, c.x, 0, 0);
-        AddPathItem(items, a, nullptr);
-        AddPathItem(items, b, &a);
+        scene.Add(a);
+        scene.Add(b);
         const auto* polygon = dynamic_cast<const TTODrawPolygon*>(items.Items(0));
         ASSERT_NE(polygon, nullptr);
         EXPECT_EQ(polygon->Vertices.size(), c.vertices) << c.x;
@@ -156,14 +169,15 @@ TEST(DrawItemsBuild, DuplicateTestUsesOneBillionth)
 
 TEST(DrawItemsBuild, VertexColoursAlternateAndTheTextureFollowsEveryPoint)
 {
-    TTolmoObjectList items;
+    TScene scene;
+    TTolmoDrawItems& items = scene.Items;
     const std::vector<TTolmoPathCacheItem> path = {
         Item(pkPolygon, 0, 0, 0, 3), Item(pkPolygon, 1, 0, 0, 3),
         Item(pkPolygon, 1, 0, 0, 5), // repeated point: no vertex, but the texture changes
         Item(pkPolygon, 1, 1, 0, 5), Item(pkPolygon, 0, 1, 0, 5),
     };
     for (const auto& item : path)
-        AddPathItem(items, item, nullptr);
+        scene.Add(item);
     ASSERT_EQ(items.Count(), 1);
     const auto* polygon = dynamic_cast<const TTODrawPolygon*>(items.Items(0));
     ASSERT_NE(polygon, nullptr);
@@ -182,12 +196,12 @@ TEST(DrawItemsBuild, VertexColoursAlternateAndTheTextureFollowsEveryPoint)
 
     // A repeated point with a new texture only changes the texture.
     TTolmoPathCacheItem last = Item(pkPolygon, 0, 1, 0, 0);
-    AddPathItem(items, last, nullptr);
+    scene.Add(last);
     EXPECT_EQ(polygon->TextureId, 0u);
     EXPECT_EQ(polygon->Vertices.size(), 4u);
 
     // Texture ids are unsigned in the polygon.
-    AddPathItem(items, Item(pkPolygon, 0, 1, 0, -1), nullptr);
+    scene.Add(Item(pkPolygon, 0, 1, 0, -1));
     EXPECT_EQ(polygon->TextureId, 0xFFFFFFFFu);
 }
 

@@ -67,7 +67,7 @@ void ExpectResetState(const TTolmoPathCache& cache)
     EXPECT_EQ(cache.TextureId, 0);
     EXPECT_TRUE(cache.PathItems.empty());
     EXPECT_EQ(cache.DrawItems.Count(), 0);
-    EXPECT_EQ(cache.DrawItems.References, 0);
+    EXPECT_TRUE(cache.DrawItems.Polygons().empty());
     EXPECT_EQ(cache.BackgroundColour, (TTolmoColour{1, 1, 1}));
     EXPECT_TRUE(cache.TurtleVisible);
 }
@@ -290,6 +290,36 @@ TEST(PathCacheRecording, UndefinedMovesAndTurnsLeaveTheTurtleWhereItIs)
     far.Forward(3e38f);
     EXPECT_EQ(far.Position, (TTolmoVector3{0, 3e38f, 0}));
     EXPECT_EQ(far.PathItems.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Repeated turns reuse their rotation; a turn by the same angle about another axis, or by
+// another angle, must not. A turn by 0 in between forces every rotation to be made anew.
+TEST(PathCacheTurns, ReusedRotationsGiveWhatFreshOnesGive)
+{
+    TTolmoPathCache reused;
+    TTolmoPathCache fresh;
+    const float angles[] = {30, 30, 30, 45, 45, 30};
+    for (int round = 0; round < 3; ++round)
+        for (const float angle : angles)
+        {
+            reused.Turn(angle);
+            reused.Pitch(angle);
+            reused.Forward(1);
+            fresh.Turn(angle);
+            fresh.Turn(0);
+            fresh.Pitch(angle);
+            fresh.Turn(0);
+            fresh.Forward(1);
+        }
+    EXPECT_EQ(reused.Heading, fresh.Heading);
+    EXPECT_EQ(reused.TurnAxis, fresh.TurnAxis);
+    EXPECT_EQ(reused.PitchAxis, fresh.PitchAxis);
+    EXPECT_EQ(reused.Position, fresh.Position);
+    EXPECT_EQ(reused.Orientation, fresh.Orientation);
 }
 
 } // namespace

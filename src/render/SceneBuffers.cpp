@@ -1,0 +1,246 @@
+#include "render/SceneBuffers.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "graphics/TolmoObjectDraw.h"
+#include "graphics/TolmoPath.h"
+
+namespace {
+
+// x, y, z, r, g, b of a stroke's end.
+constexpr size_t kFloatsPerVertex = 6;
+constexpr GLsizei kVertexBytes = kFloatsPerVertex * sizeof(float);
+// Vertices per buffer object: 1.5 MB each, even, so that no stroke is split between two.
+constexpr size_t kChunkVertices = 1 << 16;
+// Strokes gathered before they are sent, so that a long first frame needs little extra memory.
+constexpr size_t kStagingVertices = 1 << 15;
+
+// Buffer objects are core from OpenGL 1.5 on.
+bool HasBufferObjects()
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 1 || (major == 1 && minor >= 5);
+}
+
+void ClearErrors()
+{
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+}
+
+} // namespace
+
+void TSceneBuffers::Release()
+{
+    if (!Chunks.empty())
+        glDeleteBuffers(static_cast<GLsizei>(Chunks.size()), Chunks.data());
+    Chunks.clear();
+    std::vector<float>().swap(ClientVertices);
+    std::vector<float>().swap(Staging);
+    Steps.clear();
+    Vertices = 0;
+    ItemsDone = 0;
+    Generation = 0;
+}
+
+void TSceneBuffers::Restart(uint64_t generation)
+{
+    Release();
+    Generation = generation;
+}
+
+bool TSceneBuffers::Append(const float* vertices, size_t count)
+{
+    if (Mode == TMode::ClientArrays)
+    {
+        try
+        {
+            ClientVertices.insert(ClientVertices.end(), vertices, vertices + count * kFloatsPerVertex);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        return true;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previous);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < count)
+    {
+        const size_t at = (Vertices + done) % kChunkVertices;
+        if (at == 0 && (Vertices + done) / kChunkVertices == Chunks.size())
+        {
+            GLuint chunk = 0;
+            ClearErrors();
+            glGenBuffers(1, &chunk);
+            glBindBuffer(GL_ARRAY_BUFFER, chunk);
+            glBufferData(GL_ARRAY_BUFFER, kChunkVertices * kVertexBytes, nullptr, GL_STATIC_DRAW);
+            if (chunk == 0 || glGetError() != GL_NO_ERROR)
+            {
+                if (chunk != 0)
+                    glDeleteBuffers(1, &chunk);
+                ok = false;
+                break;
+            }
+            Chunks.push_back(chunk);
+        }
+        const size_t n = std::min(count - done, kChunkVertices - at);
+        glBindBuffer(GL_ARRAY_BUFFER, Chunks[(Vertices + done) / kChunkVertices]);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * kVertexBytes),
+                        static_cast<GLsizeiptr>(n * kVertexBytes), vertices + done * kFloatsPerVertex);
+        done += n;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previous));
+    return ok;
+}
+
+void TSceneBuffers::AddLineVertices(uint32_t count)
+{
+    if (!Steps.empty() && Steps.back().Polygon == UINT32_MAX)
+        Steps.back().VertexCount += count;
+    else
+        Steps.push_back({static_cast<uint32_t>(Vertices), count, UINT32_MAX});
+    Vertices += count;
+}
+
+void TSceneBuffers::Update(const TTolmoDrawItems& items)
+{
+    if (Mode == TMode::Undecided)
+    {
+        DriverHasBufferObjects = HasBufferObjects();
+        Mode = DriverHasBufferObjects && AllowBufferObjects ? TMode::BufferObjects : TMode::ClientArrays;
+    }
+    if (items.Generation() != Generation || static_cast<uint32_t>(items.Count()) < ItemsDone)
+        Restart(items.Generation());
+
+    const auto count = static_cast<uint32_t>(items.Count());
+    const auto& runs = items.Runs();
+    const TTolmoPath& path = items.Path();
+    const auto& penRuns = path.PenRunList();
+    if (ItemsDone >= count)
+        return;
+    auto run = std::upper_bound(runs.begin(), runs.end(), ItemsDone,
+                                [](uint32_t i, const TTolmoDrawItems::TRun& r) { return i < r.FirstItem; })
+               - 1;
+    for (; run != runs.end() && ItemsDone < count; ++run)
+    {
+        const uint32_t runEnd = (run + 1 != runs.end()) ? (run + 1)->FirstItem : count;
+        if (run->Polygon != TTolmoDrawItems::kLines)
+        {
+            Steps.push_back({0, 0, run->Polygon});
+            ItemsDone = runEnd;
+            continue;
+        }
+        uint32_t point = run->FirstPoint + (ItemsDone - run->FirstItem);
+        const uint32_t lastPoint = run->FirstPoint + (runEnd - run->FirstItem);
+        size_t pen = path.PenRunIndex(point);
+        while (point < lastPoint)
+        {
+            Staging.clear();
+            const uint32_t batchEnd = std::min<uint32_t>(lastPoint, point + kStagingVertices / 2);
+            try
+            {
+                Staging.reserve(static_cast<size_t>(batchEnd - point) * 2 * kFloatsPerVertex);
+            }
+            catch (const std::bad_alloc&)
+            {
+                return; // the strokes not sent are tried again at the next frame
+            }
+            const uint32_t firstInBatch = point;
+            for (; point < batchEnd; ++point)
+            {
+                while (pen + 1 < penRuns.size() && penRuns[pen + 1].FirstPoint <= point)
+                    ++pen;
+                const TTolmoPenState& colours = penRuns[pen].Pen;
+                const TTolmoVector3 start = point > 0 ? path.Position(point - 1) : TTolmoVector3{};
+                const TTolmoVector3& end = path.Position(point);
+                const float vertices[2 * kFloatsPerVertex] = {
+                    start.X, start.Y, start.Z,
+                    colours.StartColour.R, colours.StartColour.G, colours.StartColour.B,
+                    end.X, end.Y, end.Z,
+                    colours.EndColour.R, colours.EndColour.G, colours.EndColour.B};
+                Staging.insert(Staging.end(), std::begin(vertices), std::end(vertices));
+            }
+            const size_t vertexCount = Staging.size() / kFloatsPerVertex;
+            if (!Append(Staging.data(), vertexCount))
+            {
+                if (Mode != TMode::BufferObjects)
+                    return;
+                // The driver refused more buffer memory: keep the scene in client memory instead.
+                Mode = TMode::ClientArrays;
+                Restart(Generation);
+                Update(items);
+                return;
+            }
+            AddLineVertices(static_cast<uint32_t>(vertexCount));
+            ItemsDone += batchEnd - firstInBatch;
+        }
+    }
+}
+
+void TSceneBuffers::Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons)
+{
+    const bool buffers = Mode == TMode::BufferObjects;
+    GLint hostBuffer = 0;
+    if (DriverHasBufferObjects)
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostBuffer);
+    // Client-side arrays would be read as offsets into a buffer that the host left bound.
+    if (hostBuffer != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    const auto& polygonList = items.Polygons();
+    for (const TStep& step : Steps)
+    {
+        if (step.Polygon != UINT32_MAX)
+        {
+            if (step.Polygon < polygonList.size())
+                polygonList[step.Polygon]->Draw(polygons);
+            continue;
+        }
+        glDisable(GL_TEXTURE_2D);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        size_t first = step.FirstVertex;
+        const size_t end = first + step.VertexCount;
+        while (first < end)
+        {
+            const size_t chunk = first / kChunkVertices;
+            const size_t at = first % kChunkVertices;
+            const size_t n = buffers ? std::min(end - first, kChunkVertices - at) : end - first;
+            if (buffers)
+            {
+                glBindBuffer(GL_ARRAY_BUFFER, Chunks[chunk]);
+                glVertexPointer(3, GL_FLOAT, kVertexBytes, nullptr);
+                glColorPointer(3, GL_FLOAT, kVertexBytes, reinterpret_cast<const void*>(3 * sizeof(float)));
+                glDrawArrays(GL_LINES, static_cast<GLint>(at), static_cast<GLsizei>(n));
+            }
+            else
+            {
+                const float* base = ClientVertices.data() + first * kFloatsPerVertex;
+                glVertexPointer(3, GL_FLOAT, kVertexBytes, base);
+                glColorPointer(3, GL_FLOAT, kVertexBytes, base + 3);
+                glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(n));
+            }
+            first += n;
+        }
+        if (buffers)
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    if (hostBuffer != 0 || buffers)
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostBuffer));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TTolmoDrawItems;
+class TTolmoDrawTarget;
+
+// The scene's strokes as one renderer's context holds them: vertex buffer objects where the
+// driver has them, a client-side array otherwise. They grow with the scene, so a frame sends
+// only the strokes added since the last one; emptying the scene (CZYŚĆ) or another scene
+// starts them afresh. Polygons are drawn from their own arrays, in their place in the order.
+// Every call needs the owning context current.
+class TSceneBuffers
+{
+public:
+    // allowBufferObjects false keeps the strokes in client memory even where the driver has
+    // buffer objects, as on a driver without them.
+    explicit TSceneBuffers(bool allowBufferObjects = true) : AllowBufferObjects(allowBufferObjects) {}
+    TSceneBuffers(const TSceneBuffers&) = delete;
+    TSceneBuffers& operator=(const TSceneBuffers&) = delete;
+
+    // Sends the strokes the buffers do not hold yet.
+    void Update(const TTolmoDrawItems& items);
+    // Draws the scene as last updated: strokes from the buffers, polygons through the target,
+    // in recording order. Leaves the host's array buffer bound as it found it.
+    void Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons);
+    // Frees the buffer objects; the next Update starts afresh.
+    void Release();
+
+    // What the buffers hold, for tests: stroke vertices sent, and whether they are on the GPU.
+    size_t VertexCount() const { return Vertices; }
+    bool UsesBufferObjects() const { return Mode == TMode::BufferObjects; }
+
+private:
+    enum class TMode
+    {
+        Undecided,
+        BufferObjects,
+        ClientArrays,
+    };
+
+    // A stretch of stroke vertices, or one polygon of the scene.
+    struct TStep
+    {
+        uint32_t FirstVertex = 0;
+        uint32_t VertexCount = 0;
+        uint32_t Polygon = UINT32_MAX;
+    };
+
+    void Restart(uint64_t generation);
+    bool Append(const float* vertices, size_t count);
+    void AddLineVertices(uint32_t count);
+
+    bool AllowBufferObjects = true;
+    TMode Mode = TMode::Undecided;
+    bool DriverHasBufferObjects = false;
+    uint64_t Generation = 0;
+    uint32_t ItemsDone = 0;
+    std::vector<TStep> Steps;
+    size_t Vertices = 0;
+    // One buffer object per fixed number of vertices: growing never copies what was sent.
+    std::vector<uint32_t> Chunks;
+    std::vector<float> ClientVertices;
+    std::vector<float> Staging;
+};
