@@ -638,18 +638,22 @@ void TFormCode::OnTick()
     if (!executor)
         return;
     ++FBusy;
+    FInTick = true;
     if (DrawingSpeed() <= dsFast)
     {
         // The quick speeds run for a time budget instead of a fixed number of steps.
         const double deadline = Now() + TickBudgetMs;
         do
             executor->Tick();
-        while (executor->State() == esRunning && FTickTimer->isActive() && Now() < deadline);
+        while (executor->State() == esRunning && FTickWanted && Now() < deadline);
     }
     else
     {
         executor->Tick();
     }
+    FInTick = false;
+    if (!FTickWanted)
+        FTickTimer->stop();
     --FBusy;
 }
 
@@ -1077,20 +1081,32 @@ TTolmoExecutor* TFormCode::WaitExecutor()
 
 void TFormCode::SetTickEnabled(bool enabled)
 {
-    if (enabled)
-    {
-        if (!FTickTimer->isActive())
-            FTickTimer->start();
-    }
-    else
-    {
+    // The executor switches its tick off and on around every tick; the timer itself is only
+    // stopped once a tick ends with nothing left to run, so it is not re-armed thousands of times.
+    FTickWanted = enabled;
+    if (enabled && !FTickTimer->isActive())
+        FTickTimer->start();
+    else if (!enabled && !FInTick)
         FTickTimer->stop();
-    }
 }
 
 void TFormCode::ProcessEvents()
 {
+    TTolmoExecutor* executor = Executor();
+    const double now = Now();
+    if (executor && executor->WaitUntil > now)
+    {
+        // CZEKAJ: the window answers while the time passes, without spinning the processor.
+        QCoreApplication::processEvents();
+        QThread::msleep(static_cast<unsigned long>(std::clamp(executor->WaitUntil - Now(), 0.0, 5.0)));
+        FLastYieldAt = Now();
+        return;
+    }
+    // The event loop is reached between ticks anyway; yields closer together than this only cost.
+    if (now - FLastYieldAt < MinYieldGapMs)
+        return;
     QCoreApplication::processEvents();
+    FLastYieldAt = Now();
 }
 
 double TFormCode::Now()

@@ -49,6 +49,8 @@ public:
     static constexpr int TickBudgetMs = 8;
     // The quick drawing speeds skip a frame asked for sooner than this after the last one.
     static constexpr int MinFrameGapMs = 40;
+    // Yields of a running program closer together than this let no events through.
+    static constexpr int MinYieldGapMs = 4;
 
     explicit TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent = nullptr);
     ~TFormCode() override;
@@ -216,6 +218,9 @@ private:
     // Set while the editor is filled by the program, not by the pupil.
     bool FLoadingText = false;
     int FBusy = 0;
+    bool FInTick = false;
+    bool FTickWanted = false;
+    double FLastYieldAt = -1e9;
     double FLastFrameAt = -1e9;
     std::string FOutputLine;
 };
