@@ -229,3 +229,36 @@ TEST_F(RecoveryTest, TypingWritesACopyOnceItPausesAndClosingWithoutSavingRemoves
     Window->CloseFile(code->File());
     EXPECT_TRUE(WaitFor([&] { return CopiesIn(CopyFolder).isEmpty(); }));
 }
+
+TEST_F(RecoveryTest, AProjectsFileComesBackInItsProjectAndASecondCopyOfItAsANewFile)
+{
+    const QString project = PathIn(QStringLiteral("lekcja.tproj"));
+    const QString program = PathIn(QStringLiteral("a.tgo"));
+    ASSERT_TRUE(WriteUtf8File(project, "[Project]\r\nName=lekcja\r\n\r\n[Files]\r\nCount=1\r\nFile1=a.tgo\r\n"));
+    ASSERT_TRUE(WriteUtf8File(program, "NAPRZÓD 1\r\n"));
+    // Two environments ended while both had the file open with different edits.
+    TRecoveryFolder ended = EndedOwnersFolder(CopyFolder);
+    LeaveCopy(ended, {program.toStdString(), false, project.toStdString(), u"NAPRZÓD 2"});
+    LeaveCopy(ended, {program.toStdString(), false, project.toStdString(), u"NAPRZÓD 3"});
+
+    auto first = AnswerNextDialog(QStringLiteral("&Tak"));
+    auto second = AnswerNextDialog(QStringLiteral("&Tak"));
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return first->Seen && second->Seen; }));
+    ASSERT_EQ(Window->Projects().Projects->Count(), 2);
+    TtolmoProject* lesson = Window->Projects().Projects->Items(1);
+    EXPECT_EQ(lesson->FileName, project.toStdString());
+    ASSERT_EQ(lesson->Files->Count(), 1);
+    TtolmoFile* inProject = lesson->Files->Items(0);
+    ASSERT_NE(inProject->CodeWindow, nullptr);
+    EXPECT_EQ(QString::fromStdU16String(inProject->CodeWindow->EditorText()), QStringLiteral("NAPRZÓD 2"));
+    EXPECT_TRUE(inProject->Modified);
+
+    TtolmoProject* loose = Window->Projects().LooseFiles;
+    ASSERT_EQ(loose->Files->Count(), 1);
+    TtolmoFile* extra = loose->Files->Items(0);
+    EXPECT_TRUE(extra->Untitled);
+    ASSERT_NE(extra->CodeWindow, nullptr);
+    EXPECT_EQ(QString::fromStdU16String(extra->CodeWindow->EditorText()), QStringLiteral("NAPRZÓD 3"));
+    EXPECT_EQ(CopiesIn(CopyFolder).size(), 2) << "both stay kept until saved";
+}
