@@ -12,6 +12,7 @@
 #include "recovery/RecoveryFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -261,4 +262,23 @@ TEST_F(RecoveryTest, AProjectsFileComesBackInItsProjectAndASecondCopyOfItAsANewF
     ASSERT_NE(extra->CodeWindow, nullptr);
     EXPECT_EQ(QString::fromStdU16String(extra->CodeWindow->EditorText()), QStringLiteral("NAPRZÓD 3"));
     EXPECT_EQ(CopiesIn(CopyFolder).size(), 2) << "both stay kept until saved";
+}
+
+TEST_F(RecoveryTest, ACopyThatCannotBeWrittenIsReportedWithoutStoppingTheTyping)
+{
+    // A file stands where the folder of copies should be.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(CopyFolder).path()));
+    ASSERT_TRUE(WriteUtf8File(CopyFolder, "nie folder"));
+    Start();
+    Window->Recovery()->DelayMs = 50;
+    Window->acNewFile->trigger();
+    QApplication::setActiveWindow(Window.get());
+    TFormCode* code = Window->ActiveCodeWindow();
+    ASSERT_NE(code, nullptr);
+    code->edCode->setFocus();
+    Type(code->edCode, QStringLiteral("NAPRZÓD 7"));
+    EXPECT_TRUE(WaitFor([&] { return Window->ShortInfoText().startsWith(QStringLiteral("Kopia niezapisanych zmian nie powstała.")); }))
+        << Window->ShortInfoText().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(code->edCode->text(), QStringLiteral("NAPRZÓD 7"));
 }

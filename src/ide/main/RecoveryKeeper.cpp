@@ -132,7 +132,7 @@ void TRecoveryKeeper::WriteCopy(QObject* key)
     }
     // A note, not a dialog: the pupil keeps typing, and the next pause tries again.
     if (!FWriteFailed)
-        FMain.ShowShortInfo(QStringLiteral("Nie można zapisać kopii niezapisanych zmian: ") + Utf8(error), 10000);
+        FMain.ShowShortInfo(QStringLiteral("Kopia niezapisanych zmian nie powstała. ") + Utf8(error), 10000);
     FWriteFailed = true;
 }
 
