@@ -1,6 +1,7 @@
 // One QApplication for every IDE test: widgets need it, and Qt allows only one per process.
 #include <QApplication>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -13,6 +14,12 @@ int main(int argc, char** argv)
     format.setDepthBufferSize(24);
     format.setSamples(0);
     QSurfaceFormat::setDefaultFormat(format);
+    // The environment keeps copies of unsaved texts in the user's data folder and offers those
+    // it finds at start: tests use a folder of their own, so a copy left by an interrupted run
+    // never asks a question nobody answers. A child process is handed its parent's folder.
+    QTemporaryDir dataHome;
+    const QByteArray givenHome = qgetenv("TOLMO_TEST_DATA_HOME");
+    qputenv("XDG_DATA_HOME", givenHome.isEmpty() ? dataHome.path().toLocal8Bit() : givenHome);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

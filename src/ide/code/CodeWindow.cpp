@@ -8,6 +8,7 @@
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/MainWindow.h"
+#include "ide/main/RecoveryKeeper.h"
 #include "ide/output/TextOutputPanel.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
@@ -918,6 +919,8 @@ void TFormCode::EditorTextChanged()
         FMain.RefreshTree(FFile);
     }
     UpdateCommandEstimate();
+    if (TRecoveryKeeper* recovery = FMain.Recovery())
+        recovery->TextEdited(this);
 }
 
 void TFormCode::InsertMaterial(const QString& name)

@@ -8,6 +8,7 @@
 #include "ide/main/AboutDialog.h"
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
+#include "ide/main/RecoveryKeeper.h"
 #include "ide/main/WelcomeScreen.h"
 #include "interpreter/TolmoExecutor.h"
 #include "project/ProjectTexts.h"
@@ -105,6 +106,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     CreateDocks();
     CreateWelcomePanel();
     FBuiltInLayout = saveState();
+    FRecovery = new TRecoveryKeeper(*this);
 
     RefreshTree();
     if (FProjects->Projects->Count() == 1)
@@ -707,6 +709,7 @@ void TTolmo3DMainForm::SaveFile()
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
         return;
     }
+    FRecovery->ForgetSaved();
     RefreshTree(file);
     ShowShortInfo(QStringLiteral("Zapisano plik"), 4000);
 }
@@ -728,6 +731,7 @@ void TTolmo3DMainForm::SaveFileAs()
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
         return;
     }
+    FRecovery->ForgetSaved();
     RefreshTree(file);
     ShowShortInfo(QStringLiteral("Zapisano plik"), 4000);
 }
@@ -793,6 +797,7 @@ void TTolmo3DMainForm::SaveProject()
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
         return;
     }
+    FRecovery->ForgetSaved();
     RefreshTree();
     ShowShortInfo(QStringLiteral("Zapisano projekt"), 4000);
 }
@@ -814,6 +819,7 @@ void TTolmo3DMainForm::SaveProjectAs()
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
         return;
     }
+    FRecovery->ForgetSaved();
     RefreshTree();
     ShowShortInfo(QStringLiteral("Zapisano projekt"), 4000);
 }

@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 class QFrame;
 class T3DModel;
 class TFormCode;
+class TRecoveryKeeper;
 class TTextureCatalogue;
 class TTolmoProjectsController;
 class TtolmoFile;
@@ -70,6 +71,8 @@ public:
     TFormCode* ActiveCodeWindow() const;
     QWidget* WelcomePanel() const;
     QString ShortInfoText() const;
+    // Keeps copies of unsaved program texts, from the window's construction on.
+    TRecoveryKeeper* Recovery() const { return FRecovery; }
     // The folder of the program, where "Przykłady", "Materiały" and "modele" lie.
     static QString ProgramFolder();
 
@@ -163,6 +166,7 @@ private:
     QMenu* popupFileContext = nullptr;
     // A code window, held as an object so that this header needs no code window.
     QPointer<QObject> FActiveWindow;
+    TRecoveryKeeper* FRecovery = nullptr;
     QByteArray FBuiltInLayout;
     // Set while the tree is rebuilt, so its item edits are not taken for renames.
     bool FFillingTree = false;
