@@ -10,12 +10,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -39,23 +41,42 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 1000
     return true;
 }
 
+// The answers still waiting for a dialog; a test that ends cancels its own, so they never answer
+// the next test's questions.
+inline std::vector<QPointer<QTimer>>& PendingDialogClicks()
+{
+    static std::vector<QPointer<QTimer>> pending;
+    return pending;
+}
+
+inline void CancelPendingDialogClicks()
+{
+    for (const QPointer<QTimer>& timer : PendingDialogClicks())
+        if (timer)
+        {
+            timer->stop();
+            timer->deleteLater();
+        }
+    PendingDialogClicks().clear();
+}
+
 // Clicks the button with this text (mnemonic '&' ignored) in the next modal dialog that opens;
 // the text the dialog showed goes to shownText when given.
 inline void ClickInNextDialog(const QString& buttonText, QString* shownText = nullptr, int timeoutMs = 10000)
 {
     auto* timer = new QTimer();
-    auto* clock = new QElapsedTimer();
-    clock->start();
+    PendingDialogClicks().emplace_back(timer);
+    QElapsedTimer clock;
+    clock.start();
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, buttonText, shownText, timeoutMs] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog)
         {
-            if (clock->elapsed() > timeoutMs)
+            if (clock.elapsed() > timeoutMs)
             {
                 timer->stop();
                 timer->deleteLater();
-                delete clock;
             }
             return;
         }
@@ -74,7 +95,6 @@ inline void ClickInNextDialog(const QString& buttonText, QString* shownText = nu
             }
             timer->stop();
             timer->deleteLater();
-            delete clock;
             button->click();
             return;
         }

@@ -53,6 +53,7 @@ protected:
 
     void TearDown() override
     {
+        CancelPendingDialogClicks();
         // Nothing must ask when the test ends.
         if (Window)
             for (int p = 0; p < Window->Projects().Projects->Count(); ++p)
