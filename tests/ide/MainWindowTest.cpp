@@ -457,3 +457,31 @@ TEST_F(MainWindowTest, AQuickDrawingSpeedRunsALongProgramToItsEndWhileTheWindowA
     // The event loop kept running during the run; no timing is asserted, only that it ran.
     EXPECT_GT(beats, 0);
 }
+
+TEST_F(MainWindowTest, CtrlClickOnAStrokeHighlightsTheLineThatDrewIt)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("klik.tgo"), "; dwie linie\r\nIDŹ 100\r\nPRAWO 90\r\nIDŹ 100\r\n");
+    ASSERT_NE(window, nullptr);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }));
+    TTolmoGLWidget* gl = window->pnCanvas->GLWidget();
+    gl->RedrawNow();
+    const QImage frame = gl->grabFramebuffer().scaled(gl->size());
+
+    // A pixel of the first stroke, which goes up from the centre of the view.
+    const QPoint centre(gl->width() / 2, gl->height() / 2);
+    QPoint up(-1, -1);
+    for (int dx = -4; dx <= 4 && up.x() < 0; ++dx)
+        if (qGray(frame.pixel(centre + QPoint(dx, -30))) < 160)
+            up = centre + QPoint(dx, -30);
+    ASSERT_TRUE(frame.rect().contains(up));
+
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, up);
+    EXPECT_EQ(window->HighlightLine, 2);
+    EXPECT_EQ(window->edCode->selectedText(), QStringLiteral("IDŹ 100"));
+    EXPECT_TRUE(WaitFor([&] { return window->HighlightLine == -1; }, 5000)) << "the highlight goes after two seconds";
+
+    // A click on empty space finds nothing; a plain click does not pick at all.
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, QPoint(5, gl->height() - 5));
+    EXPECT_EQ(window->HighlightLine, -1);
+}

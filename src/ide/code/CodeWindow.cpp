@@ -117,6 +117,8 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     pnCanvas->setObjectName(QStringLiteral("pnCanvas"));
     pnCanvas->GLWidget()->AttachTextures(FTextures);
     connect(pnCanvas->GLWidget(), &TTolmoGLWidget::activated, this, [this] { emit windowActivated(this); });
+    connect(pnCanvas->GLWidget(), &TTolmoGLWidget::strokeClicked, this,
+            [this](int line) { HighlightSourceLine(line, 2000); });
     TextOutput = new TFrameProgramTextOutputEdit(FWorkplaces);
     FStructure = MakeStructurePlaceholder(FWorkplaces);
     FWorkplaces->addWidget(pnCanvas);
@@ -789,6 +791,24 @@ void TFormCode::HighlightObject(TTolmoObject* object, int milliseconds)
     HighlightLine = programObject->Line;
     edCode->SelectCharacters(programObject->StartPos, programObject->EndPos);
     ScrollToLine(programObject->Line);
+    edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
+    TimerSimpleHighLight->start();
+}
+
+void TFormCode::HighlightSourceLine(int line, int milliseconds)
+{
+    if (line < 1 || line > edCode->LineCount())
+        return;
+    TimerSimpleHighLight->stop();
+    TimerSimpleHighLight->setInterval(milliseconds);
+    pcCode->setCurrentIndex(0);
+    HighlightLine = line;
+    const QString text = edCode->text(line - 1);
+    int end = text.size();
+    while (end > 0 && (text[end - 1] == QLatin1Char('\n') || text[end - 1] == QLatin1Char('\r')))
+        --end;
+    edCode->setSelection(line - 1, 0, line - 1, end);
+    ScrollToLine(line);
     edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
     TimerSimpleHighLight->start();
 }

@@ -80,6 +80,8 @@ public:
     void UpdateInfoBar();
     void UpdateCommandEstimate();
     void HighlightObject(TTolmoObject* object, int milliseconds);
+    // Marks and selects a whole program line for a while: the line of a stroke clicked in the view.
+    void HighlightSourceLine(int line, int milliseconds);
 
     bool HasBreakpoint(int line) const;
     void AddBreakpoint(int line);

@@ -1,5 +1,10 @@
 #include "ide/view/TolmoGLWidget.h"
 
+#include "graphics/StrokePicking.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -31,7 +36,7 @@ QSurfaceFormat ViewFormat(QSurfaceFormat format)
 } // namespace
 
 TTolmoGLWidget::TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
-    : QOpenGLWidget(parent), ViewState(view), GLView(cache, view)
+    : QOpenGLWidget(parent), Cache(cache), ViewState(view), GLView(cache, view)
 {
     setObjectName(QStringLiteral("pnCanvas"));
     setFormat(ViewFormat(format()));
@@ -209,6 +214,14 @@ void TTolmoGLWidget::mousePressEvent(QMouseEvent* event)
         setFocus(Qt::MouseFocusReason);
     emit activated();
     const QPoint p = event->position().toPoint();
+    // Ctrl and a click asks which command drew the stroke under the pointer.
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier))
+    {
+        if (const std::optional<TTolmoPick> pick = PickAt(p))
+            emit strokeClicked(pick->SourceLine);
+        event->accept();
+        return;
+    }
     switch (event->button())
     {
     case Qt::LeftButton: ViewState.MouseDown(TDragMode::Move, p.x(), p.y()); break;
@@ -216,6 +229,28 @@ void TTolmoGLWidget::mousePressEvent(QMouseEvent* event)
     default: break;
     }
     event->accept();
+}
+
+std::optional<TTolmoPick> TTolmoGLWidget::PickAt(QPoint point) const
+{
+    return PickDrawItem(Cache, ViewState, width(), height(), point.x(), point.y());
+}
+
+bool TTolmoGLWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+    {
+        // Resting on a stroke names the line of its command; the scene is searched only then.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<TTolmoPick> pick = PickAt(help->pos());
+        if (pick && pick->SourceLine > 0)
+            QToolTip::showText(help->globalPos(), QStringLiteral("Linia %1 (Ctrl+klik pokazuje polecenie)").arg(pick->SourceLine),
+                               this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QOpenGLWidget::event(event);
 }
 
 void TTolmoGLWidget::mouseMoveEvent(QMouseEvent* event)

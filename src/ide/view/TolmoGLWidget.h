@@ -7,6 +7,7 @@
 
 #include "graphics/ImageExport.h"
 #include "graphics/TextureImage.h"
+#include "graphics/StrokePicking.h"
 #include "render/GLRenderer.h"
 
 class T3DModel;
@@ -58,11 +59,17 @@ public:
     TGLState GLState() const { return GLView.GLState; }
     const TTolmoGLView& View() const { return GLView; }
 
+    // The stroke or polygon under a point of the widget, if any.
+    std::optional<TTolmoPick> PickAt(QPoint point) const;
+
 signals:
     // The pointer was pressed on the panel: the window holding it becomes the active one.
     void activated();
+    // Ctrl+click on a stroke: the program line of the command that drew it.
+    void strokeClicked(int sourceLine);
 
 protected:
+    bool event(QEvent* event) override;
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
@@ -78,6 +85,7 @@ private:
     int PixelWidth() const;
     int PixelHeight() const;
 
+    TTolmoPathCache& Cache;
     TTolmoViewState& ViewState;
     TTolmoGLView GLView;
     TTextureList* Textures = nullptr;
