@@ -58,6 +58,7 @@ int main(int argc, char* argv[])
         beat.restart();
     });
 
+    const int64_t framesBefore = code->pnCanvas->GLWidget()->FramesRendered();
     QElapsedTimer run;
     run.start();
     beat.start();
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     while (code->File()->Executor->State() != esStopped)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double runSeconds = run.nsecsElapsed() / 1e9;
+    const int64_t framesDuringRun = code->pnCanvas->GLWidget()->FramesRendered() - framesBefore;
     heartbeat.stop();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -83,6 +85,7 @@ int main(int argc, char* argv[])
     std::sort(frames.begin(), frames.end());
     std::printf("strokes %d\n", code->Turtle().DrawItems.Count());
     std::printf("run_seconds %.3f\n", runSeconds);
+    std::printf("frames_during_run %lld\n", static_cast<long long>(framesDuringRun));
     std::printf("longest_stall_ms %.1f\n", longestStall);
     std::printf("turn_frame_ms_median %.1f\n", frames[frames.size() / 2]);
     code->File()->Modified = false;

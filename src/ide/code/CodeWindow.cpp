@@ -1032,9 +1032,15 @@ void TFormCode::RefreshAfterCommand(int64_t commandCount, bool force)
     else if (DrawingSpeed() <= dsFast && !force)
     {
         // A frame of a big scene costs more than the commands between two refreshes: keep the
-        // frames far enough apart that drawing never takes most of the time.
-        TTolmoGLWidget* gl = pnCanvas->GLWidget();
-        const double gap = std::max<double>(MinFrameGapMs, 4.0 * gl->LastFrameMs());
+        // frames far enough apart that drawing never takes most of the time, and once a frame
+        // would hold the window up noticeably, show the scene only where the program asks for it.
+        // The frame's cost grows with the scene: judge the frame to come, not the last one.
+        const int strokes = FPathCache.DrawItems.Count();
+        const double frameMs =
+            pnCanvas->GLWidget()->LastFrameMs() * strokes / std::max(1, FStrokesAtLastFrame);
+        if (frameMs > MaxPreviewFrameMs)
+            return;
+        const double gap = std::max<double>(MinFrameGapMs, 6.0 * frameMs);
         if (Now() - FLastFrameAt < gap)
             return;
         Redraw(false);
@@ -1139,7 +1145,15 @@ double TFormCode::Now()
 
 bool TFormCode::IsTextureName(const std::string& name)
 {
-    return FCatalogue && FCatalogue->IsTextureName(name);
+    if (!FCatalogue)
+        return false;
+    // The executor asks about every following command; the catalogue stays as loaded.
+    const auto found = FTextureNames.find(name);
+    if (found != FTextureNames.end())
+        return found->second;
+    const bool known = FCatalogue->IsTextureName(name);
+    FTextureNames.emplace(name, known);
+    return known;
 }
 
 // ---------------------------------------------------------------- view
@@ -1164,6 +1178,7 @@ void TFormCode::Redraw(bool now)
     }
     (FView.Mode2D ? acTryb2d : acTryb3d)->setChecked(true);
     FLastFrameAt = Now();
+    FStrokesAtLastFrame = FPathCache.DrawItems.Count();
     if (FWorkplace != wpGraphics)
         return;
     if (now)

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -49,6 +51,8 @@ public:
     static constexpr int TickBudgetMs = 8;
     // The quick drawing speeds skip a frame asked for sooner than this after the last one.
     static constexpr int MinFrameGapMs = 40;
+    // The quick speeds stop previewing a scene whose frame takes longer than this.
+    static constexpr int MaxPreviewFrameMs = 80;
     // Yields of a running program closer together than this let no events through.
     static constexpr int MinYieldGapMs = 4;
 
@@ -224,5 +228,7 @@ private:
     bool FTickWanted = false;
     double FLastYieldAt = -1e9;
     double FLastFrameAt = -1e9;
+    int FStrokesAtLastFrame = 0;
     std::string FOutputLine;
+    std::unordered_map<std::string, bool> FTextureNames;
 };
