@@ -20,6 +20,9 @@ int main(int argc, char** argv)
     QTemporaryDir dataHome;
     const QByteArray givenHome = qgetenv("TOLMO_TEST_DATA_HOME");
     qputenv("XDG_DATA_HOME", givenHome.isEmpty() ? dataHome.path().toLocal8Bit() : givenHome);
+    // Likewise the window layout a pupil left: tests start from the built-in one.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

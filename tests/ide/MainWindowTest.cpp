@@ -485,3 +485,30 @@ TEST_F(MainWindowTest, CtrlClickOnAStrokeHighlightsTheLineThatDrewIt)
     QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, QPoint(5, gl->height() - 5));
     EXPECT_EQ(window->HighlightLine, -1);
 }
+
+TEST(MainWindowLayout, ThePupilsLayoutIsKeptAndADamagedOneIsIgnored)
+{
+    const QString path = TTolmo3DMainForm::UserLayoutPath();
+    QFile::remove(path);
+    {
+        TTolmo3DMainForm window;
+        window.show();
+        window.dpMaterialy->close();
+        ClickInNextDialog(QStringLiteral("&Tak"));
+        EXPECT_TRUE(window.close());
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    {
+        TTolmo3DMainForm window;
+        window.show();
+        EXPECT_FALSE(window.dpMaterialy->isVisible()) << "the closed panel stays closed at the next start";
+        window.acResetToolbars->trigger();
+        EXPECT_TRUE(WaitFor([&] { return window.dpMaterialy->isVisible(); }));
+    }
+    ASSERT_TRUE(WriteUtf8File(path, "[Okna]\nstan=@ByteArray(nonsense)\n"));
+    TTolmo3DMainForm window;
+    window.show();
+    EXPECT_TRUE(window.dpMaterialy->isVisible());
+    EXPECT_TRUE(window.dpPliki->isVisible());
+    QFile::remove(path);
+}

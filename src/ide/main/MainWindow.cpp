@@ -52,10 +52,6 @@ QString Utf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QString UserLayoutPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/') + kUserLayoutFile;
-}
 
 // The dock layout kept in an INI file; false when there is none or it cannot be used.
 bool RestoreLayoutFrom(QMainWindow& window, const QString& path)
@@ -124,6 +120,11 @@ TTolmo3DMainForm::~TTolmo3DMainForm()
         if (auto* window = qobject_cast<TFormCode*>(sub->widget()))
             window->CloseSilently();
     FProjects.reset();
+}
+
+QString TTolmo3DMainForm::UserLayoutPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/') + kUserLayoutFile;
 }
 
 QString TTolmo3DMainForm::ProgramFolder()

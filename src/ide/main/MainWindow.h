@@ -75,6 +75,8 @@ public:
     TRecoveryKeeper* Recovery() const { return FRecovery; }
     // The folder of the program, where "Przykłady", "Materiały" and "modele" lie.
     static QString ProgramFolder();
+    // Where the pupil's own window layout is kept between starts.
+    static QString UserLayoutPath();
 
     // Actions, named as the menus know them (tests trigger them).
     QAction* acNewFile = nullptr;
