@@ -20,6 +20,7 @@ class QActionGroup;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QSlider;
 class QSplitter;
 class QStackedWidget;
@@ -28,6 +29,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class T3DModel;
+class TDirectCommandPage;
 class TTextureCatalogue;
 class TTolmo3DMainForm;
 class TTolmoCodeEditor;
@@ -89,8 +91,12 @@ public:
     int DrawingSpeed() const;
     int Workplace() const { return FWorkplace; }
     void InsertMaterial(const QString& name);
-    // Whether a step of this window's executor is on the stack (closing must wait for it).
-    bool IsBusy() const { return FBusy > 0; }
+    // Whether a step of this window's executor, or a typed command, is on the stack (closing
+    // must wait for it).
+    bool IsBusy() const;
+    // "Tolmo Wiki" filled from the program's OTO ... JUŻ blocks; after a file is loaded.
+    void ScanProcedures();
+    TDirectCommandPage* DirectPage() const { return FDirectPage; }
     QString Caption() const { return windowTitle(); }
 
     // Line marks as shown, -1 for none.
@@ -125,6 +131,7 @@ public:
     QAction* acExportHtml = nullptr;
     QAction* acExportRTF = nullptr;
     QAction* acWstawKolor = nullptr;
+    QMenu* popupCode = nullptr;
     QToolButton* btnRender3d = nullptr;
     QToolButton* btnOs = nullptr;
     QSlider* tbGlebia = nullptr;
@@ -194,6 +201,9 @@ private:
     void Redraw(bool now);
     void ApplyViewControls();
     void ExportPicture();
+    void ExportProgram(bool html);
+    void InsertColour();
+    void CreatePopupMenu();
     TTolmoExecutor* Executor() const;
     void SetErrorFromRun(int line, const std::string& text);
 
@@ -217,5 +227,5 @@ private:
     bool FLoadingText = false;
     int FBusy = 0;
     double FLastFrameAt = -1e9;
-    std::string FOutputLine;
+    TDirectCommandPage* FDirectPage = nullptr;
 };

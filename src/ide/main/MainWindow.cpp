@@ -596,6 +596,7 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
             failed = true;
     }
     window->AttachFile(file);
+    window->ScanProcedures();
     file->UpdateCaption();
     file->Modified = false;
     sub->showMaximized();
