@@ -117,8 +117,7 @@ TDirectCommandPage::TDirectCommandPage(TFormCode& window, QWidget* parent)
     edCodeDirect = new TTolmoCodeEditor(TTolmoCodeEditor::TKind::DirectCommand, split);
     edCodeDirect->setObjectName(QStringLiteral("edCodeDirect"));
     edCodeDirect->setText(QString(QLatin1Char(CommandPrompt)));
-    // Whole lines are selected, and nothing may be dropped into the console but typed.
-    edCodeDirect->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, QsciScintillaBase::SC_SEL_LINES);
+    // Nothing may be dropped into the console: it only takes what is typed.
     edCodeDirect->setAcceptDrops(false);
     edCodeDirect->viewport()->setAcceptDrops(false);
     edCodeDirect->installEventFilter(this);
@@ -290,6 +289,7 @@ void TDirectCommandPage::PressEnter()
 {
     // A line runs to its end before the next is taken, so an Enter pressed meanwhile waits for
     // nothing and cannot run the same line a second time.
+    edCodeDirect->CancelCompletion();
     if (FRunning)
         return;
     FRunning = true;
