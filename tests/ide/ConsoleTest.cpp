@@ -211,3 +211,23 @@ TEST_F(ConsoleFixture, AnErrorInsideAProcedureLeavesNoFrameOnTheFilesStack)
     EXPECT_EQ(window->File()->CallStack->Count(), 0);
     EXPECT_FALSE(window->IsBusy());
 }
+
+TEST_F(ConsoleFixture, EscapeStopsALongCommand)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("dlugo.tgo"), "");
+    ASSERT_NE(window, nullptr);
+    bool stopEnabled = false;
+    QTimer::singleShot(300, window, [&] {
+        stopEnabled = window->acZatrzymaj->isEnabled();
+        QTest::keyClick(window->edCodeDirect, Qt::Key_Escape);
+    });
+    // Without a stop this would run until the handler's limit of millions of commands.
+    Type(window, QStringLiteral("POWTÓRZ 1000000 [NP 1 PW 1]"));
+    EXPECT_TRUE(stopEnabled) << "\"Zatrzymaj\" could not stop the command";
+    EXPECT_GT(window->Turtle().DrawItems.Count(), 0);
+    EXPECT_LT(window->Turtle().DrawItems.Count(), 1000000);
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_FALSE(window->acZatrzymaj->isEnabled());
+    EXPECT_EQ(window->File()->CallStack->Count(), 0);
+    EXPECT_TRUE(window->edCodeDirect->text().endsWith(QStringLiteral("\r\n?")));
+}

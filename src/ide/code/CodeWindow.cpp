@@ -598,6 +598,7 @@ void TFormCode::PauseRun()
 
 void TFormCode::StopRun()
 {
+    FDirectPage->StopRun();
     TTolmoExecutor* executor = Executor();
     if (!executor || executor->State() == esStopped)
         return;
@@ -725,7 +726,7 @@ void TFormCode::UpdateRunActions()
     const TTolmoExecutorState state = executor->State();
     acUruchom->setEnabled(state != esRunning);
     acPauza->setEnabled(state == esRunning);
-    acZatrzymaj->setEnabled(state == esPaused || state == esRunning);
+    acZatrzymaj->setEnabled(state == esPaused || state == esRunning || FDirectPage->IsRunning());
     acNastepnyKrok->setEnabled(state != esRunning);
     const QString stepText = state != esStopped ? QStringLiteral("Następny krok") : QStringLiteral("Krok po kroku");
     if (acNastepnyKrok->text() != stepText)
@@ -1144,6 +1145,7 @@ void TFormCode::InsertColour()
 
 void TFormCode::closeEvent(QCloseEvent* event)
 {
+    FDirectPage->StopRun();
     TTolmoExecutor* executor = Executor();
     if (executor && executor->State() == esRunning)
         executor->Stop();

@@ -9,6 +9,8 @@
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "language/builder/TolmoParser.h"
+#include "interpreter/TolmoCallStack.h"
+#include "interpreter/TolmoExecutor.h"
 #include "project/TolmoProjects.h"
 #include "text/Encoding.h"
 #include "text/ProgramFile.h"
@@ -43,6 +45,7 @@ enum class TKeyRole
     Edit,
     Enter,
     Completion, // Ctrl+Space: the lists of materials and colours
+    Stop,       // Escape: the running command stops
     PassThrough,
 };
 
@@ -62,6 +65,8 @@ TKeyRole RoleOf(const QKeyEvent& event, TConsoleEdit& edit)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return TKeyRole::Enter;
+    case Qt::Key_Escape:
+        return TKeyRole::Stop;
     case Qt::Key_Space:
         if (modifiers & Qt::ControlModifier)
             return TKeyRole::Completion;
@@ -248,6 +253,9 @@ bool TDirectCommandPage::ConsoleKeyPress(QKeyEvent* event)
     case TKeyRole::Enter:
         PressEnter();
         return true;
+    case TKeyRole::Stop:
+        StopRun();
+        return true;
     case TKeyRole::Edit:
         break;
     }
@@ -295,9 +303,19 @@ void TDirectCommandPage::PressEnter()
     FRunning = true;
     ExecuteDirectCommand(ToCp1250(LastLine()), true);
     FRunning = false;
+    FWindow.UpdateRunActions();
     const QString text = Trimmed(edCodeDirect->text());
     edCodeDirect->setText(text + QStringLiteral("\r\n") + QChar::fromLatin1(FConsole.Prompt()));
     MoveCaretToEnd();
+}
+
+void TDirectCommandPage::StopRun()
+{
+    if (!FRunning)
+        return;
+    // The temporary executor of the running command stands on the file's call stack.
+    if (TtolmoFile* file = FWindow.File(); file && file->CallStack && file->CallStack->Runner)
+        file->CallStack->Runner->Stop();
 }
 
 void TDirectCommandPage::ExecuteDirectCommand(const std::string& line, bool appendToProgram)

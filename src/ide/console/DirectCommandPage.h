@@ -40,6 +40,9 @@ public:
     void ShowConsoleBalloon(const QString& text, const QString& title, int milliseconds);
     // Whether a typed command is running now (the window must not close under it).
     bool IsRunning() const { return FRunning; }
+    // Stops the typed command now running (Escape in the console, "Zatrzymaj"); a long one would
+    // otherwise hold the console until the handler's limit of commands, which can take hours.
+    void StopRun();
     // The wiki window with the text of the procedure at row of the list, or of all of them.
     void ShowProcedure(int row);
     void ShowAllProcedures();
