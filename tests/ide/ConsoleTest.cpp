@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 
 using namespace ide_test;
 
@@ -230,4 +231,27 @@ TEST_F(ConsoleFixture, EscapeStopsALongCommand)
     EXPECT_FALSE(window->acZatrzymaj->isEnabled());
     EXPECT_EQ(window->File()->CallStack->Count(), 0);
     EXPECT_TRUE(window->edCodeDirect->text().endsWith(QStringLiteral("\r\n?")));
+}
+
+TEST_F(ConsoleFixture, TheListsOfMaterialsAndColoursAndThePopupMenuWorkInTheConsole)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("listy.tgo"), "");
+    ASSERT_NE(window, nullptr);
+    TTolmoCodeEditor* console = window->edCodeDirect;
+    TypeText(console, QStringLiteral("KOLOR czerwo"));
+    QTest::keyClick(console, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return console->IsCompletionShown(); }, 3000));
+    // Enter chooses the entry instead of running the unfinished line.
+    QTest::keyClick(console->CompletionPopup(), Qt::Key_Return);
+    EXPECT_EQ(console->text(), QStringLiteral("?KOLOR czerwony"));
+    EXPECT_EQ(window->edCode->text(), QString());
+    QTest::keyClick(console, Qt::Key_Return);
+    EXPECT_EQ(console->text(), QStringLiteral("?KOLOR czerwony\r\n?"));
+    EXPECT_EQ(window->edCode->text(), QStringLiteral("KOLOR czerwony\r\n"));
+
+    // The right button opens the code window's pop-up menu.
+    QTest::mousePress(console->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 5));
+    EXPECT_TRUE(WaitFor([&] { return window->popupCode->isVisible(); }, 3000));
+    window->popupCode->close();
+    QTest::mouseRelease(console->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 5));
 }
