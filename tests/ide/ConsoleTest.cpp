@@ -218,6 +218,8 @@ TEST_F(ConsoleFixture, EscapeStopsALongCommand)
     TFormCode* window = OpenProgram(QStringLiteral("dlugo.tgo"), "");
     ASSERT_NE(window, nullptr);
     bool stopEnabled = false;
+    // An Enter pressed while the command runs must not run the same line once more.
+    QTimer::singleShot(150, window, [&] { QTest::keyClick(window->edCodeDirect, Qt::Key_Return); });
     QTimer::singleShot(300, window, [&] {
         stopEnabled = window->acZatrzymaj->isEnabled();
         QTest::keyClick(window->edCodeDirect, Qt::Key_Escape);
@@ -230,7 +232,8 @@ TEST_F(ConsoleFixture, EscapeStopsALongCommand)
     EXPECT_FALSE(window->IsBusy());
     EXPECT_FALSE(window->acZatrzymaj->isEnabled());
     EXPECT_EQ(window->File()->CallStack->Count(), 0);
-    EXPECT_TRUE(window->edCodeDirect->text().endsWith(QStringLiteral("\r\n?")));
+    EXPECT_EQ(window->edCodeDirect->text(), QStringLiteral("?POWTÓRZ 1000000 [NP 1 PW 1]\r\n?"));
+    EXPECT_EQ(window->edCode->text(), QStringLiteral("POWTÓRZ 1000000 [NP 1 PW 1]\r\n"));
 }
 
 TEST_F(ConsoleFixture, TheListsOfMaterialsAndColoursAndThePopupMenuWorkInTheConsole)

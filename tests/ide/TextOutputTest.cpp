@@ -135,15 +135,25 @@ TEST_F(TextOutputTest, ThePanelPrintsToAPdfFile)
 {
     TFormCode* window = Run("PISZ 'wydruk' 42\r\n");
     ASSERT_NE(window, nullptr);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString path = PathIn(QStringLiteral("wydruk.pdf"));
-    printer.setOutputFileName(path);
-    window->TextOutput->Print(printer);
-    const QByteArray pdf = ReadFileBytes(path);
+    auto print = [&](const QString& name) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PathIn(name));
+        window->TextOutput->Print(printer);
+        EXPECT_EQ(printer.docName(), QStringLiteral("Tolmo 3D LOGO"));
+        return ReadFileBytes(PathIn(name));
+    };
+    const QByteArray pdf = print(QStringLiteral("wydruk.pdf"));
     ASSERT_GT(pdf.size(), 200);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(printer.docName(), QStringLiteral("Tolmo 3D LOGO"));
+    // The text is on the page: its glyphs make the file larger than an empty panel's.
+    window->TextOutput->ClearOutput();
+    EXPECT_GT(pdf.size(), print(QStringLiteral("pusty.pdf")).size() + 300);
+
+    // "Drukuj" asks first; closing the dialog prints nothing.
+    auto answer = AnswerNextDialog(QStringLiteral("<no such button>"));
+    window->TextOutput->acPrint->trigger();
+    EXPECT_TRUE(answer->Seen) << "no print dialog";
 }
 
 TEST_F(TextOutputTest, TheProgramIsExportedWithTheEditorsColours)

@@ -898,6 +898,9 @@ void TTolmo3DMainForm::closeEvent(QCloseEvent* event)
             continue;
         if (window->File()->Executor && window->File()->Executor->State() == esRunning)
             window->File()->Executor->Stop();
+        // A typed command still running would keep the program alive after its window went.
+        if (window->IsBusy())
+            window->StopRun();
         if (window->File()->Modified)
         {
             FMdi->setActiveSubWindow(sub);
