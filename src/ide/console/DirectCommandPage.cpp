@@ -259,6 +259,9 @@ bool TDirectCommandPage::ConsoleKeyPress(QKeyEvent* event)
     case TKeyRole::Edit:
         break;
     }
+    // The running line is the last one: what is typed meanwhile would join it unseen by the run.
+    if (FRunning)
+        return true;
     const int column = static_cast<int>(LastLine().size()) + 1;
     if (!ConsoleAllowsEdit(edit, column))
         return true;
