@@ -220,6 +220,8 @@ TEST_F(ConsoleFixture, EscapeStopsALongCommand)
     bool stopEnabled = false;
     // An Enter pressed while the command runs must not run the same line once more.
     QTimer::singleShot(150, window, [&] { QTest::keyClick(window->edCodeDirect, Qt::Key_Return); });
+    // Nor may keys typed meanwhile join the running line.
+    QTimer::singleShot(200, window, [&] { QTest::keyClick(window->edCodeDirect, Qt::Key_X); });
     QTimer::singleShot(300, window, [&] {
         stopEnabled = window->acZatrzymaj->isEnabled();
         QTest::keyClick(window->edCodeDirect, Qt::Key_Escape);
