@@ -25,8 +25,14 @@ TSchemeHighlighter::TSchemeHighlighter(const THighlightScheme& scheme, QTextDocu
 void TSchemeHighlighter::highlightBlock(const QString& text)
 {
     bool inComment = previousBlockState() == InsideBlockComment;
+    if (text.isEmpty())
+    {
+        setCurrentBlockState(inComment ? InsideBlockComment : 0);
+        return;
+    }
     // Code page 1250 keeps one byte per character, so token positions are character positions.
-    const std::string line = Utf8ToCp1250(text.toUtf8().toStdString());
+    const std::string line = Utf16ToCp1250(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                               static_cast<size_t>(text.size())));
     if (static_cast<qsizetype>(line.size()) == text.size())
     {
         for (const TColourToken& token : ColourLine(line, FScheme, inComment))

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -127,11 +128,18 @@ void TFrameProgramTextOutputEdit::Follow(const TTextOutputChange& change)
         break;
     }
     }
-    ScrollToEnd();
+    // Once for a burst of output: a program printing in a loop would otherwise lay the text out
+    // again for every value.
+    if (!FScrollPending)
+    {
+        FScrollPending = true;
+        QTimer::singleShot(0, this, &TFrameProgramTextOutputEdit::ScrollToEnd);
+    }
 }
 
 void TFrameProgramTextOutputEdit::ScrollToEnd()
 {
+    FScrollPending = false;
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
 }

@@ -61,4 +61,5 @@ private:
     TTextOutputBuffer FBuffer;
     TSchemeHighlighter* FHighlighter = nullptr; // owned by the document
     std::function<QString()> FCaption;
+    bool FScrollPending = false;
 };
