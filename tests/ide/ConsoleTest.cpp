@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 
 using namespace ide_test;
@@ -259,4 +260,15 @@ TEST_F(ConsoleFixture, TheListsOfMaterialsAndColoursAndThePopupMenuWorkInTheCons
     EXPECT_TRUE(WaitFor([&] { return window->popupCode->isVisible(); }, 3000));
     window->popupCode->close();
     QTest::mouseRelease(console->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 5));
+}
+
+TEST_F(ConsoleFixture, ClosingTheFileStopsARunningCommandFirst)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("zamknij.tgo"), "");
+    ASSERT_NE(window, nullptr);
+    TtolmoFile* file = window->File();
+    QTimer::singleShot(200, Main.get(), [&] { Main->CloseFile(file); });
+    Type(window, QStringLiteral("POWTÓRZ 1000000 [NP 1 PW 1]"));
+    // The window went only once the command had stopped, not under it.
+    EXPECT_TRUE(WaitFor([&] { return Main->MdiArea()->subWindowList().isEmpty(); }, 5000));
 }

@@ -626,6 +626,7 @@ void TTolmo3DMainForm::CloseFile(TtolmoFile* file)
         // A step of its program is still on the stack: close once it has returned.
         if (TTolmoExecutor* executor = file->Executor.get())
             executor->Stop();
+        window->StopRun(); // a typed command too
         QTimer::singleShot(10, this, [this, file] { CloseFile(file); });
         return;
     }
@@ -832,6 +833,7 @@ void TTolmo3DMainForm::CloseProject()
         if (auto* window = dynamic_cast<TFormCode*>(project->Files->Items(i)->CodeWindow); window && window->IsBusy())
         {
             project->Files->Items(i)->Executor->Stop();
+            window->StopRun(); // a typed command too
             QTimer::singleShot(10, this, &TTolmo3DMainForm::CloseProject);
             return;
         }
