@@ -4,11 +4,14 @@
 #include "graphics/TextureCatalogue.h"
 #include "ide/code/GutterMark.h"
 #include "ide/code/TolmoCodeEditor.h"
+#include "ide/colours/TolmoColorForm.h"
+#include "ide/console/DirectCommandPage.h"
 #include "ide/main/Artwork.h"
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/MainWindow.h"
 #include "ide/main/RecoveryKeeper.h"
+#include "ide/output/ExportDialog.h"
 #include "ide/output/TextOutputPanel.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
@@ -120,6 +123,7 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     connect(pnCanvas->GLWidget(), &TTolmoGLWidget::strokeClicked, this,
             [this](int line) { HighlightSourceLine(line, 2000); });
     TextOutput = new TFrameProgramTextOutputEdit(FWorkplaces);
+    TextOutput->SetCaptionSource([this] { return Caption(); });
     FStructure = MakeStructurePlaceholder(FWorkplaces);
     FWorkplaces->addWidget(pnCanvas);
     FWorkplaces->addWidget(TextOutput);
@@ -151,10 +155,10 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     connect(edCode, &TTolmoCodeEditor::gutterClicked, this, &TFormCode::GutterClicked);
     connect(edCode, &TTolmoCodeEditor::caretLineChanged, this, &TFormCode::CaretLineChanged);
     edCode->installEventFilter(this);
+    CreatePopupMenu();
 
     FView.SetZoom(false, TTolmoViewState::kDefaultZoom);
     UpdateCommandEstimate();
-    UpdateInfoBar();
 }
 
 TFormCode::~TFormCode()
@@ -273,6 +277,9 @@ void TFormCode::CreateActions()
     acExportRTF = make("acExportRTF", QStringLiteral("Eksportuj program w formacie RTF"), nullptr);
     acWstawKolor = make("acWstawKolor", QStringLiteral("Wstaw kolor ..."), nullptr);
     connect(acExpotujGrafike, &QAction::triggered, this, &TFormCode::ExportPicture);
+    connect(acExportHtml, &QAction::triggered, this, [this] { ExportProgram(true); });
+    connect(acExportRTF, &QAction::triggered, this, [this] { ExportProgram(false); });
+    connect(acWstawKolor, &QAction::triggered, this, &TFormCode::InsertColour);
 }
 
 QToolBar* TFormCode::CreateViewToolBar()
@@ -390,60 +397,42 @@ QToolBar* TFormCode::CreateToolsToolBar()
 
 QWidget* TFormCode::CreateDirectPage()
 {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    FDirectPage = new TDirectCommandPage(*this, this);
+    edCodeDirect = FDirectPage->edCodeDirect;
+    lbBlokiOto = FDirectPage->lbBlokiOto;
+    lblAlfa = FDirectPage->lblAlfa;
+    lblBeta = FDirectPage->lblBeta;
+    lblX = FDirectPage->lblX;
+    lblY = FDirectPage->lblY;
+    lblZ = FDirectPage->lblZ;
+    edCurrentColor = FDirectPage->edCurrentColor;
+    return FDirectPage;
+}
 
-    auto* info = new QToolBar(QStringLiteral("Info"), page);
-    info->setObjectName(QStringLiteral("tbInfo"));
-    auto field = [info](const char* name) {
-        auto* label = new QLabel(QStringLiteral("0"), info);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setMinimumWidth(52);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFrameShape(QFrame::StyledPanel);
-        return label;
-    };
-    auto* alfaIcon = new QLabel(QStringLiteral("α"), info);
-    info->addWidget(alfaIcon);
-    lblAlfa = field("lblAlfa");
-    info->addWidget(lblAlfa);
-    info->addWidget(new QLabel(QStringLiteral(" β"), info));
-    lblBeta = field("lblBeta");
-    info->addWidget(lblBeta);
-    info->addSeparator();
-    info->addWidget(new QLabel(QStringLiteral("Współrzędne: "), info));
-    lblX = field("lblX");
-    lblY = field("lblY");
-    lblZ = field("lblZ");
-    info->addWidget(lblX);
-    info->addWidget(lblY);
-    info->addWidget(lblZ);
-    info->addSeparator();
-    info->addWidget(new QLabel(QStringLiteral("Kolor: "), info));
-    edCurrentColor = new QLabel(info);
-    edCurrentColor->setObjectName(QStringLiteral("edCurrentColor"));
-    edCurrentColor->setFixedSize(66, 21);
-    info->addWidget(edCurrentColor);
-    layout->addWidget(info);
+void TFormCode::CreatePopupMenu()
+{
+    popupCode = new QMenu(this);
+    popupCode->setObjectName(QStringLiteral("popupCode"));
+    popupCode->addAction(acWstawKolor);
+    popupCode->addSeparator();
+    QMenu* exports = popupCode->addMenu(QStringLiteral("Eksport programu"));
+    exports->setObjectName(QStringLiteral("popupCodeExport"));
+    exports->addAction(acExportHtml);
+    exports->addAction(acExportRTF);
+    edCode->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edCode, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupCode->popup(edCode->viewport()->mapToGlobal(at)); });
+    FDirectPage->PopupMenu = popupCode;
+}
 
-    auto* split = new QSplitter(Qt::Horizontal, page);
-    edCodeDirect = new TTolmoCodeEditor(TTolmoCodeEditor::TKind::DirectCommand, split);
-    edCodeDirect->setObjectName(QStringLiteral("edCodeDirect"));
-    edCodeDirect->setText(QStringLiteral("?"));
-    auto* wikiBox = new QWidget(split);
-    auto* wikiLayout = new QVBoxLayout(wikiBox);
-    wikiLayout->setContentsMargins(2, 2, 2, 2);
-    wikiLayout->addWidget(new QLabel(QStringLiteral("Tolmo Wiki"), wikiBox));
-    lbBlokiOto = new QListWidget(wikiBox);
-    lbBlokiOto->setObjectName(QStringLiteral("lbBlokiOto"));
-    wikiLayout->addWidget(lbBlokiOto);
-    split->addWidget(edCodeDirect);
-    split->addWidget(wikiBox);
-    split->setStretchFactor(0, 1);
-    layout->addWidget(split, 1);
-    return page;
+void TFormCode::ScanProcedures()
+{
+    FDirectPage->ScanProcedures();
+}
+
+bool TFormCode::IsBusy() const
+{
+    return FBusy > 0 || FDirectPage->IsRunning();
 }
 
 void TFormCode::SetTurtleModel(const T3DModel* model)
@@ -612,6 +601,7 @@ void TFormCode::PauseRun()
 
 void TFormCode::StopRun()
 {
+    FDirectPage->StopRun();
     TTolmoExecutor* executor = Executor();
     if (!executor || executor->State() == esStopped)
         return;
@@ -743,7 +733,7 @@ void TFormCode::UpdateRunActions()
     const TTolmoExecutorState state = executor->State();
     acUruchom->setEnabled(state != esRunning);
     acPauza->setEnabled(state == esRunning);
-    acZatrzymaj->setEnabled(state == esPaused || state == esRunning);
+    acZatrzymaj->setEnabled(state == esPaused || state == esRunning || FDirectPage->IsRunning());
     acNastepnyKrok->setEnabled(state != esRunning);
     const QString stepText = state != esStopped ? QStringLiteral("Następny krok") : QStringLiteral("Krok po kroku");
     if (acNastepnyKrok->text() != stepText)
@@ -755,19 +745,7 @@ void TFormCode::UpdateRunActions()
 
 void TFormCode::UpdateInfoBar()
 {
-    auto format = [](double value) { return QString::asprintf("%5.2f", value); };
-    lblX->setText(format(FPathCache.Position.X));
-    lblY->setText(format(FPathCache.Position.Y));
-    lblZ->setText(format(FPathCache.Position.Z));
-    lblAlfa->setText(format(FPathCache.Alfa));
-    lblBeta->setText(format(FPathCache.Beta));
-    auto channel = [](float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
-    auto css = [&](const TTolmoColour& c) {
-        return QStringLiteral("rgb(%1,%2,%3)").arg(channel(c.R)).arg(channel(c.G)).arg(channel(c.B));
-    };
-    edCurrentColor->setStyleSheet(
-        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); border: 1px solid gray;")
-            .arg(css(FPathCache.StartColour), css(FPathCache.EndColour)));
+    FDirectPage->ShowTurtleInfo(FPathCache);
 }
 
 void TFormCode::UpdateCommandEstimate()
@@ -991,18 +969,16 @@ void TFormCode::CountHiddenUpdate(int kind)
 
 void TFormCode::AppendText(const std::string& text)
 {
-    FOutputLine += text;
+    TextOutput->AppendText(text);
 }
 
 void TFormCode::EndLine()
 {
-    TextOutput->AppendLine(FromCp1250(FOutputLine));
-    FOutputLine.clear();
+    TextOutput->EndLine();
 }
 
 void TFormCode::ClearOutput()
 {
-    FOutputLine.clear();
     TextOutput->ClearOutput();
 }
 
@@ -1068,7 +1044,7 @@ bool TFormCode::DirectEditorShown() const
 
 void TFormCode::ShowBalloon(const std::string& text, const std::string& title, int milliseconds)
 {
-    ::ShowBalloon(edCodeDirect, FromCp1250(text), FromCp1250(title), false, milliseconds);
+    FDirectPage->ShowConsoleBalloon(FromCp1250(text), FromCp1250(title), milliseconds);
 }
 
 void TFormCode::ShowPanel(TTolmoPanel panel)
@@ -1199,10 +1175,31 @@ void TFormCode::ExportPicture()
     ShowInfoMessage(FromCp1250(saved ? ExportSuccessMessage() : ExportFailureMessage()), saved ? 2 : 1);
 }
 
+void TFormCode::ExportProgram(bool html)
+{
+    std::vector<std::string> lines;
+    for (const std::u16string& line : SplitProgramLines(EditorText()))
+        lines.push_back(Utf16ToCp1250(line));
+    QAction* action = html ? acExportHtml : acExportRTF;
+    TExportDialog::ExportAs(this, action->text(), html ? TExportFormat::Html : TExportFormat::Rtf,
+                            ProgramDocument(std::move(lines), Utf8ToCp1250(Caption().toStdString())));
+}
+
+void TFormCode::InsertColour()
+{
+    // The dialog starts with the turtle's first pen colour as the "Info" bar last showed it.
+    const TInfoBarColour start = FDirectPage->InfoTexts().StartColour;
+    const QString text = TTolmoColorForm::ChooseInsertText(this, start.R, start.G, start.B);
+    if (text.isEmpty())
+        return;
+    (pcCode->currentIndex() == 0 ? edCode : edCodeDirect)->InsertTyped(text);
+}
+
 // ---------------------------------------------------------------- window events
 
 void TFormCode::closeEvent(QCloseEvent* event)
 {
+    FDirectPage->StopRun();
     TTolmoExecutor* executor = Executor();
     if (executor && executor->State() == esRunning)
         executor->Stop();

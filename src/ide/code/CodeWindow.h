@@ -22,6 +22,7 @@ class QActionGroup;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QSlider;
 class QSplitter;
 class QStackedWidget;
@@ -30,6 +31,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class T3DModel;
+class TDirectCommandPage;
 class TTextureCatalogue;
 class TTolmo3DMainForm;
 class TTolmoCodeEditor;
@@ -97,8 +99,12 @@ public:
     int DrawingSpeed() const;
     int Workplace() const { return FWorkplace; }
     void InsertMaterial(const QString& name);
-    // Whether a step of this window's executor is on the stack (closing must wait for it).
-    bool IsBusy() const { return FBusy > 0; }
+    // Whether a step of this window's executor, or a typed command, is on the stack (closing
+    // must wait for it).
+    bool IsBusy() const;
+    // "Tolmo Wiki" filled from the program's OTO ... JUŻ blocks; after a file is loaded.
+    void ScanProcedures();
+    TDirectCommandPage* DirectPage() const { return FDirectPage; }
     QString Caption() const { return windowTitle(); }
 
     // Line marks as shown, -1 for none.
@@ -133,6 +139,7 @@ public:
     QAction* acExportHtml = nullptr;
     QAction* acExportRTF = nullptr;
     QAction* acWstawKolor = nullptr;
+    QMenu* popupCode = nullptr;
     QToolButton* btnRender3d = nullptr;
     QToolButton* btnOs = nullptr;
     QSlider* tbGlebia = nullptr;
@@ -202,6 +209,9 @@ private:
     void Redraw(bool now);
     void ApplyViewControls();
     void ExportPicture();
+    void ExportProgram(bool html);
+    void InsertColour();
+    void CreatePopupMenu();
     TTolmoExecutor* Executor() const;
     void SetErrorFromRun(int line, const std::string& text);
 
@@ -229,6 +239,6 @@ private:
     double FLastYieldAt = -1e9;
     double FLastFrameAt = -1e9;
     int FStrokesAtLastFrame = 0;
-    std::string FOutputLine;
     std::unordered_map<std::string, bool> FTextureNames;
+    TDirectCommandPage* FDirectPage = nullptr;
 };

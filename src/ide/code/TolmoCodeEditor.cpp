@@ -495,6 +495,13 @@ bool TTolmoCodeEditor::IsCompletionShown() const
     return Completer->popup()->isVisible();
 }
 
+void TTolmoCodeEditor::CancelCompletion()
+{
+    CompletionTimer->stop();
+    PendingList = -1;
+    Completer->popup()->hide();
+}
+
 QAbstractItemView* TTolmoCodeEditor::CompletionPopup() const
 {
     return Completer->popup();

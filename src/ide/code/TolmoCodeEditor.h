@@ -85,6 +85,8 @@ public:
     // Opens list index narrowed to the word before the caret; false when nothing matches.
     bool ShowCompletion(int index = 0);
     bool IsCompletionShown() const;
+    // Closes a shown list and forgets one about to open (a line handed over by Enter).
+    void CancelCompletion();
     // The list window (keys typed while it is shown reach the editor through it).
     QAbstractItemView* CompletionPopup() const;
     // The entries the shown list offers now (their names), in order.

@@ -599,6 +599,7 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
             failed = true;
     }
     window->AttachFile(file);
+    window->ScanProcedures();
     file->UpdateCaption();
     file->Modified = false;
     sub->showMaximized();
@@ -628,6 +629,7 @@ void TTolmo3DMainForm::CloseFile(TtolmoFile* file)
         // A step of its program is still on the stack: close once it has returned.
         if (TTolmoExecutor* executor = file->Executor.get())
             executor->Stop();
+        window->StopRun(); // a typed command too
         QTimer::singleShot(10, this, [this, file] { CloseFile(file); });
         return;
     }
@@ -838,6 +840,7 @@ void TTolmo3DMainForm::CloseProject()
         if (auto* window = dynamic_cast<TFormCode*>(project->Files->Items(i)->CodeWindow); window && window->IsBusy())
         {
             project->Files->Items(i)->Executor->Stop();
+            window->StopRun(); // a typed command too
             QTimer::singleShot(10, this, &TTolmo3DMainForm::CloseProject);
             return;
         }
@@ -904,6 +907,9 @@ void TTolmo3DMainForm::closeEvent(QCloseEvent* event)
             continue;
         if (window->File()->Executor && window->File()->Executor->State() == esRunning)
             window->File()->Executor->Stop();
+        // A typed command still running would keep the program alive after its window went.
+        if (window->IsBusy())
+            window->StopRun();
         if (window->File()->Modified)
         {
             FMdi->setActiveSubWindow(sub);
