@@ -76,7 +76,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("TTolmo3DMainForm"));
     setWindowTitle(QStringLiteral("Tolmo 3D LOGO"));
-    setWindowIcon(TolmoArtwork::Icon(QStringLiteral("run")));
+    setWindowIcon(TolmoArtwork::ApplicationIcon());
     setMinimumSize(980, 400);
     resize(1200, 800);
 
