@@ -8,6 +8,7 @@
 #include "ide/main/AboutDialog.h"
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
+#include "ide/main/TextureManager.h"
 #include "ide/main/WelcomeScreen.h"
 #include "interpreter/TolmoExecutor.h"
 #include "project/ProjectTexts.h"
@@ -307,19 +308,9 @@ void TTolmo3DMainForm::CreateDocks()
     dpStos->raise();
 
     dpMaterialy = dock("dpMaterialy", QStringLiteral("Materiały"), acWidokMaterialy, Qt::RightDockWidgetArea);
-    auto* materials = new QTreeWidget(dpMaterialy);
+    auto* materials = new TfrmTextureManager(*FCatalogue, dpMaterialy);
     materials->setObjectName(QStringLiteral("TextureManager"));
-    materials->setHeaderHidden(true);
-    for (const TCatalogueEntry& entry : FCatalogue->Entries())
-    {
-        auto* item = new QTreeWidgetItem(materials, {Utf8(Cp1250ToUtf8(CardCaption(entry.Name)))});
-        item->setData(0, Qt::UserRole, Utf8(Cp1250ToUtf8(entry.Name)));
-        item->setIcon(0, QIcon(Utf8(entry.Path)));
-    }
-    materials->setIconSize(QSize(48, 48));
-    connect(materials, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        InsertMaterial(item->data(0, Qt::UserRole).toString());
-    });
+    connect(materials, &TfrmTextureManager::materialChosen, this, &TTolmo3DMainForm::InsertMaterial);
     dpMaterialy->setWidget(materials);
 
     resizeDocks({dpPliki, dpMaterialy}, {220, 136}, Qt::Horizontal);
@@ -581,6 +572,9 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
     window->SetTurtleModel(FTurtleModel.get());
     window->FillCompletionLists(FCatalogue.get());
+    // The materials panel follows the editor's completion list.
+    if (auto* materials = qobject_cast<TfrmTextureManager*>(dpMaterialy->widget()))
+        connect(window->edCode, &TTolmoCodeEditor::completionSelected, materials, &TfrmTextureManager::SelectMaterial);
     QMdiSubWindow* sub = FMdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowIcon(QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
