@@ -22,41 +22,41 @@ std::vector<THelpTopic> MakeTopics()
     add({"idz", kTurtle, "IDŹ", {"IDŹ", "IDZ", "NP"}, "odległość (liczba)",
          "<p>Żółw idzie naprzód o podaną liczbę kroków i rysuje za sobą linię, jeśli pisak jest "
          "opuszczony. Liczba ujemna cofa żółwia. Sto kroków to dziesięć kratek siatki.</p>",
-         "IDŹ 100\nPRAWO 90\nNP 50\nIDŹ -20\n"});
+         "IDŹ 80\nPRAWO 90\nNP 100\nIDŹ -40\n"});
     add({"prawo", kTurtle, "PRAWO", {"PRAWO", "PW"}, "kąt w stopniach",
          "<p>Żółw obraca się w prawo o podany kąt, nie ruszając się z miejsca. Obrót o 90 stopni "
          "to ćwierć koła, o 360 &ndash; pełne koło.</p>",
-         "POWTÓRZ 4 [IDŹ 80 PRAWO 90]\n"});
+         "POWTÓRZ 4 [IDŹ 90 PRAWO 90]\n"});
     add({"lewo", kTurtle, "LEWO", {"LEWO", "LW"}, "kąt w stopniach",
          "<p>Żółw obraca się w lewo o podany kąt.</p>",
-         "POWTÓRZ 3 [IDŹ 80 LEWO 120]\n"});
+         "POWTÓRZ 3 [IDŹ 100 LEWO 120]\n"});
     add({"gora", kTurtle, "GÓRA", {"GÓRA", "GORA", "GR"}, "kąt w stopniach",
          "<p>Żółw unosi głowę o podany kąt: następne kroki prowadzą w górę, poza płaszczyznę "
          "ekranu. Tak rysuje się w trzech wymiarach.</p>",
-         std::string(kSideView) + "IDŹ 60\nGÓRA 90\nIDŹ 60\nGÓRA 90\nIDŹ 60\n"});
+         std::string(kSideView) + "IDŹ 70\nGÓRA 90\nIDŹ 70\nGÓRA 90\nIDŹ 70\n"});
     add({"dol", kTurtle, "DÓŁ", {"DÓŁ", "DOL", "DL"}, "kąt w stopniach",
          "<p>Żółw pochyla głowę w dół o podany kąt &ndash; obrót przeciwny do <a href=\"gora.html\">GÓRA</a>.</p>",
-         std::string(kSideView) + "IDŹ 60\nDÓŁ 90\nIDŹ 60\n"});
+         std::string(kSideView) + "IDŹ 70\nDÓŁ 90\nIDŹ 70\n"});
     add({"podnies", kTurtle, "PODNIEŚ", {"PODNIEŚ", "PODNIES", "POD"}, "",
          "<p>Żółw podnosi pisak: dalej chodzi, ale nie rysuje. Pisak opuszcza polecenie "
          "<a href=\"opusc.html\">OPUŚĆ</a>.</p>",
-         "POWTÓRZ 5 [IDŹ 20 PODNIEŚ IDŹ 10 OPUŚĆ]\n"});
+         "PRAWO 90\nPOWTÓRZ 5 [IDŹ 15 PODNIEŚ IDŹ 10 OPUŚĆ]\n"});
     add({"opusc", kTurtle, "OPUŚĆ", {"OPUŚĆ", "OPUSC", "OPU"}, "",
          "<p>Żółw opuszcza pisak: od tej chwili jego kroki znów rysują linie.</p>",
-         "PODNIEŚ\nIDŹ 40\nOPUŚĆ\nIDŹ 60\n"});
+         "PRAWO 90\nPODNIEŚ\nIDŹ 40\nOPUŚĆ\nIDŹ 80\n"});
     add({"czysc", kTurtle, "CZYŚĆ", {"CZYŚĆ", "CZYSC", "CS"}, "",
          "<p>Czyści rysunek i okno tekstowe, stawia żółwia na środku, opuszcza mu czarny pisak "
          "i ustawia kamerę tak jak na początku.</p>",
-         "IDŹ 100\nCZYŚĆ\nPRAWO 45\nIDŹ 50\n"});
+         "IDŹ 100\nCZYŚĆ\nPRAWO 45\nIDŹ 120\n"});
     add({"wielokat", kTurtle, "WIELOKĄT", {"WIELOKĄT", "WIELOKAT", "WK"}, "",
          "<p>Zaczyna wielokąt: każdy następny krok żółwia dodaje jego wierzchołek. Polecenie "
          "<a href=\"gotowy.html\">GOTOWY</a> zamyka wielokąt, który zostaje wypełniony kolorem "
          "albo <a href=\"material.html\">materiałem</a>.</p>",
-         "KOLOR pomarańczowy\nWIELOKĄT\nPOWTÓRZ 5 [IDŹ 70 PRAWO 72]\nGOTOWY\n"});
+         "KOLOR pomarańczowy\nWIELOKĄT\nPOWTÓRZ 5 [IDŹ 90 PRAWO 72]\nGOTOWY\n"});
     add({"gotowy", kTurtle, "GOTOWY", {"GOTOWY", "WKG"}, "",
          "<p>Kończy wielokąt zaczęty poleceniem <a href=\"wielokat.html\">WIELOKĄT</a>; dalsze "
          "kroki rysują zwykłe linie.</p>",
-         "KOLOR zielony\nWK\nPOWTÓRZ 3 [IDŹ 80 PRAWO 120]\nWKG\nIDŹ 100\n"});
+         "KOLOR zielony\nWK\nPOWTÓRZ 3 [IDŹ 100 PRAWO 120]\nWKG\nKOLOR czarny\nLEWO 90\nIDŹ 100\n"});
 
     // ------------------------------------------------------------ colours and materials
     add({"kolor", kColours, "KOLOR", {"KOLOR", "KOL"},
@@ -65,10 +65,10 @@ std::vector<THelpTopic> MakeTopics()
          "przechodzą od pierwszego koloru do drugiego. Nazwy kolorów podpowiada edytor, a "
          "polecenie <b>Wstaw kolor ...</b> z menu edytora pokazuje je wszystkie. Kolor kasuje "
          "wybrany wcześniej materiał.</p>",
-         "KOLOR czerwony\nIDŹ 60 PRAWO 90\nKOLOR 0 0 255\nIDŹ 60 PRAWO 90\nKOLOR żółty zielony\nIDŹ 60\n"});
+         "KOLOR czerwony\nIDŹ 90 PRAWO 90\nKOLOR 0 0 255\nIDŹ 90 PRAWO 90\nKOLOR żółty zielony\nIDŹ 90\n"});
     add({"tlo", kColours, "TŁO", {"TLO"}, "nazwa koloru albo trzy liczby R G B",
          "<p>Zmienia kolor tła, na którym rysuje żółw.</p>",
-         "TŁO granatowy\nKOLOR biały\nPOWTÓRZ 6 [IDŹ 60 PRAWO 60]\n"});
+         "TŁO granatowy\nKOLOR biały\nPOWTÓRZ 6 [IDŹ 90 PRAWO 60]\n"});
     add({"material", kColours, "MATERIAŁ", {"MATERIAŁ", "MATERIAL", "MAT"}, "nazwa materiału",
          "<p>Wybiera obrazek, którym będą wypełniane następne wielokąty. Dostępne materiały "
          "widać w panelu <b>Materiały</b>; podwójne kliknięcie wstawia do programu polecenie "
@@ -80,11 +80,11 @@ std::vector<THelpTopic> MakeTopics()
          "<p>Zapamiętuje wartość w zmiennej. Nazwę zmiennej piszemy z cudzysłowem na początku "
          "(<code>\"bok</code>), a jej wartość odczytujemy z dwukropkiem (<code>:bok</code>). "
          "W procedurze zmienna jest jej własna; poza procedurami jest wspólna dla programu.</p>",
-         "PRZYPISZ \"bok 30\nPOWTÓRZ 5 [IDŹ :bok PRAWO 90 PRZYPISZ \"bok :bok + 15]\n"});
+         "PRZYPISZ \"bok 20\nPOWTÓRZ 8 [IDŹ :bok PRAWO 90 PRZYPISZ \"bok :bok + 12]\n"});
     add({"nazwij", kData, "NAZWIJ", {"NAZWIJ"}, "wartość \"nazwa",
          "<p>Działa jak <a href=\"przypisz.html\">PRZYPISZ</a>, tylko najpierw podajemy wartość, "
          "a potem nazwę zmiennej.</p>",
-         "NAZWIJ 72 \"kąt\nPOWTÓRZ 5 [IDŹ 60 PRAWO :kąt]\n"});
+         "NAZWIJ 72 \"kąt\nPOWTÓRZ 5 [IDŹ 120 PRAWO :kąt]\n"});
     add({"pisz", kData, "PISZ", {"PISZ"}, "jedna lub więcej wartości",
          "<p>Pisze wartości w <b>oknie tekstowym</b>, oddzielone odstępami, i przechodzi do "
          "nowego wiersza. Tekst piszemy w apostrofach.</p>",
@@ -98,11 +98,11 @@ std::vector<THelpTopic> MakeTopics()
     add({"stop", kControl, "STOP", {"STOP", "PRZERWIJ"}, "",
          "<p>Kończy procedurę w tym miejscu (poza procedurą &ndash; cały program). Przydaje się "
          "w procedurach, które wywołują same siebie.</p>",
-         "OTO SPIRALA :n\n  JEŻELI :n > 120 [STOP]\n  IDŹ :n PRAWO 90\n  SPIRALA :n + 10\nJUŻ\nSPIRALA 10\n"});
+         "OTO SPIRALA :n\n  JEŻELI :n > 100 [STOP]\n  IDŹ :n PRAWO 90\n  SPIRALA :n + 10\nJUŻ\nSPIRALA 10\n"});
     add({"czekaj", kControl, "CZEKAJ", {"CZEKAJ"}, "czas w milisekundach",
          "<p>Wstrzymuje program na podany czas (1000 milisekund to jedna sekunda). W tym czasie "
          "okno działa normalnie.</p>",
-         "POWTÓRZ 4 [IDŹ 60 PRAWO 90 CZEKAJ 500]\n"});
+         "POWTÓRZ 4 [IDŹ 90 PRAWO 90 CZEKAJ 500]\n"});
 
     // ------------------------------------------------------------ lists
     add({"lista-dlugosc", kLists, "LISTA.DLUGOSC", {"LISTA.DLUGOSC"}, "lista",
@@ -130,7 +130,7 @@ std::vector<THelpTopic> MakeTopics()
          "PRZYPISZ \"l [10 20 30]\nLISTA.NADPISZ \"l 1 7\nPISZ :l\n", false});
 
     // ------------------------------------------------------------ camera and screen
-    const std::string cube = "POWTÓRZ 4 [IDŹ 60 PRAWO 90]\nGÓRA 90\nIDŹ 60\n";
+    const std::string cube = "POWTÓRZ 4 [IDŹ 100 PRAWO 90]\nGÓRA 90\nIDŹ 100\n";
     add({"kamera-prawo", kCamera, "KAMERA.PRAWO", {"KAMERA.PRAWO", "KAMERA.PW"}, "kąt w stopniach",
          "<p>Obraca kamerę w prawo wokół rysunku. Sam rysunek się nie zmienia, tylko patrzymy "
          "na niego z innej strony.</p>", "KAMERA.PRAWO 40\n" + cube});
@@ -144,24 +144,24 @@ std::vector<THelpTopic> MakeTopics()
          "<p>Ustawia kamerę z powrotem na wprost rysunku.</p>", "KAMERA.PRAWO 40\n" + cube + "KAMERA.RESETUJ\n"});
     add({"ekran-prawo", kCamera, "EKRAN.PRAWO", {"EKRAN.PRAWO", "EKRAN.PW"}, "przesunięcie",
          "<p>Przesuwa cały rysunek na ekranie w prawo (10 to jedna kratka).</p>",
-         "EKRAN.PRAWO 30\nPOWTÓRZ 4 [IDŹ 60 PRAWO 90]\n"});
+         "EKRAN.PRAWO 30\nPOWTÓRZ 4 [IDŹ 100 PRAWO 90]\n"});
     add({"ekran-lewo", kCamera, "EKRAN.LEWO", {"EKRAN.LEWO", "EKRAN.LW"}, "przesunięcie",
-         "<p>Przesuwa rysunek na ekranie w lewo.</p>", "EKRAN.LEWO 30\nPOWTÓRZ 4 [IDŹ 60 PRAWO 90]\n"});
+         "<p>Przesuwa rysunek na ekranie w lewo.</p>", "EKRAN.LEWO 30\nPOWTÓRZ 4 [IDŹ 100 PRAWO 90]\n"});
     add({"ekran-gora", kCamera, "EKRAN.GÓRA", {"EKRAN.GORA", "EKRAN.GR"}, "przesunięcie",
          "<p>Przesuwa widok w górę, więc rysunek przesuwa się na ekranie w dół.</p>",
-         "EKRAN.GÓRA 30\nPOWTÓRZ 4 [IDŹ 60 PRAWO 90]\n"});
+         "EKRAN.GÓRA 30\nPOWTÓRZ 4 [IDŹ 100 PRAWO 90]\n"});
     add({"ekran-dol", kCamera, "EKRAN.DÓŁ", {"EKRAN.DOL", "EKRAN.DL"}, "przesunięcie",
          "<p>Przesuwa widok w dół, więc rysunek przesuwa się na ekranie w górę.</p>",
-         "EKRAN.DÓŁ 30\nPOWTÓRZ 4 [IDŹ 60 PRAWO 90]\n"});
+         "EKRAN.DÓŁ 30\nPOWTÓRZ 4 [IDŹ 100 PRAWO 90]\n"});
     add({"ekran-blizej", kCamera, "EKRAN.BLIŻEJ", {"EKRAN.BLIZEJ"}, "odległość",
          "<p>Przybliża kamerę do rysunku, który wydaje się większy.</p>",
-         "EKRAN.BLIŻEJ 15\nPOWTÓRZ 4 [IDŹ 60 PRAWO 90]\n"});
+         "EKRAN.BLIŻEJ 10\nPOWTÓRZ 4 [IDŹ 70 PRAWO 90]\n"});
     add({"ekran-dalej", kCamera, "EKRAN.DALEJ", {"EKRAN.DALEJ"}, "odległość",
          "<p>Oddala kamerę od rysunku, który wydaje się mniejszy.</p>",
-         "EKRAN.DALEJ 30\nPOWTÓRZ 4 [IDŹ 60 PRAWO 90]\n"});
+         "EKRAN.DALEJ 20\nPOWTÓRZ 4 [IDŹ 100 PRAWO 90]\n"});
     add({"ekran-resetuj", kCamera, "EKRAN.RESETUJ", {"EKRAN.RESETUJ"}, "",
          "<p>Przywraca początkową odległość kamery i cofa przesunięcie ekranu.</p>",
-         "EKRAN.DALEJ 30\nEKRAN.PRAWO 30\nEKRAN.RESETUJ\nPOWTÓRZ 4 [IDŹ 60 PRAWO 90]\n"});
+         "EKRAN.DALEJ 30\nEKRAN.PRAWO 30\nEKRAN.RESETUJ\nPOWTÓRZ 4 [IDŹ 100 PRAWO 90]\n"});
     add({"ekran-2d", kCamera, "EKRAN.2D", {"EKRAN.2D"}, "",
          "<p>Widok płaski: patrzymy prosto na płaszczyznę ekranu, obroty kamery nie działają.</p>",
          std::string(kSideView) + "EKRAN.2D\n" + cube});
@@ -170,21 +170,21 @@ std::vector<THelpTopic> MakeTopics()
          std::string(kSideView) + "EKRAN.2D\nEKRAN.3D\n" + cube});
     add({"ekran-stereo3d", kCamera, "EKRAN.STEREO3D", {"EKRAN.STEREO3D"}, "",
          "<p>Widok trójwymiarowy do oglądania w okularach czerwono-niebieskich.</p>",
-         std::string(kSideView) + "EKRAN.STEREO3D\nKOLOR biały\n" + cube});
+         std::string(kSideView) + "EKRAN.STEREO3D\n" + cube});
     add({"pokaz-os", kCamera, "POKAZ.OS", {"POKAZ.OS"}, "",
          "<p>Pokazuje osie układu współrzędnych.</p>", std::string(kSideView) + "POKAZ.OS\n" + cube});
     add({"ukryj-os", kCamera, "UKRYJ.OS", {"UKRYJ.OS"}, "",
          "<p>Ukrywa osie układu współrzędnych.</p>", std::string(kSideView) + "POKAZ.OS\nUKRYJ.OS\n" + cube});
     add({"tolmo-schowaj", kCamera, "TOLMO.SCHOWAJ", {"TOLMO.SCHOWAJ"}, "",
-         "<p>Chowa żółwia; rysunek zostaje.</p>", "POWTÓRZ 3 [IDŹ 80 PRAWO 120]\nTOLMO.SCHOWAJ\n"});
+         "<p>Chowa żółwia; rysunek zostaje.</p>", "POWTÓRZ 3 [IDŹ 100 PRAWO 120]\nTOLMO.SCHOWAJ\n"});
     add({"tolmo-pokaz", kCamera, "TOLMO.POKAŻ", {"TOLMO.POKAZ"}, "",
          "<p>Pokazuje schowanego żółwia.</p>",
-         "TOLMO.SCHOWAJ\nPOWTÓRZ 3 [IDŹ 80 PRAWO 120]\nTOLMO.POKAŻ\n"});
+         "TOLMO.SCHOWAJ\nPOWTÓRZ 3 [IDŹ 100 PRAWO 120]\nTOLMO.POKAŻ\n"});
     add({"szybkosc-rysowania", kCamera, "SZYBKOSC.RYSOWANIA", {"SZYBKOSC.RYSOWANIA"}, "liczba od 0 do 4",
          "<p>Ustawia, jak często odświeża się rysunek w czasie działania programu: 0 &ndash; bez "
          "podglądu (obraz dopiero na końcu), 1 &ndash; szybko, 2 &ndash; normalnie, 3 &ndash; "
          "wolno, 4 &ndash; bardzo wolno.</p>",
-         "SZYBKOSC.RYSOWANIA 0\nPOWTÓRZ 36 [IDŹ 10 PRAWO 10]\n"});
+         "SZYBKOSC.RYSOWANIA 0\nPOWTÓRZ 36 [IDŹ 15 PRAWO 10]\n"});
 
     // ------------------------------------------------------------ windows and the run
     add({"pokaz-grafike", kWindows, "POKAZ.GRAFIKE", {"POKAZ.GRAFIKE"}, "",
