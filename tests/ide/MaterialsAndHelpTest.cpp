@@ -141,14 +141,28 @@ TEST_F(MaterialsPanelTest, FollowsTheMaterialHighlightedInTheCompletionList)
     ASSERT_NE(window, nullptr);
     auto* search = Panel->findChild<QLineEdit*>(QStringLiteral("edSearch"));
     search->setText(QStringLiteral("woda"));
+    TTolmoCodeEditor* editor = window->edCode;
+    editor->setFocus();
 
-    // A material name selects its card, even one the search had hidden; a colour name leaves it.
-    emit window->edCode->completionSelected(QStringLiteral("TRAWA"));
+    // The pupil asks for names beginning with "tr" and moves through the list.
+    editor->InsertTyped(QStringLiteral("MAT tr"));
+    QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(editor->IsCompletionShown());
+    const QStringList names = editor->ShownCompletionNames();
+    ASSERT_EQ(names.value(0), QStringLiteral("TRAWA"));
+    // A card the search had hidden shows again.
     EXPECT_EQ(Panel->CurrentName(), QStringLiteral("TRAWA"));
     EXPECT_FALSE(Card(QStringLiteral("Trawa"))->isHidden());
-    emit window->edCode->completionSelected(QStringLiteral("czerwony"));
+
+    // A colour name further down leaves the card as it is.
+    QAbstractItemView* popup = editor->CompletionPopup();
+    QTest::keyClick(popup, Qt::Key_Down);
+    EXPECT_FALSE(names.value(1).isEmpty());
     EXPECT_EQ(Panel->CurrentName(), QStringLiteral("TRAWA"));
-    emit window->edCode->completionSelected(QStringLiteral("kamień"));
+    QTest::keyClick(popup, Qt::Key_Escape);
+
+    // Names compare without regard to case.
+    emit editor->completionSelected(QStringLiteral("kamień"));
     EXPECT_EQ(Panel->CurrentName(), QStringLiteral("KAMIEŃ"));
 }
 
