@@ -109,9 +109,9 @@ TEST_F(MaterialsPanelTest, DoubleClickOnACardTypesTheMaterialIntoTheProgram)
     Cards->scrollToItem(wood);
     const QRect rect = Cards->visualItemRect(wood);
     QSignalSpy chosen(Panel, &TfrmTextureManager::materialChosen);
-    // QTest's double click lacks the first press that a real one has.
-    QTest::mouseClick(Cards->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    QTest::mouseDClick(Cards->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    // Through the window, as the system delivers it: press, release, press, double click, release.
+    QWidget* top = Cards->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, Cards->viewport()->mapTo(top, rect.center()));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(Window->ActiveCodeWindow(), window);
 
