@@ -17,7 +17,10 @@ install(CODE "
 ")
 if(TOLMO_BUILD_IDE)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/tolmo3d.desktop DESTINATION share/applications)
+  # Programs and projects open in the environment from a file manager.
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/tolmo3d-mime.xml DESTINATION share/mime/packages RENAME tolmo3d.xml)
 endif()
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION share/doc/tolmo3d)
 
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_GENERATOR DEB)

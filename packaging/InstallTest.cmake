@@ -17,7 +17,8 @@ foreach(path
     lib/tolmo3d/modele/tolmo/tolmo.3ds "lib/tolmo3d/Materiały/drewno.jpg"
     "lib/tolmo3d/Przykłady/Materiały/Domek.tgo"
     lib/tolmo3d/pomoc/index.html lib/tolmo3d/pomoc/polecenia/idz.html lib/tolmo3d/pomoc/obrazy/idz.jpg
-    share/applications/tolmo3d.desktop share/icons/hicolor/48x48/apps/tolmo3d.png
+    share/applications/tolmo3d.desktop share/mime/packages/tolmo3d.xml share/doc/tolmo3d/copyright
+    share/icons/hicolor/48x48/apps/tolmo3d.png
     share/icons/hicolor/256x256/apps/tolmo3d.png)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
