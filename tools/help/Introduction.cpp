@@ -26,10 +26,10 @@ znaczenia, a polskie litery można pisać albo pomijać (<code>IDŹ</code> i <co
 Wszystko po średniku do końca wiersza jest komentarzem.</p>
 <table>
 <tr><th>Zapis</th><th>Znaczenie</th></tr>
-<tr><td><code>POWTÓRZ 5 [ ... ]</code></td><td>powtarza polecenia w nawiasach podaną liczbę razy</td></tr>
-<tr><td><code>JEŻELI :a &gt; 5 [ ... ]</code></td><td>wykonuje polecenia, gdy warunek jest spełniony</td></tr>
+<tr><td><code><a href="polecenia/powtorz.html">POWTÓRZ</a> 5 [ ... ]</code></td><td>powtarza polecenia w nawiasach podaną liczbę razy</td></tr>
+<tr><td><code><a href="polecenia/jezeli.html">JEŻELI</a> :a &gt; 5 [ ... ]</code></td><td>wykonuje polecenia, gdy warunek jest spełniony</td></tr>
 <tr><td><code>JEŻELI :a &gt; 5 [ ... ] PRZECIWNIE [ ... ]</code></td><td>drugi nawias wykonuje się, gdy warunek nie jest spełniony</td></tr>
-<tr><td><code>OTO KWADRAT :bok ... JUŻ</code></td><td>nowa procedura z parametrem <code>:bok</code>; wywołanie: <code>KWADRAT 50</code></td></tr>
+<tr><td><code><a href="polecenia/oto.html">OTO</a> KWADRAT :bok ... JUŻ</code></td><td>nowa procedura z parametrem <code>:bok</code>; wywołanie: <code>KWADRAT 50</code></td></tr>
 <tr><td><code>{KW 5}</code></td><td>wywołanie procedury, która oddaje wynik (<a href="polecenia/wynik.html">WYNIK</a>)</td></tr>
 <tr><td><code>:bok</code></td><td>wartość zmiennej lub parametru</td></tr>
 <tr><td><code>"bok</code></td><td>nazwa zmiennej, np. w <a href="polecenia/przypisz.html">PRZYPISZ</a> "bok 50</td></tr>

@@ -2,6 +2,7 @@
 
 namespace {
 
+const char* const kLanguage = "Powtarzanie, warunki i procedury";
 const char* const kTurtle = "Żółw i pisak";
 const char* const kColours = "Kolory, tło i materiały";
 const char* const kData = "Zmienne i pisanie";
@@ -17,6 +18,24 @@ std::vector<THelpTopic> MakeTopics()
 {
     std::vector<THelpTopic> t;
     auto add = [&t](THelpTopic topic) { t.push_back(std::move(topic)); };
+
+    // ------------------------------------------------------------ words of the language itself
+    // They are not commands of the handler, so they name no command.
+    add({"powtorz", kLanguage, "POWTÓRZ", {}, "liczba [polecenia]",
+         "<p>Wykonuje polecenia zapisane w nawiasach kwadratowych podaną liczbę razy. Wewnątrz "
+         "może być następne POWTÓRZ.</p>",
+         "POWTÓRZ 6 [IDŹ 60 PRAWO 60]\n"});
+    add({"jezeli", kLanguage, "JEŻELI", {}, "warunek [polecenia] albo warunek [polecenia] PRZECIWNIE [polecenia]",
+         "<p>Wykonuje polecenia z pierwszego nawiasu tylko wtedy, gdy warunek jest spełniony; "
+         "polecenia z nawiasu po PRZECIWNIE &ndash; gdy nie jest. Warunki buduje się z porównań "
+         "(<code>= &lt;&gt; &lt; &gt; &lt;= &gt;=</code>) i słów <code>I</code>, <code>LUB</code>, <code>NIE</code>.</p>",
+         "PRZYPISZ \"n 1\nPOWTÓRZ 8 [\n  JEŻELI :n > 4 [KOLOR czerwony] PRZECIWNIE [KOLOR niebieski]\n"
+         "  IDŹ 60 PRAWO 45\n  PRZYPISZ \"n :n + 1\n]\n"});
+    add({"oto", kLanguage, "OTO ... JUŻ", {}, "nazwa :parametr ... polecenia JUŻ",
+         "<p>Uczy żółwia nowego polecenia &ndash; procedury. Po OTO piszemy jej nazwę i parametry "
+         "(z dwukropkiem), potem polecenia, a na końcu JUŻ. Procedurę wywołuje się jej nazwą, "
+         "podając wartości parametrów.</p>",
+         "OTO KWADRAT :bok\n  POWTÓRZ 4 [IDŹ :bok PRAWO 90]\nJUŻ\nKWADRAT 40\nKWADRAT 80\n"});
 
     // ------------------------------------------------------------ the turtle and its pen
     add({"idz", kTurtle, "IDŹ", {"IDŹ", "IDZ", "NP"}, "odległość (liczba)",
