@@ -32,6 +32,15 @@ QString FromPath(const std::string& path)
     return QString::fromStdString(path);
 }
 
+// Names break between words; a word too long for the card breaks anywhere rather than spill over.
+int NameWrapping(const QString& name, const QFontMetrics& metrics, int width)
+{
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > width)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
+}
+
 // The cards paint themselves: white, the selected one light blue with a bold name.
 class TMaterialCardDelegate : public QStyledItemDelegate
 {
@@ -54,9 +63,14 @@ public:
         font.setBold(selected);
         painter->setFont(font);
         painter->setPen(Qt::black);
-        const TMaterialCardGeometry geometry = MaterialCardGeometry(option.rect, QFontMetrics(font).lineSpacing());
-        painter->drawText(geometry.Name, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
-                          index.data(Qt::DisplayRole).toString());
+        const QFontMetrics metrics(font);
+        const TMaterialCardGeometry geometry = MaterialCardGeometry(option.rect, metrics.lineSpacing());
+        const QString name = index.data(Qt::DisplayRole).toString();
+        painter->save();
+        painter->setClipRect(geometry.Name);
+        painter->drawText(geometry.Name, Qt::AlignHCenter | Qt::AlignBottom | NameWrapping(name, metrics, geometry.Name.width()),
+                          name);
+        painter->restore();
         painter->drawImage(geometry.Picture, index.data(ThumbnailRole).value<QImage>());
         painter->restore();
     }
