@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core
   time
+  dpkg-dev
 )
 
 missing=()

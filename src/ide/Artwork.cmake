@@ -23,6 +23,13 @@ endforeach()
 foreach(_name IN LISTS TOLMO_ARTWORK_PICTURES)
   list(APPEND _artwork_files ${_artwork_dir}/pictures/${_name}.png)
 endforeach()
+# The program's icon: embedded for the window, installed for the desktop menu.
+set(TOLMO_APP_ICON_SIZES 32 48 64 128 256)
+foreach(_size IN LISTS TOLMO_APP_ICON_SIZES)
+  list(APPEND _artwork_files ${_artwork_dir}/app/tolmo3d-${_size}.png)
+  install(FILES ${_artwork_dir}/app/tolmo3d-${_size}.png
+          DESTINATION share/icons/hicolor/${_size}x${_size}/apps RENAME tolmo3d.png)
+endforeach()
 
 add_custom_command(
   OUTPUT ${_artwork_files}

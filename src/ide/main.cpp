@@ -1,13 +1,44 @@
+#include "ide/main/Artwork.h"
 #include "ide/main/FormStartup.h"
 #include "ide/main/MainWindow.h"
 #include "ide/main/SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QSurfaceFormat>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tolmo 3D LOGO"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolmo3D"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLMO_VERSION));
+}
+
+void DescribeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Tolmo 3D LOGO - środowisko programowania w języku Logo dla uczniów."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("PLIK"), QStringLiteral("program (.tgo) lub projekt (.tproj) do otwarcia"));
+}
+
+bool AsksOnlyForInformation(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-v", "--version", "-h", "--help", "--help-all", "-?"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -19,16 +50,23 @@ int main(int argc, char* argv[])
     format.setSamples(0);
     QSurfaceFormat::setDefaultFormat(format);
 
+    // --version and --help print and end without opening a display.
+    if (AsksOnlyForInformation(argc, argv))
+    {
+        QCoreApplication info(argc, argv);
+        NameApplication();
+        QCommandLineParser parser;
+        DescribeOptions(parser);
+        parser.process(info);
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tolmo 3D LOGO"));
-    QApplication::setOrganizationName(QStringLiteral("Tolmo3D"));
-    QApplication::setApplicationVersion(QStringLiteral(TOLMO_VERSION));
+    NameApplication();
+    QApplication::setWindowIcon(TolmoArtwork::ApplicationIcon());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tolmo 3D LOGO - środowisko programowania w języku Logo dla uczniów."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("PLIK"), QStringLiteral("program (.tgo) lub projekt (.tproj) do otwarcia"));
+    DescribeOptions(parser);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     // Exactly one argument names a file; any other number opens nothing.

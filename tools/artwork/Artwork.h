@@ -48,3 +48,5 @@ void DrawProjectBadge(QPainter& p, QRectF r);
 
 std::vector<TArtworkItem> IconItems();
 std::vector<TArtworkItem> PictureItems();
+// The program's icon for the desktop, as tolmo3d-SIZE.
+std::vector<TArtworkItem> AppIconItems();

@@ -1,5 +1,5 @@
 // Draws the IDE's pictures into PNG files: tolmo_artwork_gen OUTPUT_FOLDER.
-// Writes icons/NAME.png and pictures/NAME.png; the same input always gives the same bytes.
+// Writes icons/NAME.png, pictures/NAME.png and app/tolmo3d-SIZE.png; the same input always gives the same bytes.
 #include "Artwork.h"
 
 #include <QDir>
@@ -42,6 +42,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]);
     const bool ok = WriteAll(out + QStringLiteral("/icons"), IconItems()) &&
-                    WriteAll(out + QStringLiteral("/pictures"), PictureItems());
+                    WriteAll(out + QStringLiteral("/pictures"), PictureItems()) &&
+                    WriteAll(out + QStringLiteral("/app"), AppIconItems());
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "ide/main/Artwork.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -50,13 +52,24 @@ void ShowAboutDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(&dialog);
     auto* picture = new QLabel(&dialog);
     picture->setPixmap(TolmoArtwork::Picture(QStringLiteral("splash")).scaledToWidth(360, Qt::SmoothTransformation));
+    picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture);
     auto* text = new QLabel(&dialog);
+    text->setObjectName(QStringLiteral("AboutText"));
     text->setTextFormat(Qt::RichText);
-    text->setText(QStringLiteral("<h2>Tolmo 3D LOGO</h2><p>Wersja %1</p>"
-                                 "<p>Środowisko programowania w języku Logo dla uczniów.</p>"
-                                 "<p>Licencja: GNU General Public License, wersja 3 lub późniejsza.</p>")
-                      .arg(QCoreApplication::applicationVersion()));
+    text->setWordWrap(true);
+    text->setOpenExternalLinks(false);
+    text->setText(QStringLiteral("<h2>Tolmo 3D LOGO</h2>"
+                                 "<p><b>Wersja %1</b> (Qt %2)</p>"
+                                 "<p>Środowisko do nauki programowania w języku Logo: żółw Tolmo rysuje "
+                                 "linie i wypełnione wielokąty w trójwymiarowej scenie.</p>"
+                                 "<p>W zestawie: edytor z uruchamianiem krok po kroku, przykładowe programy, "
+                                 "materiały, pomoc oraz program wiersza poleceń <code>tolmo</code>.</p>"
+                                 "<p><b>Licencja:</b> GNU General Public License, wersja 3 lub późniejsza. "
+                                 "Program można swobodnie używać, kopiować i zmieniać na jej warunkach; "
+                                 "jest rozpowszechniany bez żadnej gwarancji.</p>")
+                      .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion())));
+    text->setMinimumWidth(360);
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Ok"));
@@ -65,26 +78,51 @@ void ShowAboutDialog(QWidget* parent)
     dialog.exec();
 }
 
-void ShowHelpWindow(QWidget* parent)
+QString HelpIndexPath()
 {
-    // One help window, brought to the front when asked again.
-    static QPointer<QTextBrowser> browser;
-    if (!browser)
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/pomoc/index.html");
+}
+
+QWidget* ShowHelpWindow(QWidget* parent)
+{
+    static QPointer<QWidget> window;
+    if (!window)
     {
-        browser = new QTextBrowser(parent);
-        browser->setWindowFlag(Qt::Window);
-        browser->setAttribute(Qt::WA_DeleteOnClose);
-        browser->setObjectName(QStringLiteral("HelpWindow"));
-        browser->setWindowTitle(QStringLiteral("Pomoc - Tolmo 3D LOGO"));
+        window = new QWidget(parent, Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("HelpWindow"));
+        window->setWindowTitle(QStringLiteral("Pomoc - Tolmo 3D LOGO"));
+        window->resize(780, 660);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new QToolBar(window);
+        layout->addWidget(bar);
+        auto* browser = new QTextBrowser(window);
+        browser->setObjectName(QStringLiteral("HelpBrowser"));
         browser->setOpenExternalLinks(true);
-        browser->resize(760, 640);
-        const QString index = QCoreApplication::applicationDirPath() + QStringLiteral("/pomoc/index.html");
+        layout->addWidget(browser);
+
+        QAction* back = bar->addAction(QStringLiteral("Wstecz"), browser, &QTextBrowser::backward);
+        back->setShortcut(QKeySequence::Back);
+        back->setEnabled(false);
+        QAction* forward = bar->addAction(QStringLiteral("Dalej"), browser, &QTextBrowser::forward);
+        forward->setShortcut(QKeySequence::Forward);
+        forward->setEnabled(false);
+        QAction* home = bar->addAction(QStringLiteral("Spis treści"), browser, &QTextBrowser::home);
+        QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+        QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+        const QString index = HelpIndexPath();
         if (QFileInfo::exists(index))
             browser->setSource(QUrl::fromLocalFile(index));
         else
+        {
             browser->setHtml(QString::fromUtf8(kShortGuide));
+            home->setEnabled(false);
+        }
     }
-    browser->show();
-    browser->raise();
-    browser->activateWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }

@@ -55,6 +55,15 @@ QPixmap Picture(const QString& name)
     return Load(PictureFolder + name + QStringLiteral(".png"));
 }
 
+QIcon ApplicationIcon()
+{
+    EnsureResources();
+    QIcon icon;
+    for (const QString& file : QDir(QStringLiteral(":/artwork/app")).entryList({QStringLiteral("*.png")}, QDir::Files))
+        icon.addFile(QStringLiteral(":/artwork/app/") + file);
+    return icon;
+}
+
 QStringList IconNames()
 {
     return NamesIn(IconFolder);

@@ -19,6 +19,9 @@ namespace TolmoArtwork
 QIcon Icon(const QString& name);
 QPixmap Picture(const QString& name);
 
+// The program's own icon, at every size it is drawn in.
+QIcon ApplicationIcon();
+
 // Every name above, so callers and tests can see what exists.
 QStringList IconNames();
 QStringList PictureNames();

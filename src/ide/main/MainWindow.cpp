@@ -9,6 +9,7 @@
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/RecoveryKeeper.h"
+#include "ide/main/TextureManager.h"
 #include "ide/main/WelcomeScreen.h"
 #include "interpreter/TolmoExecutor.h"
 #include "project/ProjectTexts.h"
@@ -73,7 +74,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("TTolmo3DMainForm"));
     setWindowTitle(QStringLiteral("Tolmo 3D LOGO"));
-    setWindowIcon(TolmoArtwork::Icon(QStringLiteral("run")));
+    setWindowIcon(TolmoArtwork::ApplicationIcon());
     setMinimumSize(980, 400);
     resize(1200, 800);
 
@@ -310,19 +311,9 @@ void TTolmo3DMainForm::CreateDocks()
     dpStos->raise();
 
     dpMaterialy = dock("dpMaterialy", QStringLiteral("Materiały"), acWidokMaterialy, Qt::RightDockWidgetArea);
-    auto* materials = new QTreeWidget(dpMaterialy);
+    auto* materials = new TfrmTextureManager(*FCatalogue, dpMaterialy);
     materials->setObjectName(QStringLiteral("TextureManager"));
-    materials->setHeaderHidden(true);
-    for (const TCatalogueEntry& entry : FCatalogue->Entries())
-    {
-        auto* item = new QTreeWidgetItem(materials, {Utf8(Cp1250ToUtf8(CardCaption(entry.Name)))});
-        item->setData(0, Qt::UserRole, Utf8(Cp1250ToUtf8(entry.Name)));
-        item->setIcon(0, QIcon(Utf8(entry.Path)));
-    }
-    materials->setIconSize(QSize(48, 48));
-    connect(materials, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        InsertMaterial(item->data(0, Qt::UserRole).toString());
-    });
+    connect(materials, &TfrmTextureManager::materialChosen, this, &TTolmo3DMainForm::InsertMaterial);
     dpMaterialy->setWidget(materials);
 
     resizeDocks({dpPliki, dpMaterialy}, {220, 136}, Qt::Horizontal);
@@ -584,6 +575,9 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
     window->SetTurtleModel(FTurtleModel.get());
     window->FillCompletionLists(FCatalogue.get());
+    // The materials panel follows the editor's completion list.
+    if (auto* materials = qobject_cast<TfrmTextureManager*>(dpMaterialy->widget()))
+        connect(window->edCode, &TTolmoCodeEditor::completionSelected, materials, &TfrmTextureManager::SelectMaterial);
     QMdiSubWindow* sub = FMdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowIcon(QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
