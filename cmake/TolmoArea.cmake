@@ -15,8 +15,9 @@ function(tolmo_area name dir)
 endfunction()
 
 # One GoogleTest executable per test folder.
+# SERIAL: the tests share one screen (windows, pointer, keyboard), so they run one at a time.
 function(tolmo_tests name dir)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT _src)
     return()
@@ -30,5 +31,5 @@ function(tolmo_tests name dir)
     TOLMO_BIN_DIR="${TOLMO_RUNTIME_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" RUN_SERIAL ${A_SERIAL})
 endfunction()

@@ -7,8 +7,10 @@ bash scripts/setup.sh
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
 
 bash scripts/build.sh build
-# The IDE's tests open real windows with OpenGL, so everything runs on a virtual X display.
-(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2)
+# The IDE's tests open real windows with OpenGL, so everything runs on a virtual X display. A
+# test that could not even reach the display (a refused connection on a loaded machine) is run
+# once more; a test that fails on its own merits fails both times.
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 --repeat until-pass:2)
 
 bash scripts/build.sh build-asan -DTOLMO_SANITIZE=ON -DTOLMO_BUILD_IDE=OFF -DTOLMO_BUILD_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)

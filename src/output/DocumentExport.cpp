@@ -1,6 +1,6 @@
 #include "output/DocumentExport.h"
 
-#include "output/AtomicFile.h"
+#include "text/AtomicFile.h"
 #include "output/TextOutputBuffer.h"
 #include "text/Encoding.h"
 #include "text/ProgramFile.h"

@@ -1,6 +1,6 @@
 #include "recovery/RecoveryFile.h"
 
-#include "output/AtomicFile.h"
+#include "text/AtomicFile.h"
 #include "text/Encoding.h"
 
 #include <charconv>

@@ -1,5 +1,7 @@
 #include "text/ProgramFile.h"
 
+#include "text/AtomicFile.h"
+
 #include "text/Encoding.h"
 
 #include <cerrno>
@@ -125,43 +127,6 @@ bool ReadsBackAs(std::string_view bytes, std::u16string_view text, TTextEncoding
 std::string ErrnoText(int error)
 {
     return std::strerror(error);
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A symbolic link is followed, so the file it names is replaced and the link stays.
-std::string ResolveTarget(const std::string& path)
-{
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec))
-    {
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec)
-            return resolved.string();
-    }
-    return path;
-}
-
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace
@@ -324,56 +289,8 @@ bool WriteProgramFile(const std::string& path, const TProgramFileText& text, std
                       TProgramFileFormat* written)
 {
     TProgramFileFormat format;
-    const std::string bytes = EncodeProgramBytes(text, &format);
-
-    const std::string target = ResolveTarget(path);
-    std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string tempName = (folder / ".tolmo-XXXXXX").string();
-
-    auto fail = [&](const std::string& what, int error, int fd)
-    {
-        if (fd >= 0)
-        {
-            ::close(fd);
-            ::unlink(tempName.c_str());
-        }
-        errorUtf8 = "Nie można zapisać pliku " + path + " (" + what + "): " + ErrnoText(error);
+    if (!WriteFileAtomically(path, EncodeProgramBytes(text, &format), errorUtf8))
         return false;
-    };
-
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail("plik tymczasowy", errno, -1);
-
-    // The new file keeps the old one's permissions; a new file gets the usual ones.
-    struct stat old;
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-    if (::fchmod(fd, mode) != 0)
-        return fail("uprawnienia", errno, fd);
-    if (!WriteAll(fd, bytes))
-        return fail("zapis", errno, fd);
-    if (::fsync(fd) != 0)
-        return fail("zapis", errno, fd);
-    if (::close(fd) != 0)
-    {
-        const int error = errno;
-        ::unlink(tempName.c_str());
-        return fail("zapis", error, -1);
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0)
-    {
-        const int error = errno;
-        ::unlink(tempName.c_str());
-        return fail("zamiana", error, -1);
-    }
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd); // makes the rename itself durable; a failure here changes nothing
-        ::close(dirFd);
-    }
     if (written)
         *written = format;
     return true;

@@ -1,4 +1,4 @@
-#include "output/AtomicFile.h"
+#include "text/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
