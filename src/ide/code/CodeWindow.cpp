@@ -11,6 +11,9 @@
 #include "ide/output/TextOutputPanel.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
+#include "ide/watch/FrameProgramTree.h"
+#include "ide/watch/TolmoHintObject.h"
+#include "watch/ProgramPositions.h"
 #include "interpreter/TolmoBreakpoints.h"
 #include "interpreter/TolmoCallStack.h"
 #include "language/builder/TolmoParser.h"
@@ -64,17 +67,6 @@ void AddWindowShortcut(QWidget* window, QAction* action, const QKeySequence& key
     window->addAction(action);
 }
 
-// The placeholder shown by the structure workplace while there is nothing to draw.
-QWidget* MakeStructurePlaceholder(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setText(QStringLiteral("Struktura programu pojawi się tutaj,\ngdy program zostanie sprawdzony lub uruchomiony."));
-    label->setStyleSheet(QStringLiteral("background: white; color: #555;"));
-    return label;
-}
-
 } // namespace
 
 TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
@@ -117,7 +109,12 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     pnCanvas->GLWidget()->AttachTextures(FTextures);
     connect(pnCanvas->GLWidget(), &TTolmoGLWidget::activated, this, [this] { emit windowActivated(this); });
     TextOutput = new TFrameProgramTextOutputEdit(FWorkplaces);
-    FStructure = MakeStructurePlaceholder(FWorkplaces);
+    ProgramTree = new TFrameProgramTree(FWorkplaces);
+    FStructure = ProgramTree;
+    connect(ProgramTree, &TFrameProgramTree::highlightObject, this, [this](const TTolmoObjectProgram* object) {
+        HighlightObject(const_cast<TTolmoObjectProgram*>(object), 2000);
+    });
+    ValueHint = std::make_unique<TTolmoHintObject>();
     FWorkplaces->addWidget(pnCanvas);
     FWorkplaces->addWidget(TextOutput);
     FWorkplaces->addWidget(FStructure);
@@ -147,6 +144,9 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     connect(edCode, &TTolmoCodeEditor::textChanged, this, &TFormCode::EditorTextChanged);
     connect(edCode, &TTolmoCodeEditor::gutterClicked, this, &TFormCode::GutterClicked);
     connect(edCode, &TTolmoCodeEditor::caretLineChanged, this, &TFormCode::CaretLineChanged);
+    connect(edCode, &TTolmoCodeEditor::hoverPosition, this,
+            [this](int offset, QPoint globalPos) { UpdateValueHint(offset, globalPos, false); });
+    connect(edCode, &TTolmoCodeEditor::hoverLeft, this, [this] { UpdateValueHint(0, QPoint(), true); });
     edCode->installEventFilter(this);
 
     FView.SetZoom(false, TTolmoViewState::kDefaultZoom);
@@ -532,10 +532,14 @@ bool TFormCode::PrepareRun(bool showMessage)
     HighlightLine = -1;
     UpdateCommandEstimate();
 
+    // Nothing shown may still refer to the program that is about to be rebuilt.
+    ProgramTree->SetProgram(nullptr);
+    ValueHint->Forget();
     // No frame may still refer to a block of the program that is about to be rebuilt.
     executor->ReleaseRun();
     const std::string text = ProgramTextForBuilder(SplitProgramLines(EditorText()));
     FFile->Builder->Parse(text, *FFile->Program, StandardPredefinedFunctions());
+    ProgramTree->SetProgram(FFile->Program.get());
     if (FFile->Builder->Errors.Count() > 0)
     {
         executor->Stop();
@@ -710,6 +714,7 @@ void TFormCode::SetErrorFromRun(int line, const std::string& text)
 
 void TFormCode::ClearMarks()
 {
+    ProgramTree->MarkCurrent(nullptr);
     if (CurrentLineMark < 0 && ErrorLine < 0 && HighlightLine < 0)
         return;
     if (HighlightLine >= 0)
@@ -725,7 +730,10 @@ void TFormCode::ScrollToLine(int line)
 
 void TFormCode::UpdateDiagramPosition()
 {
-    // The structure diagram follows the run once it is built into this window.
+    TTolmoExecutor* executor = Executor();
+    if (DrawingSpeed() == dsNoPreview || FWorkplace != wpStructure)
+        return;
+    ProgramTree->MarkCurrent(executor ? executor->CurrentCommand() : nullptr);
 }
 
 void TFormCode::UpdateRunActions()
@@ -734,6 +742,7 @@ void TFormCode::UpdateRunActions()
     if (!executor)
         return;
     const TTolmoExecutorState state = executor->State();
+    emit runStateChanged(this);
     acUruchom->setEnabled(state != esRunning);
     acPauza->setEnabled(state == esRunning);
     acZatrzymaj->setEnabled(state == esPaused || state == esRunning);
@@ -782,10 +791,31 @@ void TFormCode::HighlightObject(TTolmoObject* object, int milliseconds)
     TimerSimpleHighLight->stop();
     TimerSimpleHighLight->setInterval(milliseconds);
     HighlightLine = programObject->Line;
-    edCode->SelectCharacters(programObject->StartPos, programObject->EndPos);
+    // The object's positions count CR LF line endings; the editor may hold lone LFs.
+    const std::u16string text = EditorText();
+    edCode->SelectCharacters(EditorOffsetOf(text, programObject->StartPos) + 1,
+                             EditorOffsetOf(text, programObject->EndPos) + 1);
     ScrollToLine(programObject->Line);
     edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
     TimerSimpleHighLight->start();
+}
+
+void TFormCode::UpdateValueHint(int charOffset, const QPoint& globalPos, bool hide)
+{
+    if (hide)
+    {
+        ValueHint->hide();
+        return;
+    }
+    TTolmoExecutor* executor = Executor();
+    // After a run a shown hint stays until the mouse leaves the editor.
+    if (!executor || executor->State() == esStopped || !FFile->Program)
+        return;
+    TTolmoObjectProgram* object = FFile->Program->ObjectAt(ProgramPositionOf(EditorText(), charOffset));
+    if (ValueHint->BuildHint(FFile->Program.get(), FFile->CallStack.get(), object))
+        ValueHint->ShowAt(globalPos + QPoint(0, 6));
+    else
+        ValueHint->hide();
 }
 
 // ---------------------------------------------------------------- breakpoints

@@ -35,6 +35,8 @@ class TTolmoGutterMark;
 class TTolmoObject;
 class TTolmoViewPanel;
 class TFrameProgramTextOutputEdit;
+class TFrameProgramTree;
+class TTolmoHintObject;
 class TtolmoFile;
 
 // The window in which one program file is edited, checked, run and watched: the workplace (the
@@ -78,6 +80,8 @@ public:
     void UpdateInfoBar();
     void UpdateCommandEstimate();
     void HighlightObject(TTolmoObject* object, int milliseconds);
+    // The value hint follows the mouse over the program editor; hide when it has left.
+    void UpdateValueHint(int charOffset, const QPoint& globalPos, bool hide);
 
     bool HasBreakpoint(int line) const;
     void AddBreakpoint(int line);
@@ -105,6 +109,8 @@ public:
     TTolmoCodeEditor* edCodeDirect = nullptr;
     TTolmoViewPanel* pnCanvas = nullptr;
     TFrameProgramTextOutputEdit* TextOutput = nullptr;
+    TFrameProgramTree* ProgramTree = nullptr;
+    std::unique_ptr<TTolmoHintObject> ValueHint;
     QTabWidget* pcCode = nullptr;
     QListWidget* lbBlokiOto = nullptr;
     QAction* acUruchom = nullptr;
@@ -175,6 +181,8 @@ public:
 signals:
     // The window became the one the debug panels follow.
     void windowActivated(TFormCode* window);
+    // The run actions were updated: the run may have started, paused, stepped or stopped.
+    void runStateChanged(TFormCode* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

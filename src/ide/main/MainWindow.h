@@ -23,6 +23,7 @@ class TTolmoProjectsController;
 class TtolmoFile;
 class TtolmoProject;
 class TWelcomeScreen;
+class TWatchPanels;
 enum class TTolmoPanel;
 
 // The environment's main window: the code windows of the open program files in the middle, the
@@ -108,6 +109,8 @@ public:
     QDockWidget* dpPamiec = nullptr;
     QDockWidget* dpPunkty = nullptr;
     QDockWidget* dpMaterialy = nullptr;
+    // The call-stack, memory and breakpoint panels in their docks.
+    TWatchPanels* WatchPanels = nullptr;
 
     // Test hooks: the file dialogs answer with these paths instead of asking (empty: ask).
     QString NextOpenPath;
