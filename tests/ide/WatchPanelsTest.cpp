@@ -266,6 +266,8 @@ TEST_F(WatchPanelsTest, ADeepRecursionRunWithThePanelShownPausesWithEveryFrameLi
     Window->dpStos->show();
     Window->dpStos->raise();
     window->SetDrawingSpeed(dsFast);
+    // The editor follows every line, so the run actions are updated at every step.
+    window->acPokazujLinieProgramu->setChecked(true);
     window->AddBreakpoint(4);
     window->acUruchom->trigger();
     ASSERT_TRUE(WaitFor([&] { return State(window) != esRunning; }, 120000));

@@ -37,7 +37,9 @@ void TWatchPanels::Bind(TFormCode* window)
 
 void TWatchPanels::RunStateChanged(TFormCode* window)
 {
-    if (!window || window != FWindow.data())
+    // While the run goes on the frame timer shows held changes; the actions are updated on
+    // every shown line, which must not rebuild the panels at every step.
+    if (!window || window != FWindow.data() || Running())
         return;
     FrameCallStack->Refresh().Flush();
     FrameMemory->Refresh().Flush();
