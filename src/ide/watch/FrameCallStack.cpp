@@ -7,9 +7,12 @@
 #include "watch/PanelRows.h"
 
 #include <QHeaderView>
+#include <QEvent>
 #include <QPixmap>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFrameCallStack::TFrameCallStack(QWidget* parent)
     : QWidget(parent)
@@ -29,8 +32,8 @@ TFrameCallStack::TFrameCallStack(QWidget* parent)
     QHeaderView* header = callstackTree->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(cstColNumerLinii, QHeaderView::Fixed);
-    header->setSectionResizeMode(cstColNazwa, QHeaderView::Interactive);
-    header->setSectionResizeMode(cstColParametry, QHeaderView::Stretch);
+    header->setSectionResizeMode(cstColNazwa, QHeaderView::Fixed);
+    header->setSectionResizeMode(cstColParametry, QHeaderView::Fixed);
     header->setSectionResizeMode(cstColPowtorzenia, QHeaderView::Fixed);
     callstackTree->setColumnWidth(cstColNumerLinii, 50);
     callstackTree->setColumnWidth(cstColNazwa, 129);
@@ -38,8 +41,28 @@ TFrameCallStack::TFrameCallStack(QWidget* parent)
     callstackTree->setColumnWidth(cstColPowtorzenia, 25);
     callstackTree->setUniformRowHeights(true);
     WatchPanelLook::Apply(callstackTree);
+    // The columns are always fitted to the width.
+    callstackTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    callstackTree->viewport()->installEventFilter(this);
     layout->addWidget(callstackTree);
     FRefresh = new TPanelRefresh([this] { Rebuild(); }, this);
+}
+
+bool TFrameCallStack::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == callstackTree->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrameCallStack::FitColumns()
+{
+    constexpr int typeShare = 129;
+    constexpr int paramsShare = 113;
+    const int free = std::max(callstackTree->viewport()->width() - 50 - 25, 2 * 40);
+    const int type = free * typeShare / (typeShare + paramsShare);
+    callstackTree->setColumnWidth(cstColNazwa, type);
+    callstackTree->setColumnWidth(cstColParametry, free - type);
 }
 
 void TFrameCallStack::AttachCallStack(TTolmoCallStack* callStack)

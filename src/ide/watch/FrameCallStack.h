@@ -36,8 +36,13 @@ public:
 
     QTreeWidget* callstackTree = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Rebuild();
+    // The two text columns share the width left by the fixed ones, as 129 : 113.
+    void FitColumns();
 
     TStoreBinding<TTolmoCallStack> FBinding;
     TPanelRefresh* FRefresh = nullptr;
