@@ -208,6 +208,34 @@ TEST_F(WatchPanelsTest, ThePanelsFollowTheActiveWindowAndLetGoOfAClosedFile)
     first->acZatrzymaj->trigger();
 }
 
+// Closing a project frees its memory and its files' stores: the panels are empty before that.
+TEST_F(WatchPanelsTest, ClosingAProjectWithAPausedRunEmptiesThePanelsFirst)
+{
+    Window->acNewProject->trigger();
+    Window->acAddNewFile->trigger();
+    TFormCode* window = Window->ActiveCodeWindow();
+    ASSERT_NE(window, nullptr);
+    window->edCode->setText(QStringLiteral("PRZYPISZ \"a 1\nOTO P :x\n  PRAWO :x\nJUŻ\nP 5\n"));
+    window->AddBreakpoint(3);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return State(window) == esPaused; }));
+    ASSERT_EQ(CallStackPanel().callstackTree->topLevelItemCount(), 2);
+    ASSERT_EQ(MemoryPanel().memoryTree->topLevelItemCount(), 1);
+    EXPECT_EQ(BreakpointsPanel().breakpointsTV->rowCount(), 1);
+
+    // The pupil declines to save the project when asked.
+    window->File()->Project->Modified = true;
+    Window->FileTree()->setCurrentItem(Window->FileTree()->topLevelItem(1));
+    ClickInNextDialog(QStringLiteral("Nie"));
+    Window->acCloseProject->trigger();
+    ASSERT_TRUE(WaitFor([&] { return Window->Projects().Projects->Count() == 1; }));
+    EXPECT_EQ(CallStackPanel().CallStack(), nullptr);
+    EXPECT_EQ(MemoryPanel().Memory(), nullptr);
+    EXPECT_EQ(BreakpointsPanel().Breakpoints(), nullptr);
+    EXPECT_EQ(CallStackPanel().callstackTree->topLevelItemCount(), 0);
+    EXPECT_EQ(MemoryPanel().memoryTree->topLevelItemCount(), 0);
+}
+
 // Runs, stops, edits and rebuilds while the call-stack panel and the diagram are shown: no
 // panel may read a block of the program that the rebuild freed (the sanitizer build proves it).
 TEST_F(WatchPanelsTest, StoppingEditingAndRebuildingNeverShowsAFreedProgram)
