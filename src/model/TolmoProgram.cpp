@@ -636,7 +636,9 @@ TTolmoObjectProgram* TTolmoProgram::ObjectAt(int position)
     for (int i = 0; i < Objects.Count(); ++i)
     {
         auto* entry = dynamic_cast<TTolmoObjectProgram*>(Objects.Items(i));
-        if (!entry)
+        // Line 0 marks the list functions' wrappers, whose positions count in a generated text of
+        // their own: they would shadow the pupil's objects near the start of the program.
+        if (!entry || entry->Line == 0)
             continue;
         if (auto* block = dynamic_cast<TTolmoBlock*>(entry))
         {

@@ -304,7 +304,8 @@ public:
     void AddEndCommand(int line);
     // The object whose first token covers position: HintParam for a parameter name of a block
     // in Objects, otherwise the first entry of Objects whose StartPos..EndPos holds it; nil if
-    // none or when position is below 1.
+    // none or when position is below 1. Entries of line 0 (the list functions' wrappers, built
+    // from a text of their own) never answer.
     TTolmoObjectProgram* ObjectAt(int position);
 };
 

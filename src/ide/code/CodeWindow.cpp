@@ -15,6 +15,9 @@
 #include "ide/output/TextOutputPanel.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
+#include "ide/watch/FrameProgramTree.h"
+#include "ide/watch/TolmoHintObject.h"
+#include "watch/ProgramPositions.h"
 #include "interpreter/TolmoBreakpoints.h"
 #include "interpreter/TolmoCallStack.h"
 #include "language/builder/TolmoParser.h"
@@ -68,17 +71,6 @@ void AddWindowShortcut(QWidget* window, QAction* action, const QKeySequence& key
     window->addAction(action);
 }
 
-// The placeholder shown by the structure workplace while there is nothing to draw.
-QWidget* MakeStructurePlaceholder(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setText(QStringLiteral("Struktura programu pojawi się tutaj,\ngdy program zostanie sprawdzony lub uruchomiony."));
-    label->setStyleSheet(QStringLiteral("background: white; color: #555;"));
-    return label;
-}
-
 } // namespace
 
 TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
@@ -124,7 +116,12 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
             [this](int line) { HighlightSourceLine(line, 2000); });
     TextOutput = new TFrameProgramTextOutputEdit(FWorkplaces);
     TextOutput->SetCaptionSource([this] { return Caption(); });
-    FStructure = MakeStructurePlaceholder(FWorkplaces);
+    ProgramTree = new TFrameProgramTree(FWorkplaces);
+    FStructure = ProgramTree;
+    connect(ProgramTree, &TFrameProgramTree::highlightObject, this, [this](const TTolmoObjectProgram* object) {
+        HighlightObject(const_cast<TTolmoObjectProgram*>(object), 2000);
+    });
+    ValueHint = std::make_unique<TTolmoHintObject>();
     FWorkplaces->addWidget(pnCanvas);
     FWorkplaces->addWidget(TextOutput);
     FWorkplaces->addWidget(FStructure);
@@ -154,6 +151,9 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     connect(edCode, &TTolmoCodeEditor::textChanged, this, &TFormCode::EditorTextChanged);
     connect(edCode, &TTolmoCodeEditor::gutterClicked, this, &TFormCode::GutterClicked);
     connect(edCode, &TTolmoCodeEditor::caretLineChanged, this, &TFormCode::CaretLineChanged);
+    connect(edCode, &TTolmoCodeEditor::hoverPosition, this,
+            [this](int offset, QPoint globalPos) { UpdateValueHint(offset, globalPos, false); });
+    connect(edCode, &TTolmoCodeEditor::hoverLeft, this, [this] { UpdateValueHint(0, QPoint(), true); });
     edCode->installEventFilter(this);
     CreatePopupMenu();
 
@@ -524,10 +524,14 @@ bool TFormCode::PrepareRun(bool showMessage)
     HighlightLine = -1;
     UpdateCommandEstimate();
 
+    // Nothing shown may still refer to the program that is about to be rebuilt.
+    ProgramTree->SetProgram(nullptr);
+    ValueHint->Forget();
     // No frame may still refer to a block of the program that is about to be rebuilt.
     executor->ReleaseRun();
     const std::string text = ProgramTextForBuilder(SplitProgramLines(EditorText()));
     FFile->Builder->Parse(text, *FFile->Program, StandardPredefinedFunctions());
+    ProgramTree->SetProgram(FFile->Program.get());
     if (FFile->Builder->Errors.Count() > 0)
     {
         executor->Stop();
@@ -707,6 +711,7 @@ void TFormCode::SetErrorFromRun(int line, const std::string& text)
 
 void TFormCode::ClearMarks()
 {
+    ProgramTree->MarkCurrent(nullptr);
     if (CurrentLineMark < 0 && ErrorLine < 0 && HighlightLine < 0)
         return;
     if (HighlightLine >= 0)
@@ -722,7 +727,10 @@ void TFormCode::ScrollToLine(int line)
 
 void TFormCode::UpdateDiagramPosition()
 {
-    // The structure diagram follows the run once it is built into this window.
+    TTolmoExecutor* executor = Executor();
+    if (DrawingSpeed() == dsNoPreview || FWorkplace != wpStructure)
+        return;
+    ProgramTree->MarkCurrent(executor ? executor->CurrentCommand() : nullptr);
 }
 
 void TFormCode::UpdateRunActions()
@@ -731,6 +739,7 @@ void TFormCode::UpdateRunActions()
     if (!executor)
         return;
     const TTolmoExecutorState state = executor->State();
+    emit runStateChanged(this);
     acUruchom->setEnabled(state != esRunning);
     acPauza->setEnabled(state == esRunning);
     acZatrzymaj->setEnabled(state == esPaused || state == esRunning || FDirectPage->IsRunning());
@@ -767,7 +776,10 @@ void TFormCode::HighlightObject(TTolmoObject* object, int milliseconds)
     TimerSimpleHighLight->stop();
     TimerSimpleHighLight->setInterval(milliseconds);
     HighlightLine = programObject->Line;
-    edCode->SelectCharacters(programObject->StartPos, programObject->EndPos);
+    // The object's positions count CR LF line endings; the editor may hold lone LFs.
+    const std::u16string text = EditorText();
+    edCode->SelectCharacters(EditorOffsetOf(text, programObject->StartPos) + 1,
+                             EditorOffsetOf(text, programObject->EndPos) + 1);
     ScrollToLine(programObject->Line);
     edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
     TimerSimpleHighLight->start();
@@ -789,6 +801,24 @@ void TFormCode::HighlightSourceLine(int line, int milliseconds)
     ScrollToLine(line);
     edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
     TimerSimpleHighLight->start();
+}
+
+void TFormCode::UpdateValueHint(int charOffset, const QPoint& globalPos, bool hide)
+{
+    if (hide)
+    {
+        ValueHint->hide();
+        return;
+    }
+    TTolmoExecutor* executor = Executor();
+    // After a run a shown hint stays until the mouse leaves the editor.
+    if (!executor || executor->State() == esStopped || !FFile->Program)
+        return;
+    TTolmoObjectProgram* object = FFile->Program->ObjectAt(ProgramPositionOf(EditorText(), charOffset));
+    if (ValueHint->BuildHint(FFile->Program.get(), FFile->CallStack.get(), object))
+        ValueHint->ShowAt(globalPos + QPoint(0, 6));
+    else
+        ValueHint->hide();
 }
 
 // ---------------------------------------------------------------- breakpoints

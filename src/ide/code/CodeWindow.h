@@ -39,6 +39,8 @@ class TTolmoGutterMark;
 class TTolmoObject;
 class TTolmoViewPanel;
 class TFrameProgramTextOutputEdit;
+class TFrameProgramTree;
+class TTolmoHintObject;
 class TtolmoFile;
 
 // The window in which one program file is edited, checked, run and watched: the workplace (the
@@ -88,6 +90,8 @@ public:
     void HighlightObject(TTolmoObject* object, int milliseconds);
     // Marks and selects a whole program line for a while: the line of a stroke clicked in the view.
     void HighlightSourceLine(int line, int milliseconds);
+    // The value hint follows the mouse over the program editor; hide when it has left.
+    void UpdateValueHint(int charOffset, const QPoint& globalPos, bool hide);
 
     bool HasBreakpoint(int line) const;
     void AddBreakpoint(int line);
@@ -119,6 +123,8 @@ public:
     TTolmoCodeEditor* edCodeDirect = nullptr;
     TTolmoViewPanel* pnCanvas = nullptr;
     TFrameProgramTextOutputEdit* TextOutput = nullptr;
+    TFrameProgramTree* ProgramTree = nullptr;
+    std::unique_ptr<TTolmoHintObject> ValueHint;
     QTabWidget* pcCode = nullptr;
     QListWidget* lbBlokiOto = nullptr;
     QAction* acUruchom = nullptr;
@@ -190,6 +196,8 @@ public:
 signals:
     // The window became the one the debug panels follow.
     void windowActivated(TFormCode* window);
+    // The run actions were updated: the run may have started, paused, stepped or stopped.
+    void runStateChanged(TFormCode* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -11,6 +11,7 @@
 #include "ide/main/RecoveryKeeper.h"
 #include "ide/main/TextureManager.h"
 #include "ide/main/WelcomeScreen.h"
+#include "ide/watch/WatchPanels.h"
 #include "interpreter/TolmoExecutor.h"
 #include "project/ProjectTexts.h"
 #include "project/TolmoProjectsController.h"
@@ -116,6 +117,8 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
 TTolmo3DMainForm::~TTolmo3DMainForm()
 {
     FClosing = true;
+    // The panels let go of the stores before the projects free them.
+    WatchPanels->Bind(nullptr);
     // Code windows go before the files whose executors they drive.
     for (QMdiSubWindow* sub : FMdi->subWindowList())
         if (auto* window = qobject_cast<TFormCode*>(sub->widget()))
@@ -297,13 +300,14 @@ void TTolmo3DMainForm::CreateDocks()
     dpPamiec = dock("dpPamiec", QStringLiteral("Pamięć i zmienne"), acWidokPamiec, Qt::LeftDockWidgetArea);
     dpPunkty = dock("dpPunkty", QStringLiteral("Punkty przerwania i analizy"), acWidokPunktyPrzerwania,
                     Qt::LeftDockWidgetArea);
-    for (QDockWidget* panel : {dpPomocnik, dpStos, dpPamiec, dpPunkty})
+    for (QDockWidget* panel : {dpPomocnik})
     {
         auto* tree = new QTreeWidget(panel);
         tree->setHeaderHidden(true);
         tree->setObjectName(panel->objectName() + QStringLiteral("Tree"));
         panel->setWidget(tree);
     }
+    WatchPanels = new TWatchPanels(dpStos, dpPamiec, dpPunkty, this);
     tabifyDockWidget(dpPomocnik, dpStos);
     tabifyDockWidget(dpStos, dpPamiec);
     tabifyDockWidget(dpPamiec, dpPunkty);
@@ -573,6 +577,7 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     }
     auto* window = new TFormCode(*this);
     connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
+    connect(window, &TFormCode::runStateChanged, WatchPanels, &TWatchPanels::RunStateChanged);
     window->SetTurtleModel(FTurtleModel.get());
     window->FillCompletionLists(FCatalogue.get());
     // The materials panel follows the editor's completion list.
@@ -609,6 +614,7 @@ void TTolmo3DMainForm::CodeWindowActivated(TFormCode* window)
     if (FClosing)
         return;
     FActiveWindow = window;
+    WatchPanels->Bind(window);
     if (window && window->File())
         SelectFileNode(window->File());
 }
@@ -627,7 +633,9 @@ void TTolmo3DMainForm::CloseFile(TtolmoFile* file)
         QTimer::singleShot(10, this, [this, file] { CloseFile(file); });
         return;
     }
+    WatchPanels->Bind(nullptr);
     FProjects->CloseFile(file);
+    WatchPanels->Bind(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }
@@ -838,7 +846,9 @@ void TTolmo3DMainForm::CloseProject()
             QTimer::singleShot(10, this, &TTolmo3DMainForm::CloseProject);
             return;
         }
+    WatchPanels->Bind(nullptr);
     FProjects->CloseProject(project);
+    WatchPanels->Bind(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }
@@ -872,7 +882,9 @@ void TTolmo3DMainForm::RemoveSelectedFile()
     TtolmoFile* file = SelectedFile();
     if (!file || !AskYesNo(QStringLiteral("Czy chcesz usunąć zaznaczony plik?")))
         return;
+    WatchPanels->Bind(nullptr);
     FProjects->RemoveFile(file);
+    WatchPanels->Bind(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }

@@ -24,6 +24,7 @@ class TTolmoProjectsController;
 class TtolmoFile;
 class TtolmoProject;
 class TWelcomeScreen;
+class TWatchPanels;
 enum class TTolmoPanel;
 
 // The environment's main window: the code windows of the open program files in the middle, the
@@ -113,6 +114,8 @@ public:
     QDockWidget* dpPamiec = nullptr;
     QDockWidget* dpPunkty = nullptr;
     QDockWidget* dpMaterialy = nullptr;
+    // The call-stack, memory and breakpoint panels in their docks.
+    TWatchPanels* WatchPanels = nullptr;
 
     // Test hooks: the file dialogs answer with these paths instead of asking (empty: ask).
     QString NextOpenPath;

@@ -362,6 +362,27 @@ TEST_F(BuilderTest, ObjectAtFindsParametersCommandsAndArguments)
     EXPECT_EQ(Program.ObjectAt(1), kwadrat); // OTO
 }
 
+// The list functions' wrappers are built from a text of their own: their positions must not
+// shadow the pupil's objects near the start of the program.
+TEST_F(BuilderTest, ObjectAtNearTheStartFindsThePupilsObjectsNotTheListWrappers)
+{
+    const std::string text = "OTO BOK :dlugosc :kat\r\n  NAPRZOD :dlugosc\r\n  PRAWO :kat\r\nJUZ\r\nBOK 30 90\r\n";
+    ASSERT_TRUE(Build(text, StandardPredefinedFunctions()));
+    const TTolmoBlock* bok = Program.Procedures.Items(Program.Procedures.Count() - 1);
+    ASSERT_EQ(bok->Name, "BOK");
+    const TTolmoCommand* prawo = bok->Commands.Items(1);
+    for (size_t offset = 0; offset < text.size(); ++offset)
+    {
+        TTolmoObjectProgram* found = Program.ObjectAt(static_cast<int>(offset) + 1);
+        const auto* expression = dynamic_cast<const TTolmoExpresion*>(found);
+        EXPECT_FALSE(expression && expression->Value && expression->Value->AsText() == ":wynik.funkcji") << offset;
+        if (const auto* block = dynamic_cast<const TTolmoBlock*>(found))
+            EXPECT_EQ(block, bok) << offset;
+    }
+    const int kat = static_cast<int>(text.find(":kat", text.find("PRAWO"))) + 1;
+    EXPECT_EQ(Program.ObjectAt(kat + 1), prawo->Arguments.Items(0));
+}
+
 TEST_F(BuilderTest, EachParseStartsFromAnEmptyProgramAndNoErrors)
 {
     ASSERT_TRUE(Build("OTO A PISZ 1 JUZ A", StandardPredefinedFunctions()));

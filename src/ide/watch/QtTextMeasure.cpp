@@ -1,0 +1,34 @@
+#include "ide/watch/QtTextMeasure.h"
+
+#include "text/Encoding.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+TQtTextMeasure::TQtTextMeasure(QString family)
+    : FFamily(std::move(family))
+{
+}
+
+QFont TQtTextMeasure::Font(const TTextFont& font) const
+{
+    QFont result = FFamily.isEmpty() ? QApplication::font() : QFont(FFamily);
+    result.setPointSize(font.Points);
+    result.setBold(font.Bold);
+    return result;
+}
+
+int TQtTextMeasure::TextWidth(const std::string& cp1250, const TTextFont& font) const
+{
+    return QFontMetrics(Font(font)).horizontalAdvance(Cp1250ToQString(cp1250));
+}
+
+int TQtTextMeasure::TextHeight(const std::string&, const TTextFont& font) const
+{
+    return QFontMetrics(Font(font)).height();
+}
+
+QString Cp1250ToQString(const std::string& text)
+{
+    return QString::fromStdString(Cp1250ToUtf8(text));
+}

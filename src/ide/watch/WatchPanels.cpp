@@ -1,0 +1,51 @@
+#include "ide/watch/WatchPanels.h"
+
+#include "ide/code/CodeWindow.h"
+#include "ide/watch/FrameBreakPoints.h"
+#include "ide/watch/FrameCallStack.h"
+#include "ide/watch/FrameMemory.h"
+#include "ide/watch/PanelRefresh.h"
+#include "interpreter/TolmoBreakpoints.h"
+#include "interpreter/TolmoCallStack.h"
+#include "interpreter/TolmoMemoryManager.h"
+#include "project/TolmoProjects.h"
+
+#include <QDockWidget>
+
+TWatchPanels::TWatchPanels(QDockWidget* callStack, QDockWidget* memory, QDockWidget* breakpoints, QObject* parent)
+    : QObject(parent)
+{
+    FrameCallStack = new TFrameCallStack(callStack);
+    callStack->setWidget(FrameCallStack);
+    FrameMemory = new TFrameMemory(memory);
+    memory->setWidget(FrameMemory);
+    FrameBreakPoints = new TFrameBreakPoints(breakpoints);
+    breakpoints->setWidget(FrameBreakPoints);
+    FrameCallStack->Refresh().IsRunning = [this] { return Running(); };
+    FrameMemory->Refresh().IsRunning = [this] { return Running(); };
+}
+
+void TWatchPanels::Bind(TFormCode* window)
+{
+    TtolmoFile* file = window ? window->File() : nullptr;
+    FWindow = file ? window : nullptr;
+    FExecutor = file ? file->Executor.get() : nullptr;
+    FrameCallStack->AttachCallStack(file ? file->CallStack.get() : nullptr);
+    FrameBreakPoints->AttachBreakpoints(file ? file->Breakpoints.get() : nullptr);
+    FrameMemory->AttachMemory(file && file->Project ? file->Project->Memory.get() : nullptr);
+}
+
+void TWatchPanels::RunStateChanged(TFormCode* window)
+{
+    // While the run goes on the frame timer shows held changes; the actions are updated on
+    // every shown line, which must not rebuild the panels at every step.
+    if (!window || window != FWindow.data() || Running())
+        return;
+    FrameCallStack->Refresh().Flush();
+    FrameMemory->Refresh().Flush();
+}
+
+bool TWatchPanels::Running() const
+{
+    return FWindow && FExecutor && FExecutor->State() == esRunning;
+}
