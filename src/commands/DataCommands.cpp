@@ -58,6 +58,25 @@ void FreeItem(const TTolmoObjectList& list, TTolmoObject* item)
         FreeTolmoObject(item);
 }
 
+// The list takes the item only once it holds it, so a refused item (the memory limit) is freed.
+void AddOwned(TTolmoObjectList& list, std::unique_ptr<TTolmoObject> item)
+{
+    list.Add(item.get());
+    item.release();
+}
+
+void InsertOwned(TTolmoObjectList& list, int index, std::unique_ptr<TTolmoObject> item)
+{
+    list.Insert(index, item.get());
+    item.release();
+}
+
+// The list when the object is one, nil otherwise.
+const TTolmoObjectList* AsList(const TTolmoObject* object)
+{
+    return object && object->ObjectKind() == okList ? static_cast<const TTolmoObjectList*>(object) : nullptr;
+}
+
 std::unique_ptr<TTolmoObject> CloneOf(const TTolmoObject* object)
 {
     return object ? object->Clone() : nullptr;
@@ -141,7 +160,7 @@ void TTolmoCommandHandler::CmdListLength(TTolmoCommandCall& call)
     ++CommandCount;
     if (call.Params.Count() != 1)
         FailCp("W poleceniu ", call.Command, " wymagany jest 1 parametr.");
-    const auto* list = dynamic_cast<const TTolmoObjectList*>(call.Params.ValueAt(0));
+    const TTolmoObjectList* list = AsList(call.Params.ValueAt(0));
     if (!list)
         FailCp("W poleceniu ", call.Command, " wymagana jest lista.");
     StoreFunctionResult(call, std::make_unique<TTolmoObjectInteger>(list->Count()));
@@ -153,7 +172,7 @@ void TTolmoCommandHandler::CmdListItem(TTolmoCommandCall& call)
     const int count = call.Params.Count();
     if (count < 2)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów");
-    const auto* current = dynamic_cast<const TTolmoObjectList*>(call.Params.ValueAt(count - 1));
+    const TTolmoObjectList* current = AsList(call.Params.ValueAt(count - 1));
     if (!current)
         FailCp("Ostatni parametr funkcji ", call.Command, " musi być listą.");
     const TTolmoObject* item = nullptr;
@@ -165,7 +184,7 @@ void TTolmoCommandHandler::CmdListItem(TTolmoCommandCall& call)
         if (index > current->Count())
             FailIndexAbove();
         item = current->Items(index - 1);
-        if (const auto* inner = dynamic_cast<const TTolmoObjectList*>(item))
+        if (const TTolmoObjectList* inner = AsList(item))
             current = inner;
     }
     if (!item)
@@ -183,14 +202,14 @@ void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
     for (int i = 0; i < count; ++i)
     {
         const TTolmoObject* value = call.Params.ValueAt(i);
-        if (const auto* list = dynamic_cast<const TTolmoObjectList*>(value))
+        if (const TTolmoObjectList* list = AsList(value))
         {
             for (int k = 0; k < list->Count(); ++k)
-                joined->Add(CloneOf(list->Items(k)).release());
+                AddOwned(*joined, CloneOf(list->Items(k)));
         }
         else
         {
-            joined->Add(CloneOf(value).release());
+            AddOwned(*joined, CloneOf(value));
         }
     }
     StoreFunctionResult(call, std::move(joined));
@@ -198,10 +217,12 @@ void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
 
 TTolmoObjectList& TTolmoCommandHandler::ListVariable(TTolmoCommandCall& call)
 {
-    const auto* word = dynamic_cast<const TTolmoObjectVariable*>(call.Params.ValueAt(0));
+    const TTolmoObject* first = call.Params.ValueAt(0);
+    const auto* word = first && first->ObjectKind() == okVariable ? static_cast<const TTolmoObjectVariable*>(first) : nullptr;
     if (!word)
         FailCp("Pierwszy parametr funkcji ", call.Command, " musi być zmienną, która przechowuje listę.");
-    auto* list = dynamic_cast<TTolmoObjectList*>(call.Locals.Find(word->NameWithColon()));
+    TTolmoObject* held = call.Locals.Find(word->NameWithColon());
+    auto* list = held && held->ObjectKind() == okList ? static_cast<TTolmoObjectList*>(held) : nullptr;
     if (!list)
         FailCp("Pierwszy parametr funkcji ", call.Command, " musi być listą.");
     return *list;
@@ -215,7 +236,7 @@ void TTolmoCommandHandler::CmdListAdd(TTolmoCommandCall& call)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
     TTolmoObjectList& list = ListVariable(call);
     for (int i = 1; i < count; ++i)
-        list.Add(CloneOf(call.Params.ValueAt(i)).release());
+        AddOwned(list, CloneOf(call.Params.ValueAt(i)));
 }
 
 void TTolmoCommandHandler::CmdListInsert(TTolmoCommandCall& call)
@@ -227,7 +248,7 @@ void TTolmoCommandHandler::CmdListInsert(TTolmoCommandCall& call)
     TTolmoObjectList& list = ListVariable(call);
     const int position = CheckedPosition(call, list, 1);
     for (int i = 2; i < count; ++i)
-        list.Insert(position - 1 + (i - 2), CloneOf(call.Params.ValueAt(i)).release());
+        InsertOwned(list, position - 1 + (i - 2), CloneOf(call.Params.ValueAt(i)));
 }
 
 void TTolmoCommandHandler::CmdListDelete(TTolmoCommandCall& call)

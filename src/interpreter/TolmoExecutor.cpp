@@ -26,21 +26,15 @@ struct EStepAbandoned
 {
 };
 
-// Frees a value and whatever it owns, without allocating for plain scalars.
+// Frees a value and whatever it owns, without allocating.
 void FreeValue(TTolmoObject* value)
 {
-    if (!value)
-        return;
-    std::vector<TTolmoObject*> owned;
-    value->ReleaseOwned(owned);
-    delete value;
-    if (!owned.empty())
-        FreeTolmoObjects(owned);
+    FreeTolmoObject(value);
 }
 
 bool IsList(const TTolmoObject* value)
 {
-    return dynamic_cast<const TTolmoObjectList*>(value) != nullptr;
+    return value && value->ObjectKind() == okList;
 }
 
 bool IsComposite(const TTolmoExpresion* expression)
@@ -727,8 +721,8 @@ TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoP
         TTolmoObject* word = expression->Value.get();
         if (!word)
             throw std::logic_error("Variable expression without a name");
-        const auto* variable = dynamic_cast<const TTolmoObjectVariable*>(word);
-        const std::string name = variable ? variable->Name : word->AsText();
+        const std::string name =
+            word->ObjectKind() == okVariable ? static_cast<const TTolmoObjectVariable*>(word)->Name : word->AsText();
         // A quoted word is its own value.
         if (!name.empty() && name[0] == '"')
             return TTolmoValueRef::Borrowed(word);
@@ -771,8 +765,9 @@ TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
         TTolmoObject* entry = items->Items(frame.Stage++);
         if (!entry)
             continue;
-        if (auto* item = dynamic_cast<TTolmoExpresion*>(entry))
+        if (entry->ObjectKind() == okExpression)
         {
+            auto* item = static_cast<TTolmoExpresion*>(entry);
             frame.PendingItem = item;
             return item;
         }

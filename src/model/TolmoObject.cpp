@@ -60,20 +60,98 @@ void FreeTolmoObjects(std::vector<TTolmoObject*>& objects)
 
 void FreeTolmoObject(TTolmoObject* object)
 {
+    if (!object)
+        return;
+    switch (object->ObjectKind())
+    {
+    case okValue:
+    case okVariable:
+    case okList:
+        // Their destructors free what they own without a work list.
+        delete object;
+        return;
+    default:
+        break;
+    }
     std::vector<TTolmoObject*> objects{object};
     FreeTolmoObjects(objects);
 }
 
+ETolmoMemoryLimit::ETolmoMemoryLimit()
+    : std::runtime_error("A run may not hold more list items")
+{
+}
+
+namespace
+{
+
+// Values held in lists by the whole process; draw items and program objects are not counted.
+int64_t gLiveItems = 0;
+
+bool IsCountedItem(const TTolmoObject* object)
+{
+    if (!object)
+        return false;
+    const TTolmoObjectKind kind = object->ObjectKind();
+    return kind == okValue || kind == okVariable || kind == okList;
+}
+
+} // namespace
+
+int64_t TTolmoObjectList::LiveItems()
+{
+    return gLiveItems;
+}
+
+void TTolmoObjectList::ReserveLiveItems(size_t more)
+{
+    if (gLiveItems + static_cast<int64_t>(more) > MaxLiveItems)
+        throw ETolmoMemoryLimit();
+}
+
 TTolmoObjectList::TTolmoObjectList(uint8_t references)
-    : References(references)
+    : TTolmoObject(okList), References(references)
 {
 }
 
 TTolmoObjectList::~TTolmoObjectList()
 {
-    std::vector<TTolmoObject*> owned;
-    TTolmoObjectList::ReleaseOwned(owned);
-    FreeTolmoObjects(owned);
+    FreeItems();
+}
+
+void TTolmoObjectList::FreeItems()
+{
+    // Nested owning lists are chained through FNextToFree and emptied one after another, so
+    // neither recursion nor a work list (which could not be allocated when memory ran out) is needed.
+    TTolmoObjectList* pending = this;
+    while (pending)
+    {
+        TTolmoObjectList* list = pending;
+        pending = list->FNextToFree;
+        list->FNextToFree = nullptr;
+        const bool owns = list->References != 1;
+        while (!list->FItems.empty())
+        {
+            TTolmoObject* item = list->FItems.back();
+            list->FItems.pop_back();
+            if (IsCountedItem(item))
+                --gLiveItems;
+            if (!item || !owns)
+                continue;
+            if (item->ObjectKind() == okList)
+            {
+                auto* nested = static_cast<TTolmoObjectList*>(item);
+                nested->FNextToFree = pending;
+                pending = nested;
+            }
+            else
+            {
+                FreeTolmoObject(item);
+            }
+        }
+        if (list != this)
+            delete list;
+    }
 }
 
 void TTolmoObjectList::CheckIndex(int index, int limit) const
@@ -84,32 +162,46 @@ void TTolmoObjectList::CheckIndex(int index, int limit) const
 
 void TTolmoObjectList::Add(TTolmoObject* object)
 {
+    const bool counted = IsCountedItem(object);
+    if (counted)
+        ReserveLiveItems(1);
     FItems.push_back(object);
+    if (counted)
+        ++gLiveItems;
 }
 
 void TTolmoObjectList::Add(std::unique_ptr<TTolmoObject> object)
 {
     if (References == 1)
         throw std::logic_error("TTolmoObjectList: a referring list cannot take ownership of an item");
-    FItems.push_back(object.get());
+    Add(object.get());
     object.release();
 }
 
 void TTolmoObjectList::Insert(int index, TTolmoObject* object)
 {
     CheckIndex(index, Count() + 1);
+    const bool counted = IsCountedItem(object);
+    if (counted)
+        ReserveLiveItems(1);
     FItems.insert(FItems.begin() + index, object);
+    if (counted)
+        ++gLiveItems;
 }
 
 void TTolmoObjectList::Put(int index, TTolmoObject* object)
 {
     CheckIndex(index, Count());
-    FItems[static_cast<size_t>(index)] = object;
+    TTolmoObject*& slot = FItems[static_cast<size_t>(index)];
+    gLiveItems += static_cast<int64_t>(IsCountedItem(object)) - static_cast<int64_t>(IsCountedItem(slot));
+    slot = object;
 }
 
 void TTolmoObjectList::Delete(int index)
 {
     CheckIndex(index, Count());
+    if (IsCountedItem(FItems[static_cast<size_t>(index)]))
+        --gLiveItems;
     FItems.erase(FItems.begin() + index);
 }
 
@@ -132,10 +224,7 @@ TTolmoObject* TTolmoObjectList::Items(int index) const
 
 void TTolmoObjectList::Clear()
 {
-    std::vector<TTolmoObject*> owned;
-    ReleaseOwned(owned);
-    FItems.clear();
-    FreeTolmoObjects(owned);
+    FreeItems();
 }
 
 void TTolmoObjectList::ReverseTail()
@@ -166,10 +255,10 @@ std::string TTolmoObjectList::AsText() const
         if (top.Next > 0)
             text += ", ";
         ++top.Next;
-        if (const auto* nested = dynamic_cast<const TTolmoObjectList*>(item))
+        if (item && item->ObjectKind() == okList)
         {
             text += '[';
-            stack.push_back({nested, 0});
+            stack.push_back({static_cast<const TTolmoObjectList*>(item), 0});
         }
         else if (item)
         {
@@ -202,6 +291,8 @@ std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
     {
         const auto [source, target] = work.back();
         work.pop_back();
+        // The whole copy of this level must fit, so a doubling list stops before it is made.
+        ReserveLiveItems(source->FItems.size());
         target->FItems.reserve(source->FItems.size());
         for (const TTolmoObject* item : source->FItems)
         {
@@ -209,10 +300,10 @@ std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
             {
                 target->FItems.push_back(nullptr);
             }
-            else if (const auto* nested = dynamic_cast<const TTolmoObjectList*>(item))
+            else if (item->ObjectKind() == okList)
             {
                 auto copy = std::make_unique<TTolmoObjectList>(0);
-                work.emplace_back(nested, copy.get());
+                work.emplace_back(static_cast<const TTolmoObjectList*>(item), copy.get());
                 target->Add(std::move(copy));
             }
             else
@@ -231,6 +322,8 @@ void TTolmoObjectList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
         return;
     for (TTolmoObject* item : FItems)
     {
+        if (IsCountedItem(item))
+            --gLiveItems;
         if (item)
             owned.push_back(item);
     }

@@ -393,7 +393,7 @@ std::unique_ptr<TTolmoObjectValue> NewValueObject(TTolmoData data)
 }
 
 TTolmoObjectValue::TTolmoObjectValue(TTolmoData data)
-    : Data(std::move(data))
+    : TTolmoObject(okValue), Data(std::move(data))
 {
 }
 
@@ -402,10 +402,9 @@ std::unique_ptr<TTolmoObject> TTolmoObjectValue::ApplyOp(uint8_t op, const TTolm
     const TTolmoData* rightData = nullptr;
     if (right)
     {
-        const auto* value = dynamic_cast<const TTolmoObjectValue*>(right);
-        if (!value)
+        if (right->ObjectKind() != okValue)
             throw EInvalidCast();
-        rightData = &value->Data;
+        rightData = &static_cast<const TTolmoObjectValue*>(right)->Data;
     }
     std::unique_ptr<TTolmoObject> result = NewValueObject(ApplyOperator(op, Data, rightData));
     result->Temporary = 1;
@@ -525,7 +524,7 @@ std::unique_ptr<TTolmoObject> TTolmoObjectGlobalNull::Clone() const
 }
 
 TTolmoObjectVariable::TTolmoObjectVariable(std::string name)
-    : Name(std::move(name))
+    : TTolmoObject(okVariable), Name(std::move(name))
 {
 }
 

@@ -77,7 +77,7 @@ public:
     std::string AsText() const override;
 
 protected:
-    TTolmoObjectValue() = default;
+    TTolmoObjectValue() : TTolmoObject(okValue) {}
     explicit TTolmoObjectValue(TTolmoData data);
 };
 

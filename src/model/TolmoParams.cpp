@@ -9,9 +9,8 @@ TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
 
 TTolmoParamItem::~TTolmoParamItem()
 {
-    std::vector<TTolmoObject*> owned;
-    TTolmoParamItem::ReleaseOwned(owned);
-    FreeTolmoObjects(owned);
+    if (!IsProgramObject(Value))
+        FreeTolmoObject(Value);
 }
 
 void TTolmoParamItem::ReleaseOwned(std::vector<TTolmoObject*>& owned)
@@ -21,12 +20,11 @@ void TTolmoParamItem::ReleaseOwned(std::vector<TTolmoObject*>& owned)
     Value = nullptr;
 }
 
-bool IsProgramObject(const TTolmoObject* object)
+TTolmoParamsList::~TTolmoParamsList()
 {
-    return dynamic_cast<const TTolmoObjectProgram*>(object) != nullptr;
+    while (!FItems.empty())
+        FItems.pop_back();
 }
-
-TTolmoParamsList::~TTolmoParamsList() = default;
 
 void TTolmoParamsList::Changed()
 {
@@ -129,12 +127,9 @@ void TTolmoParamsList::SetValue(const std::string& name, std::unique_ptr<TTolmoO
 
 void TTolmoParamsList::Clear()
 {
-    std::vector<std::unique_ptr<TTolmoParamItem>> items;
-    items.swap(FItems);
-    std::vector<TTolmoObject*> owned;
-    for (auto& item : items)
-        owned.push_back(item.release());
-    FreeTolmoObjects(owned);
+    // Freed from the back without a work list: clearing must work when memory has run out.
+    while (!FItems.empty())
+        FItems.pop_back();
     Changed();
 }
 

@@ -22,14 +22,17 @@ public:
 };
 
 // True for the objects of a built program, which named-slot lists never free.
-bool IsProgramObject(const TTolmoObject* object);
+inline bool IsProgramObject(const TTolmoObject* object)
+{
+    return object && object->ObjectKind() >= okProgram;
+}
 
 // Named slots: a procedure's parameters, a call frame's variables, the global variables and a
 // built-in command's arguments. Names compare exactly (case-sensitive, with their colon).
 class TTolmoParamsList : public TTolmoObject
 {
 public:
-    TTolmoParamsList() = default;
+    TTolmoParamsList() : TTolmoObject(okParamsList) {}
     ~TTolmoParamsList() override;
 
     // Fired after every addition, replacement and clearing; may be unassigned.

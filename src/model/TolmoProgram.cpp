@@ -400,7 +400,7 @@ void TTolmoBlock::ReleaseOwned(std::vector<TTolmoObject*>& owned)
 // TTolmoCommand
 
 TTolmoCommand::TTolmoCommand()
-    : SerialNo(NextSerialNo())
+    : TTolmoObjectProgram(okCommand), SerialNo(NextSerialNo())
 {
 }
 
@@ -466,7 +466,7 @@ void TTolmoCommand::ReleaseOwned(std::vector<TTolmoObject*>& owned)
 // TTolmoExpresion
 
 TTolmoExpresion::TTolmoExpresion()
-    : SerialNo(NextSerialNo())
+    : TTolmoObjectProgram(okExpression), SerialNo(NextSerialNo())
 {
 }
 

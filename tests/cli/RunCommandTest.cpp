@@ -50,6 +50,26 @@ TEST(RunCommand, ProgramsGiveTheirOutputErrorsAndStatus)
     }
 }
 
+// With little memory a list that doubles itself still ends as a run-time error at its line: freeing
+// what the run held needs no memory, so the process neither aborts nor is killed.
+TEST(RunCommand, ListDoublingInLittleMemoryEndsAsARunError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves address space far beyond any limit; there the item limit alone acts.
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 120000; ";
+#endif
+    const auto result = RunTolmo("run --no-wait " + ScratchProgram("double.tgo",
+                                                                   "PRZYPISZ \"l [1]\n"
+                                                                   "POWTORZ 40 [PRZYPISZ \"l {LISTA.POLACZ :l :l}]\n"
+                                                                   "PISZ 'koniec'\n"),
+                                 limit);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "linia 2: Wystąpił błąd wewnętrzny, sprawdź składnię programu\n");
+}
+
 // Without --no-wait CZEKAJ really waits; the program still runs to its end.
 TEST(RunCommand, WaitsInRealTimeByDefault)
 {
