@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,58 @@ TEST(RunCommand, UsageAndMissingFiles)
     EXPECT_EQ(RunTolmo("run " + program + " " + program).ExitCode, 64);
     EXPECT_EQ(RunTolmo("run --wait " + program).ExitCode, 64);
     EXPECT_EQ(RunTolmo("run --decimal-separator x " + program).ExitCode, 64);
-    EXPECT_EQ(RunTolmo("run " + ShellQuote((CliScratchDir() / "brak.tgo").string())).ExitCode, 66);
+    EXPECT_EQ(RunTolmo("run").Out, "");
     const auto ok = RunTolmo("run --no-wait " + program);
     EXPECT_EQ(ok.ExitCode, 0);
     EXPECT_EQ(ok.Out, "1 \n");
+}
+
+// Asked for, the usage and the version go to standard output and the program succeeds.
+TEST(RunCommand, HelpAndVersion)
+{
+    for (const char* option : {"--help", "-h"})
+    {
+        SCOPED_TRACE(option);
+        const auto help = RunTolmo(option);
+        EXPECT_EQ(help.ExitCode, 0);
+        EXPECT_EQ(help.Err, "");
+        EXPECT_EQ(help.Out.rfind("Użycie:\n", 0), 0u);
+        EXPECT_NE(help.Out.find("tolmo run PLIK"), std::string::npos);
+        EXPECT_NE(help.Out.find("tolmo --version"), std::string::npos);
+    }
+    const auto version = RunTolmo("--version");
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Err, "");
+    EXPECT_TRUE(std::regex_match(version.Out, std::regex("tolmo \\(Tolmo 3D LOGO\\) [0-9]+\\.[0-9]+(\\.[0-9]+)*\n")))
+        << version.Out;
+    // Anything after them is a wrong use.
+    EXPECT_EQ(RunTolmo("--version x").ExitCode, 64);
+    EXPECT_EQ(RunTolmo("--help run").ExitCode, 64);
+}
+
+// A file that cannot be read is explained in Polish, with the path.
+TEST(RunCommand, FileErrorsInPolish)
+{
+    const std::string missing = (CliScratchDir() / "brak.tgo").string();
+    const std::string folder = (CliScratchDir() / "folder.tgo").string();
+    std::filesystem::create_directories(folder);
+    const struct
+    {
+        std::string Path;
+        std::string Reason;
+    } cases[] = {
+        {missing, "nie ma takiego pliku"},
+        {folder, "to jest folder"},
+        {(CliScratchDir() / "brak" / "plik.tgo").string(), "nie ma takiego pliku"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const char* command : {"run", "check"})
+        {
+            SCOPED_TRACE(std::string(command) + " " + c.Path);
+            const auto result = RunTolmo(std::string(command) + " " + ShellQuote(c.Path));
+            EXPECT_EQ(result.ExitCode, 66);
+            EXPECT_EQ(result.Err, "Nie można otworzyć pliku " + c.Path + ": " + c.Reason + "\n");
+        }
+    }
 }
