@@ -721,25 +721,30 @@ TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoP
         TTolmoObject* word = expression->Value.get();
         if (!word)
             throw std::logic_error("Variable expression without a name");
-        const std::string name =
-            word->ObjectKind() == okVariable ? static_cast<const TTolmoObjectVariable*>(word)->Name : word->AsText();
+        const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
+        TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
+        if (memo.Item && memo.Word == word && memo.Locals == locals && memo.Globals == globals
+            && (!locals || memo.LocalsVersion == locals->NamesVersion())
+            && (!globals || memo.GlobalsVersion == globals->NamesVersion()))
+            return TTolmoValueRef::Borrowed(memo.Item->Value);
+
+        std::string text;
+        if (word->ObjectKind() != okVariable)
+            text = word->AsText();
+        const std::string& name =
+            word->ObjectKind() == okVariable ? static_cast<const TTolmoObjectVariable*>(word)->Name : text;
         // A quoted word is its own value.
         if (!name.empty() && name[0] == '"')
             return TTolmoValueRef::Borrowed(word);
+        TTolmoParamItem* item = nullptr;
         if (locals)
-        {
-            const int index = locals->IndexOf(name);
-            if (index >= 0)
-                return TTolmoValueRef::Borrowed(locals->ValueAt(index));
-        }
-        if (FMemory)
-        {
-            const TTolmoParamsList& globals = FMemory->Variables();
-            const int index = globals.IndexOf(name);
-            if (index >= 0)
-                return TTolmoValueRef::Borrowed(globals.ValueAt(index));
-        }
-        throw ETolmoVariableNotFound(name);
+            item = locals->Items(locals->IndexOf(name));
+        if (!item && globals)
+            item = globals->Items(globals->IndexOf(name));
+        if (!item)
+            throw ETolmoVariableNotFound(name);
+        memo = {word, locals, locals ? locals->NamesVersion() : 0, globals, globals ? globals->NamesVersion() : 0, item};
+        return TTolmoValueRef::Borrowed(item->Value);
     }
     default:
         return TTolmoValueRef();

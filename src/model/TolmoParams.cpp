@@ -20,6 +20,21 @@ void TTolmoParamItem::ReleaseOwned(std::vector<TTolmoObject*>& owned)
     Value = nullptr;
 }
 
+namespace
+{
+uint64_t gLastNamesVersion = 0;
+} // namespace
+
+TTolmoParamsList::TTolmoParamsList()
+    : TTolmoObject(okParamsList), FNamesVersion(++gLastNamesVersion)
+{
+}
+
+void TTolmoParamsList::NamesChanged()
+{
+    FNamesVersion = ++gLastNamesVersion;
+}
+
 TTolmoParamsList::~TTolmoParamsList()
 {
     while (!FItems.empty())
@@ -79,6 +94,7 @@ bool TTolmoParamsList::AddSlot(const std::string& name, TTolmoObject* value, int
     item->StartPos = startPos;
     item->EndPos = endPos;
     FItems.push_back(std::move(item));
+    NamesChanged();
     // Stored only once the slot exists, so a failed allocation leaves the value with the caller.
     FItems.back()->Value = value;
     return true;
@@ -130,6 +146,7 @@ void TTolmoParamsList::Clear()
     // Freed from the back without a work list: clearing must work when memory has run out.
     while (!FItems.empty())
         FItems.pop_back();
+    NamesChanged();
     Changed();
 }
 
@@ -163,6 +180,7 @@ void TTolmoParamsList::ReverseTail()
 {
     if (FItems.size() > 2)
         std::reverse(FItems.begin() + 1, FItems.end());
+    NamesChanged();
 }
 
 std::string TTolmoParamsList::TypeName() const
@@ -175,4 +193,5 @@ void TTolmoParamsList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
     for (auto& item : FItems)
         owned.push_back(item.release());
     FItems.clear();
+    NamesChanged();
 }

@@ -32,7 +32,7 @@ inline bool IsProgramObject(const TTolmoObject* object)
 class TTolmoParamsList : public TTolmoObject
 {
 public:
-    TTolmoParamsList() : TTolmoObject(okParamsList) {}
+    TTolmoParamsList();
     ~TTolmoParamsList() override;
 
     // Fired after every addition, replacement and clearing; may be unassigned.
@@ -70,6 +70,11 @@ public:
     // Reverses the order of items 1 to Count - 1; item 0 stays in place.
     void ReverseTail();
 
+    // Changes whenever a name is added, removed or moved, and differs between any two lists, so
+    // that a remembered look-up is valid while list and version are the same. Replacing a value
+    // keeps it.
+    uint64_t NamesVersion() const { return FNamesVersion; }
+
     // "[Lista parametrów]"
     std::string TypeName() const override;
     void ReleaseOwned(std::vector<TTolmoObject*>& owned) override;
@@ -78,5 +83,8 @@ private:
     bool AddSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
     void Changed();
 
+    void NamesChanged();
+
     std::vector<std::unique_ptr<TTolmoParamItem>> FItems;
+    uint64_t FNamesVersion = 0;
 };

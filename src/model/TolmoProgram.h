@@ -207,6 +207,19 @@ public:
     // ekList: the item expressions, owned (References = 0).
     std::unique_ptr<TTolmoObjectList> Items;
 
+    // ekVariable: where the executor last found the variable, trusted only while the word and
+    // both variable lists (with their NamesVersion) are the same, so look-ups skip the names.
+    struct TVariableMemo
+    {
+        const TTolmoObject* Word = nullptr;
+        const TTolmoParamsList* Locals = nullptr;
+        uint64_t LocalsVersion = 0;
+        const TTolmoParamsList* Globals = nullptr;
+        uint64_t GlobalsVersion = 0;
+        TTolmoParamItem* Item = nullptr;
+    };
+    TVariableMemo VariableMemo;
+
     // Value's text; "" when Value is nil.
     std::string AsText() const override;
     // "Wyrażenie arytmetyczne"
