@@ -129,7 +129,12 @@ void TTolmoCommandHandler::Assign(TTolmoCommandCall& call, const std::string& wo
     // The quote alone names no variable.
     if (word.size() <= 1)
         return;
-    std::unique_ptr<TTolmoObject> value = GetAnyParam(call.Command, call.Params, valueIndex)->Clone();
+    TTolmoObject* given = GetAnyParam(call.Command, call.Params, valueIndex);
+    // The arguments are the run's own copies, so the value moves into the variable instead of
+    // being copied once more; a wrapper procedure's variables (PREDEF.) are only read.
+    std::unique_ptr<TTolmoObject> value = &call.Params != &call.Locals ? call.Params.TakeValue(valueIndex) : nullptr;
+    if (!value)
+        value = given->Clone();
     std::string name = word;
     name[0] = ':';
     call.Locals.SetValue(name, std::move(value));

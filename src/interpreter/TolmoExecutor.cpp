@@ -405,7 +405,7 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
     case ckCommand:
         if (TTolmoBlock* body = command->Body())
         {
-            auto procedureLocals = std::make_unique<TTolmoParamsList>();
+            std::unique_ptr<TTolmoParamsList> procedureLocals = NewLocals();
             for (int i = 0; i < command->Arguments.Count(); ++i)
             {
                 std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
@@ -414,6 +414,8 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
             // Once a frame holds the list, the frame owns it.
             if (EnterBlock(body, procedureLocals.get(), 1))
                 procedureLocals.release();
+            else
+                RecycleLocals(std::move(procedureLocals));
         }
         else
         {
@@ -529,7 +531,7 @@ void TTolmoExecutor::ReleaseArgs()
     }
     FArgsCommandSlots.clear();
     if (FArgs.Count() > 0)
-        FArgs.Clear();
+        FArgs.ClearForReuse();
 }
 
 void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
@@ -645,6 +647,31 @@ TTolmoCommand* TTolmoExecutor::EnterPreBlock(TTolmoCommand* command)
     return command;
 }
 
+std::unique_ptr<TTolmoParamsList> TTolmoExecutor::NewLocals()
+{
+    if (FLocalsPool.empty())
+        return std::make_unique<TTolmoParamsList>();
+    std::unique_ptr<TTolmoParamsList> locals = std::move(FLocalsPool.back());
+    FLocalsPool.pop_back();
+    return locals;
+}
+
+void TTolmoExecutor::RecycleLocals(std::unique_ptr<TTolmoParamsList> locals)
+{
+    // Nobody listens to a finished frame's variables; the next call starts from empty ones.
+    locals->OnChange = nullptr;
+    if (FLocalsPool.size() >= LocalsPoolLimit)
+        return;
+    locals->ClearForReuse();
+    try
+    {
+        FLocalsPool.push_back(std::move(locals));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+
 void TTolmoExecutor::PopFrame()
 {
     const TTolmoCallStackItem* top = FCallStack->Items(FCallStack->Count() - 1);
@@ -653,7 +680,7 @@ void TTolmoExecutor::PopFrame()
     FCallStack->Pop();
     FCurrentLocals = FCallStack->TopLocals();
     if (owns)
-        delete locals;
+        RecycleLocals(std::unique_ptr<TTolmoParamsList>(locals));
 }
 
 TTolmoCommand* TTolmoExecutor::NextCommand(TTolmoCommand* command, bool leave, bool enterPre, bool unwind)

@@ -200,6 +200,10 @@ private:
     void SavePendingResults(const TTolmoCommand* call);
     TTolmoCommand* NextCommand(TTolmoCommand* command, bool leave, bool enterPre, bool unwind);
     void PopFrame();
+    // Procedure frames' variable lists come from a pool and go back to it, slots and all, so that
+    // calls stop allocating once the pool has grown.
+    std::unique_ptr<TTolmoParamsList> NewLocals();
+    void RecycleLocals(std::unique_ptr<TTolmoParamsList> locals);
     void YieldToHost();
     void SetTick(bool enabled);
     void ReportError(int line, const std::string& text);
@@ -248,4 +252,7 @@ private:
     TTolmoParamsList FNoLocals;
     std::vector<TEvalFrame> FEvalStack;
     std::vector<TColourCacheEntry> FColourCache;
+    // Enough for the deepest recursion; lists beyond it are freed.
+    static constexpr size_t LocalsPoolLimit = MaxFrames + 1;
+    std::vector<std::unique_ptr<TTolmoParamsList>> FLocalsPool;
 };

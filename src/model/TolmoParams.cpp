@@ -1,6 +1,7 @@
 #include "model/TolmoParams.h"
 
 #include <algorithm>
+#include <new>
 
 TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
     : Value(value), Name(std::move(name))
@@ -90,7 +91,17 @@ bool TTolmoParamsList::AddSlot(const std::string& name, TTolmoObject* value, int
 {
     if (IndexOf(name) >= 0)
         return false;
-    auto item = std::make_unique<TTolmoParamItem>(name, nullptr);
+    std::unique_ptr<TTolmoParamItem> item;
+    if (FSpare.empty())
+    {
+        item = std::make_unique<TTolmoParamItem>(name, nullptr);
+    }
+    else
+    {
+        item = std::move(FSpare.back());
+        FSpare.pop_back();
+        item->Name = name;
+    }
     item->StartPos = startPos;
     item->EndPos = endPos;
     FItems.push_back(std::move(item));
@@ -148,6 +159,45 @@ void TTolmoParamsList::Clear()
         FItems.pop_back();
     NamesChanged();
     Changed();
+}
+
+void TTolmoParamsList::ClearForReuse()
+{
+    bool keep = true;
+    try
+    {
+        FSpare.reserve(FSpare.size() + FItems.size());
+    }
+    catch (const std::bad_alloc&)
+    {
+        keep = false;
+    }
+    if (!keep)
+    {
+        Clear();
+        return;
+    }
+    while (!FItems.empty())
+    {
+        std::unique_ptr<TTolmoParamItem> item = std::move(FItems.back());
+        FItems.pop_back();
+        if (!IsProgramObject(item->Value))
+            FreeTolmoObject(item->Value);
+        item->Value = nullptr;
+        FSpare.push_back(std::move(item));
+    }
+    NamesChanged();
+    Changed();
+}
+
+std::unique_ptr<TTolmoObject> TTolmoParamsList::TakeValue(int index)
+{
+    TTolmoParamItem* item = Items(index);
+    if (!item || IsProgramObject(item->Value))
+        return nullptr;
+    std::unique_ptr<TTolmoObject> value(item->Value);
+    item->Value = nullptr;
+    return value;
 }
 
 std::string TTolmoParamsList::ValuesText(bool withNames) const

@@ -61,6 +61,13 @@ public:
 
     // Frees the values (except program objects) and the items, then fires OnChange.
     void Clear();
+    // As Clear, but keeps the emptied slots for the next additions: a list refilled again and
+    // again (a command's arguments, a pooled frame's variables) then stops allocating.
+    void ClearForReuse();
+
+    // Hands the value at index over to the caller and leaves the slot empty, without notifying;
+    // nil (and nothing changes) for a missing or empty slot or a program object.
+    std::unique_ptr<TTolmoObject> TakeValue(int index);
 
     // With names: name + "=" + text per item, joined by a CR; without: the texts joined by ", ".
     // A separator goes only after text that is not empty.
@@ -86,5 +93,7 @@ private:
     void NamesChanged();
 
     std::vector<std::unique_ptr<TTolmoParamItem>> FItems;
+    // Emptied slots kept by ClearForReuse.
+    std::vector<std::unique_ptr<TTolmoParamItem>> FSpare;
     uint64_t FNamesVersion = 0;
 };
