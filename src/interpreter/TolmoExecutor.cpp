@@ -424,15 +424,7 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
         break;
     case ckIf:
     {
-        TTolmoExpresion* condition = command->Arguments.Items(0);
-        int32_t n = 0;
-        {
-            TTolmoValueRef value = Evaluate(condition, FCurrentLocals);
-            if (!value.Get())
-                throw std::logic_error("Condition without a value");
-            n = value->AsInteger();
-        }
-        ReleaseTemporaries(condition);
+        const int32_t n = EvaluateCount(command->Arguments.Items(0), FCurrentLocals);
         if (n != 0)
             EnterBlock(command->Body(), locals, 1);
         else if (command->ElseBlock)
@@ -443,15 +435,7 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
     }
     case ckRepeat:
     {
-        TTolmoExpresion* count = command->Arguments.Items(0);
-        int32_t n = 0;
-        {
-            TTolmoValueRef value = Evaluate(count, FCurrentLocals);
-            if (!value.Get())
-                throw std::logic_error("Repeat count without a value");
-            n = value->AsInteger();
-        }
-        ReleaseTemporaries(count);
+        const int32_t n = EvaluateCount(command->Arguments.Items(0), FCurrentLocals);
         if (n <= 0)
             FCurrentCommand = NextCommand(command, true, true, false);
         else
@@ -789,6 +773,52 @@ TTolmoValueRef TTolmoExecutor::ApplyOperator(TTolmoExpresion* expression, TTolmo
     return TTolmoValueRef::Owned(std::move(result));
 }
 
+const TTolmoData* TTolmoExecutor::TEvalValue::ScalarData() const
+{
+    if (IsInline)
+        return &Data;
+    const TTolmoObject* object = Ref.Get();
+    return object && object->ObjectKind() == okValue ? &static_cast<const TTolmoObjectValue*>(object)->Data : nullptr;
+}
+
+void TTolmoExecutor::TEvalValue::Materialize()
+{
+    if (!IsInline)
+        return;
+    std::unique_ptr<TTolmoObject> object = NewValueObject(std::move(Data));
+    object->Temporary = 1;
+    Ref = TTolmoValueRef::Owned(std::move(object));
+    IsInline = false;
+}
+
+void TTolmoExecutor::ApplyOperation(TTolmoExpresion* expression, TEvalValue& left, TEvalValue* right, TEvalValue& result)
+{
+    // Every scalar computes through the same table (no class overrides ApplyOp), so results of
+    // scalars stay plain data here and become objects only where one is needed.
+    const TTolmoData* l = left.ScalarData();
+    const TTolmoData* r = right ? right->ScalarData() : nullptr;
+    if (l && (!right || r))
+    {
+        TTolmoData data = ::ApplyOperator(expression->Operator, *l, r);
+        result.Ref = TTolmoValueRef();
+        result.Data = std::move(data);
+        result.IsInline = true;
+        return;
+    }
+    left.Materialize();
+    if (right)
+        right->Materialize();
+    TTolmoValueRef value = ApplyOperator(expression, left.Ref, right ? &right->Ref : nullptr);
+    result.IsInline = false;
+    result.Ref = std::move(value);
+}
+
+void TTolmoExecutor::ReleaseOwnTemporary(TTolmoExpresion* node)
+{
+    if (node && node->Value && node->Value->Temporary == 1)
+        FreeValue(node->Value.release());
+}
+
 TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
 {
     const TTolmoObjectList* items = frame.Expr->Items.get();
@@ -813,17 +843,31 @@ TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
 
 TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParamsList* locals)
 {
+    TEvalValue value;
+    EvaluateInto(expression, locals, value);
+    value.Materialize();
+    // Values the expressions held and marked temporary are freed once they have been used.
+    ReleaseOwnTemporary(expression);
+    return std::move(value.Ref);
+}
+
+void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value)
+{
+    value = TEvalValue();
     if (!expression)
-        return TTolmoValueRef();
+        return;
     if (!IsComposite(expression))
-        return EvaluateLeaf(expression, locals);
+    {
+        value.Ref = EvaluateLeaf(expression, locals);
+        return;
+    }
 
     // Operations and list literals nest as deep as the pupil writes them, so the tree is walked
-    // with an explicit stack of pending operations and lists instead of native recursion.
+    // with an explicit stack of pending operations and lists instead of native recursion. Each
+    // node is visited once; a temporary value a node holds is freed right after its parent used it.
     const size_t base = FEvalStack.size();
     try
     {
-        TTolmoValueRef value;
         TTolmoExpresion* descend = expression;
         for (;;)
         {
@@ -849,13 +893,15 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
                     descend = NextListItem(frame);
                     if (!descend)
                     {
-                        value = TTolmoValueRef::Owned(std::move(frame.List));
+                        value = TEvalValue();
+                        value.Ref = TTolmoValueRef::Owned(std::move(frame.List));
                         FEvalStack.pop_back();
                     }
                 }
                 else
                 {
-                    value = EvaluateLeaf(node, locals);
+                    value = TEvalValue();
+                    value.Ref = EvaluateLeaf(node, locals);
                 }
             }
 
@@ -864,14 +910,7 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
             for (;;)
             {
                 if (FEvalStack.size() == base)
-                {
-                    if (expression->ExprKind == ekOperation)
-                    {
-                        ReleaseTemporaries(expression->Left.get());
-                        ReleaseTemporaries(expression->Right.get());
-                    }
-                    return value;
-                }
+                    return;
                 TEvalFrame& frame = FEvalStack.back();
                 if (frame.Expr->ExprKind == ekOperation)
                 {
@@ -884,32 +923,36 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
                             descend = frame.Expr->Right.get();
                             break;
                         }
-                        value = ApplyOperator(frame.Expr, frame.Left, nullptr);
+                        ApplyOperation(frame.Expr, frame.Left, nullptr, value);
                     }
                     else
                     {
-                        value = ApplyOperator(frame.Expr, frame.Left, &value);
+                        TEvalValue right = std::move(value);
+                        ApplyOperation(frame.Expr, frame.Left, &right, value);
                     }
+                    ReleaseOwnTemporary(frame.Expr->Left.get());
+                    ReleaseOwnTemporary(frame.Expr->Right.get());
                     FEvalStack.pop_back();
                 }
                 else
                 {
                     // An item: a new value is taken over, a borrowed one copied.
-                    std::unique_ptr<TTolmoObject> item = value.Release();
+                    value.Materialize();
+                    std::unique_ptr<TTolmoObject> item = value.Ref.Release();
                     if (!item)
                     {
-                        if (!value.Get())
+                        if (!value.Ref.Get())
                             throw std::logic_error("List item without a value");
-                        item = value->Clone();
+                        item = value.Ref->Clone();
                     }
-                    value = TTolmoValueRef();
+                    value = TEvalValue();
                     item->Temporary = 1;
                     frame.List->Add(std::move(item));
-                    ReleaseTemporaries(frame.PendingItem);
+                    ReleaseOwnTemporary(frame.PendingItem);
                     descend = NextListItem(frame);
                     if (descend)
                         break;
-                    value = TTolmoValueRef::Owned(std::move(frame.List));
+                    value.Ref = TTolmoValueRef::Owned(std::move(frame.List));
                     FEvalStack.pop_back();
                 }
             }
@@ -923,21 +966,51 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
     }
 }
 
+int32_t TTolmoExecutor::EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals)
+{
+    int32_t n = 0;
+    {
+        TEvalValue value;
+        EvaluateInto(expression, locals, value);
+        // A scalar's count is that of its data, whatever its class; no object is made for it.
+        if (value.IsInline)
+        {
+            n = value.Data.ToInteger();
+        }
+        else
+        {
+            if (!value.Ref.Get())
+                throw std::logic_error("Condition without a value");
+            n = value.Ref->AsInteger();
+        }
+    }
+    ReleaseOwnTemporary(expression);
+    return n;
+}
+
 std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgument(TTolmoExpresion* argument, TTolmoParamsList* locals)
 {
     std::unique_ptr<TTolmoObject> copy;
     {
-        TTolmoValueRef value = Evaluate(argument, locals);
-        if (!value.Get())
-            throw std::logic_error("Argument without a value");
-        // A new scalar is handed over as it is; lists and borrowed values are copied.
-        if (value.IsOwned() && !IsList(value.Get()))
-            copy = value.Release();
+        TEvalValue value;
+        EvaluateInto(argument, locals, value);
+        if (value.IsInline)
+        {
+            copy = NewValueObject(std::move(value.Data));
+        }
         else
-            copy = value->Clone();
+        {
+            if (!value.Ref.Get())
+                throw std::logic_error("Argument without a value");
+            // A new scalar is handed over as it is; lists and borrowed values are copied.
+            if (value.Ref.IsOwned() && !IsList(value.Ref.Get()))
+                copy = value.Ref.Release();
+            else
+                copy = value.Ref->Clone();
+        }
     }
     copy->Temporary = 0;
-    ReleaseTemporaries(argument);
+    ReleaseOwnTemporary(argument);
     return copy;
 }
 

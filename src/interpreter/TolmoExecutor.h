@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/TolmoObject.h"
+#include "model/TolmoObjectAtomValue.h"
 #include "model/TolmoParams.h"
 
 class TTolmoBlock;
@@ -169,13 +170,27 @@ public:
     TTolmoBreakpoints* Breakpoints() const { return FBreakpoints; }
 
 private:
+    // A value during evaluation: an object (owned or borrowed) or, for the result of an operation
+    // on scalars, plain data that becomes an object only where one is needed.
+    struct TEvalValue
+    {
+        TTolmoValueRef Ref;
+        TTolmoData Data;
+        bool IsInline = false;
+
+        // The scalar data of the value, nil for anything that is not a scalar.
+        const TTolmoData* ScalarData() const;
+        // Turns inline data into a new object (Temporary = 1), of the class ApplyOp would give.
+        void Materialize();
+    };
+
     struct TEvalFrame
     {
         TTolmoExpresion* Expr = nullptr;
         // Operation: 0 while the left operand is evaluated, 1 while the right one is.
         // List: the index of the next item entry.
         int Stage = 0;
-        TTolmoValueRef Left;
+        TEvalValue Left;
         std::unique_ptr<TTolmoObjectList> List;
         TTolmoExpresion* PendingItem = nullptr;
     };
@@ -219,6 +234,12 @@ private:
     void LoseRun();
 
     TTolmoValueRef EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    void EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value);
+    // A condition's or repeat count's value as AsInteger gives it.
+    int32_t EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    void ApplyOperation(TTolmoExpresion* expression, TEvalValue& left, TEvalValue* right, TEvalValue& result);
+    // Frees the value the node itself holds when it is marked temporary.
+    static void ReleaseOwnTemporary(TTolmoExpresion* node);
     TTolmoExpresion* NextListItem(TEvalFrame& frame);
     static TTolmoValueRef ApplyOperator(TTolmoExpresion* expression, TTolmoValueRef& left, TTolmoValueRef* right);
 
