@@ -33,6 +33,8 @@ public:
     void ProcessEvents() override;
     double Now() override;
     bool IsTextureName(const std::string& name) override;
+    // The catalogue stays as loaded for the whole run.
+    uint64_t TextureNamesVersion() override { return 1; }
 
     // Command host.
     void AppendText(const std::string& text) override;

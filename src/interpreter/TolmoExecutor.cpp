@@ -82,6 +82,11 @@ bool ITolmoExecutorHost::IsTextureName(const std::string&)
     return false;
 }
 
+uint64_t ITolmoExecutorHost::TextureNamesVersion()
+{
+    return 0;
+}
+
 // --- TTolmoValueRef ---
 
 TTolmoValueRef TTolmoValueRef::Borrowed(TTolmoObject* value)
@@ -460,7 +465,7 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
     for (int i = 0; i < command->Arguments.Count(); ++i)
     {
         std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
-        FArgs.Add(ArgName(i), value);
+        FArgs.Append(ArgName(i), value);
     }
     TakeFollowingNames(command);
 
@@ -488,7 +493,7 @@ void TTolmoExecutor::TakeFollowingNames(TTolmoCommand* command)
     auto take = [this](TTolmoCommand* taken) {
         const int slot = FArgs.Count();
         FArgsCommandSlots.push_back(slot);
-        FArgs.Add(std::to_string(slot + 1), taken);
+        FArgs.Append(std::to_string(slot + 1), taken);
         FCurrentCommand = taken;
     };
     if (IsColourCommand(next))
@@ -551,27 +556,46 @@ void TTolmoExecutor::EndStep()
         OnLine(FCurrentLine);
 }
 
-bool TTolmoExecutor::IsColourCommand(const TTolmoCommand* command)
+TTolmoExecutor::TColourCacheEntry* TTolmoExecutor::CacheEntry(const TTolmoCommand* command)
 {
-    // Command names never change within a run, so each command is looked up in the table once.
+    // Command names never change within a run, so each command is looked up in the tables once.
     constexpr int CacheLimit = 1 << 20;
     const int serial = command->SerialNo;
     if (serial < 0 || serial >= CacheLimit)
-        return IsColourName(command->Name);
+        return nullptr;
     if (static_cast<size_t>(serial) >= FColourCache.size())
         FColourCache.resize(static_cast<size_t>(serial) + 1);
     TColourCacheEntry& entry = FColourCache[static_cast<size_t>(serial)];
     if (entry.Command != command)
     {
+        entry = TColourCacheEntry();
         entry.IsColour = IsColourName(command->Name);
         entry.Command = command;
     }
-    return entry.IsColour;
+    return &entry;
+}
+
+bool TTolmoExecutor::IsColourCommand(const TTolmoCommand* command)
+{
+    const TColourCacheEntry* entry = CacheEntry(command);
+    return entry ? entry->IsColour : IsColourName(command->Name);
 }
 
 bool TTolmoExecutor::IsTextureCommand(const TTolmoCommand* command)
 {
-    return FHost && FHost->IsTextureName(command->Name);
+    if (!FHost)
+        return false;
+    // The host says when its texture names change; until then an answer stays valid.
+    const uint64_t version = FHost->TextureNamesVersion();
+    TColourCacheEntry* entry = version != 0 ? CacheEntry(command) : nullptr;
+    if (!entry)
+        return FHost->IsTextureName(command->Name);
+    if (entry->TextureVersion != version)
+    {
+        entry->IsTexture = FHost->IsTextureName(command->Name);
+        entry->TextureVersion = version;
+    }
+    return entry->IsTexture;
 }
 
 // --- Blocks and frames ---
@@ -781,6 +805,22 @@ const TTolmoData* TTolmoExecutor::TEvalValue::ScalarData() const
     return object && object->ObjectKind() == okValue ? &static_cast<const TTolmoObjectValue*>(object)->Data : nullptr;
 }
 
+TTolmoExecutor::TEvalValue& TTolmoExecutor::TEvalValue::operator=(TEvalValue&& other) noexcept
+{
+    Ref = std::move(other.Ref);
+    IsInline = other.IsInline;
+    // Data counts only while inline; moving the variant every time would cost more than the rest.
+    if (IsInline)
+        Data = std::move(other.Data);
+    return *this;
+}
+
+void TTolmoExecutor::TEvalValue::Reset()
+{
+    Ref = TTolmoValueRef();
+    IsInline = false;
+}
+
 void TTolmoExecutor::TEvalValue::Materialize()
 {
     if (!IsInline)
@@ -853,7 +893,7 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
 
 void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value)
 {
-    value = TEvalValue();
+    value.Reset();
     if (!expression)
         return;
     if (!IsComposite(expression))
@@ -893,14 +933,14 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     descend = NextListItem(frame);
                     if (!descend)
                     {
-                        value = TEvalValue();
+                        value.Reset();
                         value.Ref = TTolmoValueRef::Owned(std::move(frame.List));
                         FEvalStack.pop_back();
                     }
                 }
                 else
                 {
-                    value = TEvalValue();
+                    value.Reset();
                     value.Ref = EvaluateLeaf(node, locals);
                 }
             }
@@ -927,8 +967,9 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     }
                     else
                     {
-                        TEvalValue right = std::move(value);
-                        ApplyOperation(frame.Expr, frame.Left, &right, value);
+                        FRightOperand = std::move(value);
+                        ApplyOperation(frame.Expr, frame.Left, &FRightOperand, value);
+                        FRightOperand.Reset();
                     }
                     ReleaseOwnTemporary(frame.Expr->Left.get());
                     ReleaseOwnTemporary(frame.Expr->Right.get());
@@ -945,7 +986,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                             throw std::logic_error("List item without a value");
                         item = value.Ref->Clone();
                     }
-                    value = TEvalValue();
+                    value.Reset();
                     item->Temporary = 1;
                     frame.List->Add(std::move(item));
                     ReleaseOwnTemporary(frame.PendingItem);

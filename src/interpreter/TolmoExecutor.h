@@ -50,6 +50,9 @@ public:
     virtual double Now() = 0;
     // Whether a command word names a texture of the texture list; a host without textures says no.
     virtual bool IsTextureName(const std::string& name);
+    // Changes whenever the answers of IsTextureName may change; 0, the default, means they may
+    // change at any time, so the executor asks every time.
+    virtual uint64_t TextureNamesVersion();
 };
 
 // The value of an evaluated expression: owned (a new object, freed by this reference) or borrowed
@@ -178,6 +181,12 @@ private:
         TTolmoData Data;
         bool IsInline = false;
 
+        TEvalValue() = default;
+        TEvalValue(TEvalValue&& other) noexcept { *this = std::move(other); }
+        TEvalValue& operator=(TEvalValue&& other) noexcept;
+        // Empty again; Data is left as it is, unused until the value is inline once more.
+        void Reset();
+
         // The scalar data of the value, nil for anything that is not a scalar.
         const TTolmoData* ScalarData() const;
         // Turns inline data into a new object (Temporary = 1), of the class ApplyOp would give.
@@ -199,6 +208,9 @@ private:
     {
         const TTolmoCommand* Command = nullptr;
         bool IsColour = false;
+        // The host's TextureNamesVersion of IsTexture; 0 while not known.
+        uint64_t TextureVersion = 0;
+        bool IsTexture = false;
     };
 
     void ExecuteStep(TTolmoCommand* command, TTolmoParamsList* locals);
@@ -224,6 +236,9 @@ private:
     void ReportError(int line, const std::string& text);
     int ErrorLine() const;
     bool IsColourCommand(const TTolmoCommand* command);
+    // The cache entry of a command (nil for serial numbers beyond the cache), reset for another
+    // command object.
+    TColourCacheEntry* CacheEntry(const TTolmoCommand* command);
     bool IsTextureCommand(const TTolmoCommand* command);
     bool CallStackAlive() const;
     // Takes this executor's run off the call stack before that stack is cleared or reused.
@@ -272,6 +287,8 @@ private:
     // Handed to OnCommand as Locals if a command ever ran without a frame.
     TTolmoParamsList FNoLocals;
     std::vector<TEvalFrame> FEvalStack;
+    // The right operand while an operation is applied, kept so that its data need not be rebuilt.
+    TEvalValue FRightOperand;
     std::vector<TColourCacheEntry> FColourCache;
     // Enough for the deepest recursion; lists beyond it are freed.
     static constexpr size_t LocalsPoolLimit = MaxFrames + 1;

@@ -91,6 +91,25 @@ bool TTolmoParamsList::AddSlot(const std::string& name, TTolmoObject* value, int
 {
     if (IndexOf(name) >= 0)
         return false;
+    AppendSlot(name, value, startPos, endPos);
+    return true;
+}
+
+void TTolmoParamsList::Append(const std::string& name, std::unique_ptr<TTolmoObject>& value)
+{
+    AppendSlot(name, value.get(), -1, -1);
+    value.release();
+    Changed();
+}
+
+void TTolmoParamsList::Append(const std::string& name, TTolmoObject* value)
+{
+    AppendSlot(name, value, -1, -1);
+    Changed();
+}
+
+void TTolmoParamsList::AppendSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos)
+{
     std::unique_ptr<TTolmoParamItem> item;
     if (FSpare.empty())
     {
@@ -108,7 +127,6 @@ bool TTolmoParamsList::AddSlot(const std::string& name, TTolmoObject* value, int
     NamesChanged();
     // Stored only once the slot exists, so a failed allocation leaves the value with the caller.
     FItems.back()->Value = value;
-    return true;
 }
 
 bool TTolmoParamsList::Add(const std::string& name, TTolmoObject* value, int startPos, int endPos)

@@ -54,6 +54,12 @@ public:
     // As above; the pointer is released only when the slot was added.
     bool Add(const std::string& name, std::unique_ptr<TTolmoObject>& value, int startPos = -1, int endPos = -1);
 
+    // Appends a slot without looking for the name first, for lists whose names are unique by
+    // construction (a command's arguments "0", "1", ...); fires OnChange. The list takes the
+    // value once the slot exists (a failed allocation leaves it with the caller).
+    void Append(const std::string& name, std::unique_ptr<TTolmoObject>& value);
+    void Append(const std::string& name, TTolmoObject* value);
+
     // Stores value under name, adding the slot when absent (which notifies once more) and
     // freeing the old value otherwise; then fires OnChange. The list takes the value.
     void SetValue(const std::string& name, TTolmoObject* value);
@@ -88,6 +94,7 @@ public:
 
 private:
     bool AddSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
+    void AppendSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
     void Changed();
 
     void NamesChanged();
