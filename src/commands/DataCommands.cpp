@@ -130,14 +130,19 @@ void TTolmoCommandHandler::Assign(TTolmoCommandCall& call, const std::string& wo
     if (word.size() <= 1)
         return;
     TTolmoObject* given = GetAnyParam(call.Command, call.Params, valueIndex);
-    // The arguments are the run's own copies, so the value moves into the variable instead of
-    // being copied once more; a wrapper procedure's variables (PREDEF.) are only read.
-    std::unique_ptr<TTolmoObject> value = &call.Params != &call.Locals ? call.Params.TakeValue(valueIndex) : nullptr;
-    if (!value)
-        value = given->Clone();
     std::string name = word;
     name[0] = ':';
-    call.Locals.SetValue(name, std::move(value));
+    // A number assigned again and again (a loop's counter) is copied into the object it replaces.
+    if (!call.Locals.SetValueInPlace(name, *given))
+    {
+        // The arguments are the run's own copies, so the value moves into the variable instead of
+        // being copied once more; a wrapper procedure's variables (PREDEF.) are only read.
+        std::unique_ptr<TTolmoObject> value =
+            &call.Params != &call.Locals ? call.Params.TakeValue(valueIndex) : nullptr;
+        if (!value)
+            value = given->Clone();
+        call.Locals.SetValue(name, std::move(value));
+    }
     if (TTolmoCallStack* callStack = call.Executor.CallStack())
         callStack->NotifyChange();
 }

@@ -464,7 +464,10 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
 
     for (int i = 0; i < command->Arguments.Count(); ++i)
     {
-        std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
+        std::unique_ptr<TTolmoObject> value =
+            static_cast<size_t>(i) < SpareArgSlots
+                ? EvaluateArgumentInto(command->Arguments.Items(i), FCurrentLocals, FSpareArgs[static_cast<size_t>(i)])
+                : EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
         FArgs.Append(ArgName(i), value);
     }
     TakeFollowingNames(command);
@@ -519,6 +522,13 @@ void TTolmoExecutor::ReleaseArgs()
             item->Value = nullptr;
     }
     FArgsCommandSlots.clear();
+    // Scalars and words are kept for the next command's arguments at the same position.
+    for (size_t i = 0; i < SpareArgSlots; ++i)
+    {
+        const TTolmoObject* value = FArgs.ValueAt(static_cast<int>(i));
+        if (!FSpareArgs[i] && value && (value->ObjectKind() == okValue || value->ObjectKind() == okVariable))
+            FSpareArgs[i] = FArgs.TakeValue(static_cast<int>(i));
+    }
     if (FArgs.Count() > 0)
         FArgs.ClearForReuse();
 }
@@ -1027,6 +1037,41 @@ int32_t TTolmoExecutor::EvaluateCount(TTolmoExpresion* expression, TTolmoParamsL
     }
     ReleaseOwnTemporary(expression);
     return n;
+}
+
+std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,
+                                                                   std::unique_ptr<TTolmoObject>& spare)
+{
+    if (!spare)
+        return EvaluateArgument(argument, locals);
+    TEvalValue value;
+    EvaluateInto(argument, locals, value);
+    bool filled = false;
+    if (value.IsInline)
+        filled = StoreDataInto(*spare, std::move(value.Data));
+    else if (value.Ref.Get() && !value.Ref.IsOwned())
+        filled = CopyScalarInto(*spare, *value.Ref.Get());
+    if (!filled)
+    {
+        // Another class: the spare goes, the argument is made as usual.
+        spare.reset();
+        std::unique_ptr<TTolmoObject> copy;
+        if (value.IsInline)
+            copy = NewValueObject(std::move(value.Data));
+        else if (!value.Ref.Get())
+            throw std::logic_error("Argument without a value");
+        else if (value.Ref.IsOwned() && !IsList(value.Ref.Get()))
+            copy = value.Ref.Release();
+        else
+            copy = value.Ref->Clone();
+        copy->Temporary = 0;
+        value.Reset();
+        ReleaseOwnTemporary(argument);
+        return copy;
+    }
+    value.Reset();
+    ReleaseOwnTemporary(argument);
+    return std::move(spare);
 }
 
 std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgument(TTolmoExpresion* argument, TTolmoParamsList* locals)

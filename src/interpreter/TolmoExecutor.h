@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -252,6 +253,9 @@ private:
     void EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value);
     // A condition's or repeat count's value as AsInteger gives it.
     int32_t EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    // EvaluateArgument that fills spare (when of the right class) instead of making an object.
+    std::unique_ptr<TTolmoObject> EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,
+                                                       std::unique_ptr<TTolmoObject>& spare);
     void ApplyOperation(TTolmoExpresion* expression, TEvalValue& left, TEvalValue* right, TEvalValue& result);
     // Frees the value the node itself holds when it is marked temporary.
     static void ReleaseOwnTemporary(TTolmoExpresion* node);
@@ -284,6 +288,10 @@ private:
     TTolmoParamsList FArgs;
     // Args slots holding command objects (colour or texture names) rather than owned values.
     std::vector<int> FArgsCommandSlots;
+    // Argument objects of the previous command, by position, reused by the next command's
+    // arguments of the same class instead of being freed and made again.
+    static constexpr size_t SpareArgSlots = 4;
+    std::array<std::unique_ptr<TTolmoObject>, SpareArgSlots> FSpareArgs;
     // Handed to OnCommand as Locals if a command ever ran without a frame.
     TTolmoParamsList FNoLocals;
     std::vector<TEvalFrame> FEvalStack;

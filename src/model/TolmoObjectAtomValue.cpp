@@ -1,6 +1,7 @@
 #include "model/TolmoObjectAtomValue.h"
 
 #include <limits>
+#include <typeinfo>
 
 #include "text/PolishText.h"
 #include "model/NumberFormat.h"
@@ -390,6 +391,62 @@ std::unique_ptr<TTolmoObjectValue> NewValueObject(TTolmoData data)
         break;
     }
     return std::make_unique<TTolmoObjectGlobalNull>();
+}
+
+namespace
+{
+
+// The class NewValueObject makes for a kind.
+const std::type_info& ValueClassOf(TValueKind kind)
+{
+    switch (kind)
+    {
+    case vkInteger:
+        return typeid(TTolmoObjectInteger);
+    case vkFloat:
+        return typeid(TTolmoObjectFloat);
+    case vkString:
+        return typeid(TTolmoObjectString);
+    case vkBoolean:
+        return typeid(TTolmoObjectBoolean);
+    case vkNull:
+        break;
+    }
+    return typeid(TTolmoObjectGlobalNull);
+}
+
+bool IsScalarClass(const std::type_info& type)
+{
+    return type == typeid(TTolmoObjectInteger) || type == typeid(TTolmoObjectFloat)
+        || type == typeid(TTolmoObjectString) || type == typeid(TTolmoObjectBoolean)
+        || type == typeid(TTolmoObjectGlobalNull);
+}
+
+} // namespace
+
+bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
+{
+    // Only the exact classes whose Clone copies nothing but Data (or Name).
+    const std::type_info& type = typeid(source);
+    if (typeid(target) != type)
+        return false;
+    if (type == typeid(TTolmoObjectVariable))
+        static_cast<TTolmoObjectVariable&>(target).Name = static_cast<const TTolmoObjectVariable&>(source).Name;
+    else if (IsScalarClass(type))
+        static_cast<TTolmoObjectValue&>(target).Data = static_cast<const TTolmoObjectValue&>(source).Data;
+    else
+        return false;
+    target.Temporary = 0;
+    return true;
+}
+
+bool StoreDataInto(TTolmoObject& target, TTolmoData&& data)
+{
+    if (typeid(target) != ValueClassOf(data.Kind()))
+        return false;
+    static_cast<TTolmoObjectValue&>(target).Data = std::move(data);
+    target.Temporary = 0;
+    return true;
 }
 
 TTolmoObjectValue::TTolmoObjectValue(TTolmoData data)

@@ -65,6 +65,14 @@ class TTolmoObjectValue;
 // A new value object of the class that matches the data's kind (vkNull gives the empty value).
 std::unique_ptr<TTolmoObjectValue> NewValueObject(TTolmoData data);
 
+// Reuse of objects that would otherwise be freed and made again (a variable assigned in a loop,
+// a command's argument slots): both give exactly what Clone or NewValueObject would, with
+// Temporary = 0, and return false, changing nothing, when target has another class.
+// target := a copy of source, for sources of the scalar classes and word values.
+bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source);
+// target := the object NewValueObject(data) would make.
+bool StoreDataInto(TTolmoObject& target, TTolmoData&& data);
+
 // A scalar value; the class says what it was made as, Data decides how it computes.
 class TTolmoObjectValue : public TTolmoObject
 {

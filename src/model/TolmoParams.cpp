@@ -1,5 +1,7 @@
 #include "model/TolmoParams.h"
 
+#include "model/TolmoObjectAtomValue.h"
+
 #include <algorithm>
 #include <new>
 
@@ -163,6 +165,15 @@ void TTolmoParamsList::SetValue(const std::string& name, TTolmoObject* value)
             FreeTolmoObject(old);
     }
     Changed();
+}
+
+bool TTolmoParamsList::SetValueInPlace(const std::string& name, const TTolmoObject& value)
+{
+    TTolmoParamItem* item = Items(IndexOf(name));
+    if (!item || !item->Value || IsProgramObject(item->Value) || !CopyScalarInto(*item->Value, value))
+        return false;
+    Changed();
+    return true;
 }
 
 void TTolmoParamsList::SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value)
