@@ -104,37 +104,9 @@ TTolmoValueRef TTolmoValueRef::Owned(std::unique_ptr<TTolmoObject> value)
     return ref;
 }
 
-TTolmoValueRef::TTolmoValueRef(TTolmoValueRef&& other) noexcept
-    : FValue(other.FValue), FOwned(other.FOwned)
+void TTolmoValueRef::FreeOwned()
 {
-    other.FValue = nullptr;
-    other.FOwned = false;
-}
-
-TTolmoValueRef& TTolmoValueRef::operator=(TTolmoValueRef&& other) noexcept
-{
-    if (this != &other)
-    {
-        Reset();
-        FValue = other.FValue;
-        FOwned = other.FOwned;
-        other.FValue = nullptr;
-        other.FOwned = false;
-    }
-    return *this;
-}
-
-TTolmoValueRef::~TTolmoValueRef()
-{
-    Reset();
-}
-
-void TTolmoValueRef::Reset()
-{
-    if (FOwned)
-        FreeValue(FValue);
-    FValue = nullptr;
-    FOwned = false;
+    FreeValue(FValue);
 }
 
 std::unique_ptr<TTolmoObject> TTolmoValueRef::Release()
@@ -815,22 +787,6 @@ const TTolmoData* TTolmoExecutor::TEvalValue::ScalarData() const
     return object && object->ObjectKind() == okValue ? &static_cast<const TTolmoObjectValue*>(object)->Data : nullptr;
 }
 
-TTolmoExecutor::TEvalValue& TTolmoExecutor::TEvalValue::operator=(TEvalValue&& other) noexcept
-{
-    Ref = std::move(other.Ref);
-    IsInline = other.IsInline;
-    // Data counts only while inline; moving the variant every time would cost more than the rest.
-    if (IsInline)
-        Data = std::move(other.Data);
-    return *this;
-}
-
-void TTolmoExecutor::TEvalValue::Reset()
-{
-    Ref = TTolmoValueRef();
-    IsInline = false;
-}
-
 void TTolmoExecutor::TEvalValue::Materialize()
 {
     if (!IsInline)
@@ -839,6 +795,26 @@ void TTolmoExecutor::TEvalValue::Materialize()
     object->Temporary = 1;
     Ref = TTolmoValueRef::Owned(std::move(object));
     IsInline = false;
+}
+
+TTolmoExecutor::TEvalFrame& TTolmoExecutor::PushEvalFrame()
+{
+    // Frames stay in place between evaluations: zeroing a new one each time costs more than the
+    // arithmetic it serves.
+    if (FEvalDepth == FEvalStack.size())
+        FEvalStack.emplace_back();
+    TEvalFrame& frame = FEvalStack[FEvalDepth++];
+    frame.Expr = nullptr;
+    frame.Stage = 0;
+    frame.PendingItem = nullptr;
+    return frame;
+}
+
+void TTolmoExecutor::PopEvalFrame()
+{
+    TEvalFrame& frame = FEvalStack[--FEvalDepth];
+    frame.Left.Reset();
+    frame.List.reset();
 }
 
 void TTolmoExecutor::ApplyOperation(TTolmoExpresion* expression, TEvalValue& left, TEvalValue* right, TEvalValue& result)
@@ -915,7 +891,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
     // Operations and list literals nest as deep as the pupil writes them, so the tree is walked
     // with an explicit stack of pending operations and lists instead of native recursion. Each
     // node is visited once; a temporary value a node holds is freed right after its parent used it.
-    const size_t base = FEvalStack.size();
+    const size_t base = FEvalDepth;
     try
     {
         TTolmoExpresion* descend = expression;
@@ -930,13 +906,13 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     FreeValue(node->Value.release());
                     if (!node->Left)
                         throw std::logic_error("Operation without an operand");
-                    TEvalFrame& frame = FEvalStack.emplace_back();
+                    TEvalFrame& frame = PushEvalFrame();
                     frame.Expr = node;
                     descend = node->Left.get();
                 }
                 else if (node->ExprKind == ekList)
                 {
-                    TEvalFrame& frame = FEvalStack.emplace_back();
+                    TEvalFrame& frame = PushEvalFrame();
                     frame.Expr = node;
                     frame.List = std::make_unique<TTolmoObjectList>(0);
                     frame.List->Temporary = 1;
@@ -945,7 +921,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     {
                         value.Reset();
                         value.Ref = TTolmoValueRef::Owned(std::move(frame.List));
-                        FEvalStack.pop_back();
+                        PopEvalFrame();
                     }
                 }
                 else
@@ -959,9 +935,9 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
             // list its next item.
             for (;;)
             {
-                if (FEvalStack.size() == base)
+                if (FEvalDepth == base)
                     return;
-                TEvalFrame& frame = FEvalStack.back();
+                TEvalFrame& frame = FEvalStack[FEvalDepth - 1];
                 if (frame.Expr->ExprKind == ekOperation)
                 {
                     if (frame.Stage == 0)
@@ -983,7 +959,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     }
                     ReleaseOwnTemporary(frame.Expr->Left.get());
                     ReleaseOwnTemporary(frame.Expr->Right.get());
-                    FEvalStack.pop_back();
+                    PopEvalFrame();
                 }
                 else
                 {
@@ -1004,15 +980,15 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     if (descend)
                         break;
                     value.Ref = TTolmoValueRef::Owned(std::move(frame.List));
-                    FEvalStack.pop_back();
+                    PopEvalFrame();
                 }
             }
         }
     }
     catch (...)
     {
-        while (FEvalStack.size() > base)
-            FEvalStack.pop_back();
+        while (FEvalDepth > base)
+            PopEvalFrame();
         throw;
     }
 }

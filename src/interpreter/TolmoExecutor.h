@@ -64,11 +64,27 @@ public:
     TTolmoValueRef() = default;
     static TTolmoValueRef Borrowed(TTolmoObject* value);
     static TTolmoValueRef Owned(std::unique_ptr<TTolmoObject> value);
-    TTolmoValueRef(TTolmoValueRef&& other) noexcept;
-    TTolmoValueRef& operator=(TTolmoValueRef&& other) noexcept;
+    // Inline: the evaluator moves references at every node.
+    TTolmoValueRef(TTolmoValueRef&& other) noexcept : FValue(other.FValue), FOwned(other.FOwned)
+    {
+        other.FValue = nullptr;
+        other.FOwned = false;
+    }
+    TTolmoValueRef& operator=(TTolmoValueRef&& other) noexcept
+    {
+        if (this != &other)
+        {
+            Reset();
+            FValue = other.FValue;
+            FOwned = other.FOwned;
+            other.FValue = nullptr;
+            other.FOwned = false;
+        }
+        return *this;
+    }
     TTolmoValueRef(const TTolmoValueRef&) = delete;
     TTolmoValueRef& operator=(const TTolmoValueRef&) = delete;
-    ~TTolmoValueRef();
+    ~TTolmoValueRef() { Reset(); }
 
     TTolmoObject* Get() const { return FValue; }
     TTolmoObject* operator->() const { return FValue; }
@@ -77,7 +93,14 @@ public:
     std::unique_ptr<TTolmoObject> Release();
 
 private:
-    void Reset();
+    void Reset()
+    {
+        if (FOwned)
+            FreeOwned();
+        FValue = nullptr;
+        FOwned = false;
+    }
+    void FreeOwned();
 
     TTolmoObject* FValue = nullptr;
     bool FOwned = false;
@@ -184,9 +207,21 @@ private:
 
         TEvalValue() = default;
         TEvalValue(TEvalValue&& other) noexcept { *this = std::move(other); }
-        TEvalValue& operator=(TEvalValue&& other) noexcept;
+        TEvalValue& operator=(TEvalValue&& other) noexcept
+        {
+            Ref = std::move(other.Ref);
+            IsInline = other.IsInline;
+            // Data counts only while inline; moving the variant every time costs more than the rest.
+            if (IsInline)
+                Data = std::move(other.Data);
+            return *this;
+        }
         // Empty again; Data is left as it is, unused until the value is inline once more.
-        void Reset();
+        void Reset()
+        {
+            Ref = TTolmoValueRef();
+            IsInline = false;
+        }
 
         // The scalar data of the value, nil for anything that is not a scalar.
         const TTolmoData* ScalarData() const;
@@ -295,6 +330,10 @@ private:
     // Handed to OnCommand as Locals if a command ever ran without a frame.
     TTolmoParamsList FNoLocals;
     std::vector<TEvalFrame> FEvalStack;
+    // Frames of FEvalStack in use; the others wait empty for reuse.
+    size_t FEvalDepth = 0;
+    TEvalFrame& PushEvalFrame();
+    void PopEvalFrame();
     // The right operand while an operation is applied, kept so that its data need not be rebuilt.
     TEvalValue FRightOperand;
     std::vector<TColourCacheEntry> FColourCache;

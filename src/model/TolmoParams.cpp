@@ -50,17 +50,6 @@ void TTolmoParamsList::Changed()
         OnChange(this);
 }
 
-int TTolmoParamsList::Count() const
-{
-    return static_cast<int>(FItems.size());
-}
-
-TTolmoParamItem* TTolmoParamsList::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        return nullptr;
-    return FItems[static_cast<size_t>(index)].get();
-}
 
 std::string TTolmoParamsList::NameAt(int index) const
 {
@@ -68,11 +57,6 @@ std::string TTolmoParamsList::NameAt(int index) const
     return item ? item->Name : std::string();
 }
 
-TTolmoObject* TTolmoParamsList::ValueAt(int index) const
-{
-    const TTolmoParamItem* item = Items(index);
-    return item ? item->Value : nullptr;
-}
 
 int TTolmoParamsList::IndexOf(const std::string& name) const
 {

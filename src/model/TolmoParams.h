@@ -38,11 +38,18 @@ public:
     // Fired after every addition, replacement and clearing; may be unassigned.
     std::function<void(TTolmoParamsList*)> OnChange;
 
-    int Count() const;
+    int Count() const { return static_cast<int>(FItems.size()); }
     // The i-th name / value / item; "" or nil when i is out of range.
     std::string NameAt(int index) const;
-    TTolmoObject* ValueAt(int index) const;
-    TTolmoParamItem* Items(int index) const;
+    TTolmoObject* ValueAt(int index) const
+    {
+        const TTolmoParamItem* item = Items(index);
+        return item ? item->Value : nullptr;
+    }
+    TTolmoParamItem* Items(int index) const
+    {
+        return index < 0 || index >= Count() ? nullptr : FItems[static_cast<size_t>(index)].get();
+    }
     // Index of the first item named exactly name, -1 when absent.
     int IndexOf(const std::string& name) const;
     // The value stored under name, nil when absent.
