@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -74,7 +75,11 @@ TEST(RunCommand, ListDoublingInLittleMemoryEndsAsARunError)
 // Without --no-wait CZEKAJ really waits; the program still runs to its end.
 TEST(RunCommand, WaitsInRealTimeByDefault)
 {
-    const auto result = RunTolmo("run " + ScratchProgram("wait.tgo", "PISZ 1\nCZEKAJ 30\nPISZ 2\n"));
+    const std::string program = ScratchProgram("wait.tgo", "PISZ 1\nCZEKAJ 300\nPISZ 2\n");
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = RunTolmo("run " + program);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out, "1 \n2 \n");
     EXPECT_EQ(result.Err, "");
