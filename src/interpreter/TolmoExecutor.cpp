@@ -124,6 +124,8 @@ std::unique_ptr<TTolmoObject> TTolmoValueRef::Release()
 TTolmoExecutor::TTolmoExecutor(ITolmoExecutorHost* host)
     : FHost(host)
 {
+    // Made once, so that recycling a frame never allocates.
+    FSpareValues.reserve(SpareValuesLimit);
 }
 
 TTolmoExecutor::~TTolmoExecutor()
@@ -385,7 +387,14 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
             std::unique_ptr<TTolmoParamsList> procedureLocals = NewLocals();
             for (int i = 0; i < command->Arguments.Count(); ++i)
             {
-                std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
+                std::unique_ptr<TTolmoObject> spare;
+                if (!FSpareValues.empty())
+                {
+                    spare = std::move(FSpareValues.back());
+                    FSpareValues.pop_back();
+                }
+                std::unique_ptr<TTolmoObject> value =
+                    EvaluateArgumentInto(command->Arguments.Items(i), FCurrentLocals, spare);
                 procedureLocals->SetValue(ParameterName(*body, i), std::move(value));
             }
             // Once a frame holds the list, the frame owns it.
@@ -650,6 +659,13 @@ void TTolmoExecutor::RecycleLocals(std::unique_ptr<TTolmoParamsList> locals)
 {
     // Nobody listens to a finished frame's variables; the next call starts from empty ones.
     locals->OnChange = nullptr;
+    // Their scalars serve the next call's arguments, the first parameter's on top.
+    for (int i = locals->Count() - 1; i >= 0 && FSpareValues.size() < SpareValuesLimit; --i)
+    {
+        const TTolmoObject* value = locals->ValueAt(i);
+        if (value && (value->ObjectKind() == okValue || value->ObjectKind() == okVariable))
+            FSpareValues.push_back(locals->TakeValue(i));
+    }
     if (FLocalsPool.size() >= LocalsPoolLimit)
         return;
     locals->ClearForReuse();

@@ -340,4 +340,7 @@ private:
     // Enough for the deepest recursion; lists beyond it are freed.
     static constexpr size_t LocalsPoolLimit = MaxFrames + 1;
     std::vector<std::unique_ptr<TTolmoParamsList>> FLocalsPool;
+    // Scalars of finished procedure frames, reused by the next call's arguments.
+    static constexpr size_t SpareValuesLimit = 64;
+    std::vector<std::unique_ptr<TTolmoObject>> FSpareValues;
 };
