@@ -931,6 +931,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     TEvalFrame& frame = PushEvalFrame();
                     frame.Expr = node;
                     frame.List = std::make_unique<TTolmoObjectList>(0);
+                    frame.List->CountAsValue();
                     frame.List->Temporary = 1;
                     descend = NextListItem(frame);
                     if (!descend)

@@ -85,16 +85,8 @@ ETolmoMemoryLimit::ETolmoMemoryLimit()
 namespace
 {
 
-// Values held in lists by the whole process; draw items and program objects are not counted.
+// Items held by the lists that are values (CountAsValue) in the whole process.
 int64_t gLiveItems = 0;
-
-bool IsCountedItem(const TTolmoObject* object)
-{
-    if (!object)
-        return false;
-    const TTolmoObjectKind kind = object->ObjectKind();
-    return kind == okValue || kind == okVariable || kind == okList;
-}
 
 } // namespace
 
@@ -134,7 +126,7 @@ void TTolmoObjectList::FreeItems()
         {
             TTolmoObject* item = list->FItems.back();
             list->FItems.pop_back();
-            if (IsCountedItem(item))
+            if (item && list->FCountsAsValue)
                 --gLiveItems;
             if (!item || !owns)
                 continue;
@@ -160,9 +152,19 @@ void TTolmoObjectList::CheckIndex(int index, int limit) const
         throw EListError(index);
 }
 
+void TTolmoObjectList::CountAsValue()
+{
+    if (FCountsAsValue)
+        return;
+    const auto held = static_cast<size_t>(FItems.size() - static_cast<size_t>(std::count(FItems.begin(), FItems.end(), nullptr)));
+    ReserveLiveItems(held);
+    gLiveItems += static_cast<int64_t>(held);
+    FCountsAsValue = true;
+}
+
 void TTolmoObjectList::Add(TTolmoObject* object)
 {
-    const bool counted = IsCountedItem(object);
+    const bool counted = FCountsAsValue && object;
     if (counted)
         ReserveLiveItems(1);
     FItems.push_back(object);
@@ -181,7 +183,7 @@ void TTolmoObjectList::Add(std::unique_ptr<TTolmoObject> object)
 void TTolmoObjectList::Insert(int index, TTolmoObject* object)
 {
     CheckIndex(index, Count() + 1);
-    const bool counted = IsCountedItem(object);
+    const bool counted = FCountsAsValue && object;
     if (counted)
         ReserveLiveItems(1);
     FItems.insert(FItems.begin() + index, object);
@@ -192,15 +194,21 @@ void TTolmoObjectList::Insert(int index, TTolmoObject* object)
 void TTolmoObjectList::Put(int index, TTolmoObject* object)
 {
     CheckIndex(index, Count());
+    // The old item may be freed already: only whether it was nil is looked at.
     TTolmoObject*& slot = FItems[static_cast<size_t>(index)];
-    gLiveItems += static_cast<int64_t>(IsCountedItem(object)) - static_cast<int64_t>(IsCountedItem(slot));
+    if (FCountsAsValue)
+    {
+        if (object && !slot)
+            ReserveLiveItems(1);
+        gLiveItems += static_cast<int64_t>(object != nullptr) - static_cast<int64_t>(slot != nullptr);
+    }
     slot = object;
 }
 
 void TTolmoObjectList::Delete(int index)
 {
     CheckIndex(index, Count());
-    if (IsCountedItem(FItems[static_cast<size_t>(index)]))
+    if (FCountsAsValue && FItems[static_cast<size_t>(index)])
         --gLiveItems;
     FItems.erase(FItems.begin() + index);
 }
@@ -286,6 +294,7 @@ int32_t TTolmoObjectList::AsInteger() const
 std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
 {
     auto root = std::make_unique<TTolmoObjectList>(0);
+    root->CountAsValue();
     std::vector<std::pair<const TTolmoObjectList*, TTolmoObjectList*>> work{{this, root.get()}};
     while (!work.empty())
     {
@@ -303,6 +312,7 @@ std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
             else if (item->ObjectKind() == okList)
             {
                 auto copy = std::make_unique<TTolmoObjectList>(0);
+                copy->CountAsValue();
                 work.emplace_back(static_cast<const TTolmoObjectList*>(item), copy.get());
                 target->Add(std::move(copy));
             }
@@ -322,7 +332,7 @@ void TTolmoObjectList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
         return;
     for (TTolmoObject* item : FItems)
     {
-        if (IsCountedItem(item))
+        if (item && FCountsAsValue)
             --gLiveItems;
         if (item)
             owned.push_back(item);

@@ -103,13 +103,18 @@ public:
 class TTolmoObjectList : public TTolmoObject
 {
 public:
-    // Items all lists of the process may hold together. A list that doubles itself reaches any
-    // memory in a few dozen commands, long before the command limit; this many items (a few
+    // Items all value lists of the process may hold together. A list that doubles itself reaches
+    // any memory in a few dozen commands, long before the command limit; this many items (a few
     // hundred megabytes) is far beyond what a pupil's program needs and keeps the machine from
     // swapping or killing the program.
     static constexpr int64_t MaxLiveItems = 4'000'000;
-    // Items held by all lists now.
+    // Items held by value lists now.
     static int64_t LiveItems();
+    // Marks the list as a value a program computes with (lists made by Clone are): its non-nil
+    // items count toward MaxLiveItems from now on, and adding beyond it throws ETolmoMemoryLimit.
+    // Draw items and the program's own lists do not count.
+    void CountAsValue();
+    bool CountsAsValue() const { return FCountsAsValue; }
 
     explicit TTolmoObjectList(uint8_t references = 0);
     // Frees owned items, nested lists included, without recursion and without allocating.
@@ -157,4 +162,5 @@ private:
     std::vector<TTolmoObject*> FItems;
     // Chains lists waiting to have their items freed, so that freeing needs no work list.
     TTolmoObjectList* FNextToFree = nullptr;
+    bool FCountsAsValue = false;
 };
