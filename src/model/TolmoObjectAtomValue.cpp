@@ -356,7 +356,14 @@ TTolmoData ApplyOperator(uint8_t op, const TTolmoData& left, const TTolmoData* r
         return IntegerOperation(op, left.ToRoundedInteger(), r.ToRoundedInteger());
     case vkString:
         if (op == opAdd)
-            return TTolmoData::FromString(ToPlainText(left) + ToPlainText(r));
+        {
+            std::string l = ToPlainText(left);
+            const std::string rt = ToPlainText(r);
+            if (l.size() + rt.size() > MaxTextLength)
+                throw ETolmoMemoryLimit();
+            l += rt;
+            return TTolmoData::FromString(std::move(l));
+        }
         if (IsFloatOperator(op))
             return FloatOperation(op, left.ToNumber(), r.ToNumber());
         return IntegerOperation(op, left.ToRoundedInteger(), r.ToRoundedInteger());

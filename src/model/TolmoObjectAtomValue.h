@@ -53,6 +53,10 @@ private:
     std::variant<std::monostate, int32_t, double, std::string, bool> FValue;
 };
 
+// Longest text a value may hold. A text that doubles itself reaches any memory in a few dozen
+// commands, long before the command limit; joining beyond this throws ETolmoMemoryLimit.
+constexpr size_t MaxTextLength = size_t{1} << 26;
+
 // The kind in which two operands are combined or compared (symmetric).
 TValueKind CommonKind(TValueKind left, TValueKind right);
 
