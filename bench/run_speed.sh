@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed of `tolmo run` seen from outside: a program of COUNT cheap built-in commands (CZEKAJ 0)
 # runs without waiting; prints built-in commands per second and the peak memory, then the same
-# for a run ten times shorter, so that memory that grows with the run shows up.
+# for a run ten times shorter, so that memory that grows with the run shows up. Then W2, a loop of
+# arithmetic and assignments, with the median of RUNS runs (default 5).
 #
 #   bench/run_speed.sh PATH/TO/tolmo [COUNT]     (COUNT defaults to 3000000)
 set -euo pipefail
@@ -49,3 +50,10 @@ report "long" "$count" "$long_s" "$long_cpu" "$long_kb"
 report "short" "$short" "$short_s" "$short_cpu" "$short_kb"
 awk -v a="$long_kb" -v b="$short_kb" 'BEGIN {
     printf "peak memory of the long run minus the short run: %d KB (%.1f%%)\n", a - b, (b > 0) ? 100 * (a - b) / b : 0 }'
+
+# W2: a million passes of two assignments with arithmetic (two built-in commands per pass).
+w2_program='PRZYPISZ "x 0
+PRZYPISZ "i 0
+POWTORZ 1000000 [PRZYPISZ "i :i + 1 PRZYPISZ "x (:x + :i * 2) RESZTA 7]
+PISZ :x'
+report_workload "W2" "$(measure_median w2 "$w2_program" "${RUNS:-5}")"

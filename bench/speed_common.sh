@@ -29,3 +29,23 @@ measure_program() {
     }
     echo "$(wall_seconds "$work/time_$name") $(cpu_seconds "$work/time_$name") $(peak_kb "$work/time_$name")"
 }
+
+# Runs a program text RUNS times (default 1) and prints the median "wall_seconds cpu_seconds
+# peak_kb", each figure its own median: a busy shared machine makes single runs noisy.
+measure_median() {
+    local name=$1 text=$2 runs=${3:-1} i
+    for ((i = 0; i < runs; i++)); do
+        measure_program "$name" "$text"
+    done | awk '{ w[NR] = $1; c[NR] = $2; k[NR] = $3 }
+        function median(a, n,   i, j, t) {
+            for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+            return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+        END { printf "%s %s %d\n", median(w, NR), median(c, NR), median(k, NR) }'
+}
+
+# Prints one workload's line: label, wall and CPU seconds, peak memory.
+report_workload() {
+    local label=$1 result=$2
+    read -r seconds cpu kb <<<"$result"
+    printf '%-4s %6.3f s wall  (%6.3f s CPU)  peak %d KB\n' "$label" "$seconds" "$cpu" "$kb"
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed and memory of turtle strokes in `tolmo run`, seen from outside: POWTORZ COUNT [NP 1 PW 1]
 # runs without waiting; prints built-in commands per second and the peak memory above that of an
-# empty run, per stroke.
+# empty run, per stroke. Then W1 (a million strokes) and W3 (a binary tree of recursive calls of
+# depth 16), each the median of RUNS runs (default 5).
 #
 #   bench/turtle_speed.sh PATH/TO/tolmo [COUNT]     (COUNT defaults to 1000000)
 set -euo pipefail
@@ -37,3 +38,12 @@ awk -v n="$count" -v s="$strokes_s" -v u="$strokes_cpu" -v k="$strokes_kb" -v e=
            n, c, s, rate, u, cpurate
     printf "peak memory %d KB, empty run %d KB: %.1f bytes per stroke above the empty run\n",
            k, e, (k - e) * 1024 / n }'
+
+runs=${RUNS:-5}
+report_workload "W1" "$(measure_median w1 "POWTORZ 1000000 [NP 1 PW 1]" "$runs")"
+# W3: 65535 calls of a recursive procedure, each with a condition and four turtle commands.
+w3_program='OTO DRZEWO :d :l
+JEZELI :d > 0 [NP :l LW 30 DRZEWO :d - 1 :l * 0,7 PW 60 DRZEWO :d - 1 :l * 0,7 LW 30 NP -:l]
+JUZ
+DRZEWO 16 100'
+report_workload "W3" "$(measure_median w3 "$w3_program" "$runs")"

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   time
   dpkg-dev
+  valgrind
 )
 
 missing=()

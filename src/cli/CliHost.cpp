@@ -60,6 +60,7 @@ TCliHost::TCliHost(bool waitInRealTime) : FWaitInRealTime(waitInRealTime)
 void TCliHost::LoadMaterials(const std::string& folder)
 {
     FTextureNames.clear();
+    ++FTextureNamesVersion;
     FCatalogue.LoadCatalogue(folder);
 }
 

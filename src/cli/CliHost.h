@@ -33,6 +33,8 @@ public:
     void ProcessEvents() override;
     double Now() override;
     bool IsTextureName(const std::string& name) override;
+    // Changes only when another catalogue is loaded.
+    uint64_t TextureNamesVersion() override { return FTextureNamesVersion; }
 
     // Command host.
     void AppendText(const std::string& text) override;
@@ -67,6 +69,7 @@ private:
     TTolmoPathCache FPathCache;
     TTolmoViewState FView;
     TTextureCatalogue FCatalogue;
+    uint64_t FTextureNamesVersion = 1;
     // Answers of IsTextureName by command name: the executor asks about every following command.
     std::unordered_map<std::string, bool> FTextureNames;
     // Declared before the list it serves, so that it outlives it.

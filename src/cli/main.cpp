@@ -6,9 +6,10 @@
 
 namespace {
 
-int Usage()
+// Usage goes to standard error after a wrong use and to standard output when asked for.
+void PrintUsage(std::FILE* stream)
 {
-    std::fprintf(stderr,
+    std::fprintf(stream,
                  "Użycie:\n"
                  "  tolmo check PLIK [--decimal-separator C]\n"
                  "      sprawdza składnię programu\n"
@@ -18,7 +19,16 @@ int Usage()
                  "  tolmo tokens PLIK\n"
                  "      wypisuje symbole leksykalne programu\n"
                  "  tolmo grammar [--save PLIK]\n"
-                 "      wypisuje liczności tablicy gramatyki albo zapisuje tablicę\n");
+                 "      wypisuje liczności tablicy gramatyki albo zapisuje tablicę\n"
+                 "  tolmo --help\n"
+                 "      wypisuje ten opis\n"
+                 "  tolmo --version\n"
+                 "      wypisuje wersję programu\n");
+}
+
+int Usage()
+{
+    PrintUsage(stderr);
     return kExitUsage;
 }
 
@@ -31,6 +41,14 @@ int main(int argc, char* argv[])
         return Usage();
     const std::string command = args.front();
     args.erase(args.begin());
+    if ((command == "--help" || command == "-h") && args.empty()) {
+        PrintUsage(stdout);
+        return kExitOk;
+    }
+    if (command == "--version" && args.empty()) {
+        std::printf("tolmo (Tolmo 3D LOGO) %s\n", TOLMO_VERSION);
+        return kExitOk;
+    }
     if (command == "grammar")
         return RunGrammarCommand(args);
     if (command == "check")

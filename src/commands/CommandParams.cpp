@@ -6,7 +6,6 @@
 #include "model/TolmoProgram.h"
 
 #include <exception>
-#include <typeinfo>
 
 namespace {
 
@@ -55,11 +54,7 @@ const std::string& AnyEnding()
 const TTolmoObjectValue* ScalarAt(const TTolmoParamsList& params, int index)
 {
     const TTolmoObject* object = params.ValueAt(index);
-    // Numbers are by far the most common parameters; an exact type match is much cheaper than
-    // the general cast, which matters in tight loops of built-in commands.
-    if (object && (typeid(*object) == typeid(TTolmoObjectInteger) || typeid(*object) == typeid(TTolmoObjectFloat)))
-        return static_cast<const TTolmoObjectValue*>(object);
-    return dynamic_cast<const TTolmoObjectValue*>(object);
+    return object && object->ObjectKind() == okValue ? static_cast<const TTolmoObjectValue*>(object) : nullptr;
 }
 
 } // namespace
@@ -115,17 +110,22 @@ std::string GetTextOrNumberParam(const TTolmoCommand& command, const TTolmoParam
 std::string GetTextParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index)
 {
     const TTolmoObject* object = params.ValueAt(index);
-    if (const auto* word = dynamic_cast<const TTolmoCommand*>(object))
-        return word->Name;
-    if (const auto* value = dynamic_cast<const TTolmoObjectValue*>(object); value && value->Data.Kind() == vkInteger)
-        return std::to_string(value->Data.Integer());
+    if (object && object->ObjectKind() == okCommand)
+        return static_cast<const TTolmoCommand*>(object)->Name;
+    if (object && object->ObjectKind() == okValue)
+    {
+        const auto* value = static_cast<const TTolmoObjectValue*>(object);
+        if (value->Data.Kind() == vkInteger)
+            return std::to_string(value->Data.Integer());
+    }
     RaiseParamError(command, index, TextEnding());
 }
 
 std::string GetVariableNameParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index)
 {
-    if (const auto* word = dynamic_cast<const TTolmoObjectVariable*>(params.ValueAt(index)))
-        return word->Name;
+    const TTolmoObject* object = params.ValueAt(index);
+    if (object && object->ObjectKind() == okVariable)
+        return static_cast<const TTolmoObjectVariable*>(object)->Name;
     RaiseParamError(command, index, VariableNameEnding());
 }
 

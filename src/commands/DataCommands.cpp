@@ -58,6 +58,25 @@ void FreeItem(const TTolmoObjectList& list, TTolmoObject* item)
         FreeTolmoObject(item);
 }
 
+// The list takes the item only once it holds it, so a refused item (the memory limit) is freed.
+void AddOwned(TTolmoObjectList& list, std::unique_ptr<TTolmoObject> item)
+{
+    list.Add(item.get());
+    item.release();
+}
+
+void InsertOwned(TTolmoObjectList& list, int index, std::unique_ptr<TTolmoObject> item)
+{
+    list.Insert(index, item.get());
+    item.release();
+}
+
+// The list when the object is one, nil otherwise.
+const TTolmoObjectList* AsList(const TTolmoObject* object)
+{
+    return object && object->ObjectKind() == okList ? static_cast<const TTolmoObjectList*>(object) : nullptr;
+}
+
 std::unique_ptr<TTolmoObject> CloneOf(const TTolmoObject* object)
 {
     return object ? object->Clone() : nullptr;
@@ -110,10 +129,20 @@ void TTolmoCommandHandler::Assign(TTolmoCommandCall& call, const std::string& wo
     // The quote alone names no variable.
     if (word.size() <= 1)
         return;
-    std::unique_ptr<TTolmoObject> value = GetAnyParam(call.Command, call.Params, valueIndex)->Clone();
+    TTolmoObject* given = GetAnyParam(call.Command, call.Params, valueIndex);
     std::string name = word;
     name[0] = ':';
-    call.Locals.SetValue(name, std::move(value));
+    // A number assigned again and again (a loop's counter) is copied into the object it replaces.
+    if (!call.Locals.SetValueInPlace(name, *given))
+    {
+        // The arguments are the run's own copies, so the value moves into the variable instead of
+        // being copied once more; a wrapper procedure's variables (PREDEF.) are only read.
+        std::unique_ptr<TTolmoObject> value =
+            &call.Params != &call.Locals ? call.Params.TakeValue(valueIndex) : nullptr;
+        if (!value)
+            value = given->Clone();
+        call.Locals.SetValue(name, std::move(value));
+    }
     if (TTolmoCallStack* callStack = call.Executor.CallStack())
         callStack->NotifyChange();
 }
@@ -141,7 +170,7 @@ void TTolmoCommandHandler::CmdListLength(TTolmoCommandCall& call)
     ++CommandCount;
     if (call.Params.Count() != 1)
         FailCp("W poleceniu ", call.Command, " wymagany jest 1 parametr.");
-    const auto* list = dynamic_cast<const TTolmoObjectList*>(call.Params.ValueAt(0));
+    const TTolmoObjectList* list = AsList(call.Params.ValueAt(0));
     if (!list)
         FailCp("W poleceniu ", call.Command, " wymagana jest lista.");
     StoreFunctionResult(call, std::make_unique<TTolmoObjectInteger>(list->Count()));
@@ -153,7 +182,7 @@ void TTolmoCommandHandler::CmdListItem(TTolmoCommandCall& call)
     const int count = call.Params.Count();
     if (count < 2)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów");
-    const auto* current = dynamic_cast<const TTolmoObjectList*>(call.Params.ValueAt(count - 1));
+    const TTolmoObjectList* current = AsList(call.Params.ValueAt(count - 1));
     if (!current)
         FailCp("Ostatni parametr funkcji ", call.Command, " musi być listą.");
     const TTolmoObject* item = nullptr;
@@ -165,7 +194,7 @@ void TTolmoCommandHandler::CmdListItem(TTolmoCommandCall& call)
         if (index > current->Count())
             FailIndexAbove();
         item = current->Items(index - 1);
-        if (const auto* inner = dynamic_cast<const TTolmoObjectList*>(item))
+        if (const TTolmoObjectList* inner = AsList(item))
             current = inner;
     }
     if (!item)
@@ -180,17 +209,18 @@ void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
     if (count < 2)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
     auto joined = std::make_unique<TTolmoObjectList>();
+    joined->CountAsValue();
     for (int i = 0; i < count; ++i)
     {
         const TTolmoObject* value = call.Params.ValueAt(i);
-        if (const auto* list = dynamic_cast<const TTolmoObjectList*>(value))
+        if (const TTolmoObjectList* list = AsList(value))
         {
             for (int k = 0; k < list->Count(); ++k)
-                joined->Add(CloneOf(list->Items(k)).release());
+                AddOwned(*joined, CloneOf(list->Items(k)));
         }
         else
         {
-            joined->Add(CloneOf(value).release());
+            AddOwned(*joined, CloneOf(value));
         }
     }
     StoreFunctionResult(call, std::move(joined));
@@ -198,10 +228,12 @@ void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
 
 TTolmoObjectList& TTolmoCommandHandler::ListVariable(TTolmoCommandCall& call)
 {
-    const auto* word = dynamic_cast<const TTolmoObjectVariable*>(call.Params.ValueAt(0));
+    const TTolmoObject* first = call.Params.ValueAt(0);
+    const auto* word = first && first->ObjectKind() == okVariable ? static_cast<const TTolmoObjectVariable*>(first) : nullptr;
     if (!word)
         FailCp("Pierwszy parametr funkcji ", call.Command, " musi być zmienną, która przechowuje listę.");
-    auto* list = dynamic_cast<TTolmoObjectList*>(call.Locals.Find(word->NameWithColon()));
+    TTolmoObject* held = call.Locals.Find(word->NameWithColon());
+    auto* list = held && held->ObjectKind() == okList ? static_cast<TTolmoObjectList*>(held) : nullptr;
     if (!list)
         FailCp("Pierwszy parametr funkcji ", call.Command, " musi być listą.");
     return *list;
@@ -215,7 +247,7 @@ void TTolmoCommandHandler::CmdListAdd(TTolmoCommandCall& call)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
     TTolmoObjectList& list = ListVariable(call);
     for (int i = 1; i < count; ++i)
-        list.Add(CloneOf(call.Params.ValueAt(i)).release());
+        AddOwned(list, CloneOf(call.Params.ValueAt(i)));
 }
 
 void TTolmoCommandHandler::CmdListInsert(TTolmoCommandCall& call)
@@ -227,7 +259,7 @@ void TTolmoCommandHandler::CmdListInsert(TTolmoCommandCall& call)
     TTolmoObjectList& list = ListVariable(call);
     const int position = CheckedPosition(call, list, 1);
     for (int i = 2; i < count; ++i)
-        list.Insert(position - 1 + (i - 2), CloneOf(call.Params.ValueAt(i)).release());
+        InsertOwned(list, position - 1 + (i - 2), CloneOf(call.Params.ValueAt(i)));
 }
 
 void TTolmoCommandHandler::CmdListDelete(TTolmoCommandCall& call)

@@ -26,21 +26,15 @@ struct EStepAbandoned
 {
 };
 
-// Frees a value and whatever it owns, without allocating for plain scalars.
+// Frees a value and whatever it owns, without allocating.
 void FreeValue(TTolmoObject* value)
 {
-    if (!value)
-        return;
-    std::vector<TTolmoObject*> owned;
-    value->ReleaseOwned(owned);
-    delete value;
-    if (!owned.empty())
-        FreeTolmoObjects(owned);
+    FreeTolmoObject(value);
 }
 
 bool IsList(const TTolmoObject* value)
 {
-    return dynamic_cast<const TTolmoObjectList*>(value) != nullptr;
+    return value && value->ObjectKind() == okList;
 }
 
 bool IsComposite(const TTolmoExpresion* expression)
@@ -88,6 +82,11 @@ bool ITolmoExecutorHost::IsTextureName(const std::string&)
     return false;
 }
 
+uint64_t ITolmoExecutorHost::TextureNamesVersion()
+{
+    return 0;
+}
+
 // --- TTolmoValueRef ---
 
 TTolmoValueRef TTolmoValueRef::Borrowed(TTolmoObject* value)
@@ -105,37 +104,9 @@ TTolmoValueRef TTolmoValueRef::Owned(std::unique_ptr<TTolmoObject> value)
     return ref;
 }
 
-TTolmoValueRef::TTolmoValueRef(TTolmoValueRef&& other) noexcept
-    : FValue(other.FValue), FOwned(other.FOwned)
+void TTolmoValueRef::FreeOwned()
 {
-    other.FValue = nullptr;
-    other.FOwned = false;
-}
-
-TTolmoValueRef& TTolmoValueRef::operator=(TTolmoValueRef&& other) noexcept
-{
-    if (this != &other)
-    {
-        Reset();
-        FValue = other.FValue;
-        FOwned = other.FOwned;
-        other.FValue = nullptr;
-        other.FOwned = false;
-    }
-    return *this;
-}
-
-TTolmoValueRef::~TTolmoValueRef()
-{
-    Reset();
-}
-
-void TTolmoValueRef::Reset()
-{
-    if (FOwned)
-        FreeValue(FValue);
-    FValue = nullptr;
-    FOwned = false;
+    FreeValue(FValue);
 }
 
 std::unique_ptr<TTolmoObject> TTolmoValueRef::Release()
@@ -153,6 +124,8 @@ std::unique_ptr<TTolmoObject> TTolmoValueRef::Release()
 TTolmoExecutor::TTolmoExecutor(ITolmoExecutorHost* host)
     : FHost(host)
 {
+    // Made once, so that recycling a frame never allocates.
+    FSpareValues.reserve(SpareValuesLimit);
 }
 
 TTolmoExecutor::~TTolmoExecutor()
@@ -428,15 +401,24 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
     case ckCommand:
         if (TTolmoBlock* body = command->Body())
         {
-            auto procedureLocals = std::make_unique<TTolmoParamsList>();
+            std::unique_ptr<TTolmoParamsList> procedureLocals = NewLocals();
             for (int i = 0; i < command->Arguments.Count(); ++i)
             {
-                std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
+                std::unique_ptr<TTolmoObject> spare;
+                if (!FSpareValues.empty())
+                {
+                    spare = std::move(FSpareValues.back());
+                    FSpareValues.pop_back();
+                }
+                std::unique_ptr<TTolmoObject> value =
+                    EvaluateArgumentInto(command->Arguments.Items(i), FCurrentLocals, spare);
                 procedureLocals->SetValue(ParameterName(*body, i), std::move(value));
             }
             // Once a frame holds the list, the frame owns it.
             if (EnterBlock(body, procedureLocals.get(), 1))
                 procedureLocals.release();
+            else
+                RecycleLocals(std::move(procedureLocals));
         }
         else
         {
@@ -445,15 +427,7 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
         break;
     case ckIf:
     {
-        TTolmoExpresion* condition = command->Arguments.Items(0);
-        int32_t n = 0;
-        {
-            TTolmoValueRef value = Evaluate(condition, FCurrentLocals);
-            if (!value.Get())
-                throw std::logic_error("Condition without a value");
-            n = value->AsInteger();
-        }
-        ReleaseTemporaries(condition);
+        const int32_t n = EvaluateCount(command->Arguments.Items(0), FCurrentLocals);
         if (n != 0)
             EnterBlock(command->Body(), locals, 1);
         else if (command->ElseBlock)
@@ -464,15 +438,7 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
     }
     case ckRepeat:
     {
-        TTolmoExpresion* count = command->Arguments.Items(0);
-        int32_t n = 0;
-        {
-            TTolmoValueRef value = Evaluate(count, FCurrentLocals);
-            if (!value.Get())
-                throw std::logic_error("Repeat count without a value");
-            n = value->AsInteger();
-        }
-        ReleaseTemporaries(count);
+        const int32_t n = EvaluateCount(command->Arguments.Items(0), FCurrentLocals);
         if (n <= 0)
             FCurrentCommand = NextCommand(command, true, true, false);
         else
@@ -496,8 +462,11 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
 
     for (int i = 0; i < command->Arguments.Count(); ++i)
     {
-        std::unique_ptr<TTolmoObject> value = EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
-        FArgs.Add(ArgName(i), value);
+        std::unique_ptr<TTolmoObject> value =
+            static_cast<size_t>(i) < SpareArgSlots
+                ? EvaluateArgumentInto(command->Arguments.Items(i), FCurrentLocals, FSpareArgs[static_cast<size_t>(i)])
+                : EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
+        FArgs.Append(ArgName(i), value);
     }
     TakeFollowingNames(command);
 
@@ -525,7 +494,7 @@ void TTolmoExecutor::TakeFollowingNames(TTolmoCommand* command)
     auto take = [this](TTolmoCommand* taken) {
         const int slot = FArgs.Count();
         FArgsCommandSlots.push_back(slot);
-        FArgs.Add(std::to_string(slot + 1), taken);
+        FArgs.Append(std::to_string(slot + 1), taken);
         FCurrentCommand = taken;
     };
     if (IsColourCommand(next))
@@ -551,8 +520,15 @@ void TTolmoExecutor::ReleaseArgs()
             item->Value = nullptr;
     }
     FArgsCommandSlots.clear();
+    // Scalars and words are kept for the next command's arguments at the same position.
+    for (size_t i = 0; i < SpareArgSlots; ++i)
+    {
+        const TTolmoObject* value = FArgs.ValueAt(static_cast<int>(i));
+        if (!FSpareArgs[i] && value && (value->ObjectKind() == okValue || value->ObjectKind() == okVariable))
+            FSpareArgs[i] = FArgs.TakeValue(static_cast<int>(i));
+    }
     if (FArgs.Count() > 0)
-        FArgs.Clear();
+        FArgs.ClearForReuse();
 }
 
 void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
@@ -588,27 +564,46 @@ void TTolmoExecutor::EndStep()
         OnLine(FCurrentLine);
 }
 
-bool TTolmoExecutor::IsColourCommand(const TTolmoCommand* command)
+TTolmoExecutor::TColourCacheEntry* TTolmoExecutor::CacheEntry(const TTolmoCommand* command)
 {
-    // Command names never change within a run, so each command is looked up in the table once.
+    // Command names never change within a run, so each command is looked up in the tables once.
     constexpr int CacheLimit = 1 << 20;
     const int serial = command->SerialNo;
     if (serial < 0 || serial >= CacheLimit)
-        return IsColourName(command->Name);
+        return nullptr;
     if (static_cast<size_t>(serial) >= FColourCache.size())
         FColourCache.resize(static_cast<size_t>(serial) + 1);
     TColourCacheEntry& entry = FColourCache[static_cast<size_t>(serial)];
     if (entry.Command != command)
     {
+        entry = TColourCacheEntry();
         entry.IsColour = IsColourName(command->Name);
         entry.Command = command;
     }
-    return entry.IsColour;
+    return &entry;
+}
+
+bool TTolmoExecutor::IsColourCommand(const TTolmoCommand* command)
+{
+    const TColourCacheEntry* entry = CacheEntry(command);
+    return entry ? entry->IsColour : IsColourName(command->Name);
 }
 
 bool TTolmoExecutor::IsTextureCommand(const TTolmoCommand* command)
 {
-    return FHost && FHost->IsTextureName(command->Name);
+    if (!FHost)
+        return false;
+    // The host says when its texture names change; until then an answer stays valid.
+    const uint64_t version = FHost->TextureNamesVersion();
+    TColourCacheEntry* entry = version != 0 ? CacheEntry(command) : nullptr;
+    if (!entry)
+        return FHost->IsTextureName(command->Name);
+    if (entry->TextureVersion != version)
+    {
+        entry->IsTexture = FHost->IsTextureName(command->Name);
+        entry->TextureVersion = version;
+    }
+    return entry->IsTexture;
 }
 
 // --- Blocks and frames ---
@@ -668,6 +663,38 @@ TTolmoCommand* TTolmoExecutor::EnterPreBlock(TTolmoCommand* command)
     return command;
 }
 
+std::unique_ptr<TTolmoParamsList> TTolmoExecutor::NewLocals()
+{
+    if (FLocalsPool.empty())
+        return std::make_unique<TTolmoParamsList>();
+    std::unique_ptr<TTolmoParamsList> locals = std::move(FLocalsPool.back());
+    FLocalsPool.pop_back();
+    return locals;
+}
+
+void TTolmoExecutor::RecycleLocals(std::unique_ptr<TTolmoParamsList> locals)
+{
+    // Nobody listens to a finished frame's variables; the next call starts from empty ones.
+    locals->OnChange = nullptr;
+    // Their scalars serve the next call's arguments, the first parameter's on top.
+    for (int i = locals->Count() - 1; i >= 0 && FSpareValues.size() < SpareValuesLimit; --i)
+    {
+        const TTolmoObject* value = locals->ValueAt(i);
+        if (value && (value->ObjectKind() == okValue || value->ObjectKind() == okVariable))
+            FSpareValues.push_back(locals->TakeValue(i));
+    }
+    if (FLocalsPool.size() >= LocalsPoolLimit)
+        return;
+    locals->ClearForReuse();
+    try
+    {
+        FLocalsPool.push_back(std::move(locals));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+
 void TTolmoExecutor::PopFrame()
 {
     const TTolmoCallStackItem* top = FCallStack->Items(FCallStack->Count() - 1);
@@ -676,7 +703,7 @@ void TTolmoExecutor::PopFrame()
     FCallStack->Pop();
     FCurrentLocals = FCallStack->TopLocals();
     if (owns)
-        delete locals;
+        RecycleLocals(std::unique_ptr<TTolmoParamsList>(locals));
 }
 
 TTolmoCommand* TTolmoExecutor::NextCommand(TTolmoCommand* command, bool leave, bool enterPre, bool unwind)
@@ -744,25 +771,30 @@ TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoP
         TTolmoObject* word = expression->Value.get();
         if (!word)
             throw std::logic_error("Variable expression without a name");
-        const auto* variable = dynamic_cast<const TTolmoObjectVariable*>(word);
-        const std::string name = variable ? variable->Name : word->AsText();
+        const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
+        TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
+        if (memo.Item && memo.Word == word && memo.Locals == locals && memo.Globals == globals
+            && (!locals || memo.LocalsVersion == locals->NamesVersion())
+            && (!globals || memo.GlobalsVersion == globals->NamesVersion()))
+            return TTolmoValueRef::Borrowed(memo.Item->Value);
+
+        std::string text;
+        if (word->ObjectKind() != okVariable)
+            text = word->AsText();
+        const std::string& name =
+            word->ObjectKind() == okVariable ? static_cast<const TTolmoObjectVariable*>(word)->Name : text;
         // A quoted word is its own value.
         if (!name.empty() && name[0] == '"')
             return TTolmoValueRef::Borrowed(word);
+        TTolmoParamItem* item = nullptr;
         if (locals)
-        {
-            const int index = locals->IndexOf(name);
-            if (index >= 0)
-                return TTolmoValueRef::Borrowed(locals->ValueAt(index));
-        }
-        if (FMemory)
-        {
-            const TTolmoParamsList& globals = FMemory->Variables();
-            const int index = globals.IndexOf(name);
-            if (index >= 0)
-                return TTolmoValueRef::Borrowed(globals.ValueAt(index));
-        }
-        throw ETolmoVariableNotFound(name);
+            item = locals->Items(locals->IndexOf(name));
+        if (!item && globals)
+            item = globals->Items(globals->IndexOf(name));
+        if (!item)
+            throw ETolmoVariableNotFound(name);
+        memo = {word, locals, locals ? locals->NamesVersion() : 0, globals, globals ? globals->NamesVersion() : 0, item};
+        return TTolmoValueRef::Borrowed(item->Value);
     }
     default:
         return TTolmoValueRef();
@@ -780,6 +812,72 @@ TTolmoValueRef TTolmoExecutor::ApplyOperator(TTolmoExpresion* expression, TTolmo
     return TTolmoValueRef::Owned(std::move(result));
 }
 
+const TTolmoData* TTolmoExecutor::TEvalValue::ScalarData() const
+{
+    if (IsInline)
+        return &Data;
+    const TTolmoObject* object = Ref.Get();
+    return object && object->ObjectKind() == okValue ? &static_cast<const TTolmoObjectValue*>(object)->Data : nullptr;
+}
+
+void TTolmoExecutor::TEvalValue::Materialize()
+{
+    if (!IsInline)
+        return;
+    std::unique_ptr<TTolmoObject> object = NewValueObject(std::move(Data));
+    object->Temporary = 1;
+    Ref = TTolmoValueRef::Owned(std::move(object));
+    IsInline = false;
+}
+
+TTolmoExecutor::TEvalFrame& TTolmoExecutor::PushEvalFrame()
+{
+    // Frames stay in place between evaluations: zeroing a new one each time costs more than the
+    // arithmetic it serves.
+    if (FEvalDepth == FEvalStack.size())
+        FEvalStack.emplace_back();
+    TEvalFrame& frame = FEvalStack[FEvalDepth++];
+    frame.Expr = nullptr;
+    frame.Stage = 0;
+    frame.PendingItem = nullptr;
+    return frame;
+}
+
+void TTolmoExecutor::PopEvalFrame()
+{
+    TEvalFrame& frame = FEvalStack[--FEvalDepth];
+    frame.Left.Reset();
+    frame.List.reset();
+}
+
+void TTolmoExecutor::ApplyOperation(TTolmoExpresion* expression, TEvalValue& left, TEvalValue* right, TEvalValue& result)
+{
+    // Every scalar computes through the same table (no class overrides ApplyOp), so results of
+    // scalars stay plain data here and become objects only where one is needed.
+    const TTolmoData* l = left.ScalarData();
+    const TTolmoData* r = right ? right->ScalarData() : nullptr;
+    if (l && (!right || r))
+    {
+        TTolmoData data = ::ApplyOperator(expression->Operator, *l, r);
+        result.Ref = TTolmoValueRef();
+        result.Data = std::move(data);
+        result.IsInline = true;
+        return;
+    }
+    left.Materialize();
+    if (right)
+        right->Materialize();
+    TTolmoValueRef value = ApplyOperator(expression, left.Ref, right ? &right->Ref : nullptr);
+    result.IsInline = false;
+    result.Ref = std::move(value);
+}
+
+void TTolmoExecutor::ReleaseOwnTemporary(TTolmoExpresion* node)
+{
+    if (node && node->Value && node->Value->Temporary == 1)
+        FreeValue(node->Value.release());
+}
+
 TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
 {
     const TTolmoObjectList* items = frame.Expr->Items.get();
@@ -788,8 +886,9 @@ TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
         TTolmoObject* entry = items->Items(frame.Stage++);
         if (!entry)
             continue;
-        if (auto* item = dynamic_cast<TTolmoExpresion*>(entry))
+        if (entry->ObjectKind() == okExpression)
         {
+            auto* item = static_cast<TTolmoExpresion*>(entry);
             frame.PendingItem = item;
             return item;
         }
@@ -803,17 +902,31 @@ TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
 
 TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParamsList* locals)
 {
+    TEvalValue value;
+    EvaluateInto(expression, locals, value);
+    value.Materialize();
+    // Values the expressions held and marked temporary are freed once they have been used.
+    ReleaseOwnTemporary(expression);
+    return std::move(value.Ref);
+}
+
+void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value)
+{
+    value.Reset();
     if (!expression)
-        return TTolmoValueRef();
+        return;
     if (!IsComposite(expression))
-        return EvaluateLeaf(expression, locals);
+    {
+        value.Ref = EvaluateLeaf(expression, locals);
+        return;
+    }
 
     // Operations and list literals nest as deep as the pupil writes them, so the tree is walked
-    // with an explicit stack of pending operations and lists instead of native recursion.
-    const size_t base = FEvalStack.size();
+    // with an explicit stack of pending operations and lists instead of native recursion. Each
+    // node is visited once; a temporary value a node holds is freed right after its parent used it.
+    const size_t base = FEvalDepth;
     try
     {
-        TTolmoValueRef value;
         TTolmoExpresion* descend = expression;
         for (;;)
         {
@@ -826,26 +939,29 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
                     FreeValue(node->Value.release());
                     if (!node->Left)
                         throw std::logic_error("Operation without an operand");
-                    TEvalFrame& frame = FEvalStack.emplace_back();
+                    TEvalFrame& frame = PushEvalFrame();
                     frame.Expr = node;
                     descend = node->Left.get();
                 }
                 else if (node->ExprKind == ekList)
                 {
-                    TEvalFrame& frame = FEvalStack.emplace_back();
+                    TEvalFrame& frame = PushEvalFrame();
                     frame.Expr = node;
                     frame.List = std::make_unique<TTolmoObjectList>(0);
+                    frame.List->CountAsValue();
                     frame.List->Temporary = 1;
                     descend = NextListItem(frame);
                     if (!descend)
                     {
-                        value = TTolmoValueRef::Owned(std::move(frame.List));
-                        FEvalStack.pop_back();
+                        value.Reset();
+                        value.Ref = TTolmoValueRef::Owned(std::move(frame.List));
+                        PopEvalFrame();
                     }
                 }
                 else
                 {
-                    value = EvaluateLeaf(node, locals);
+                    value.Reset();
+                    value.Ref = EvaluateLeaf(node, locals);
                 }
             }
 
@@ -853,16 +969,9 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
             // list its next item.
             for (;;)
             {
-                if (FEvalStack.size() == base)
-                {
-                    if (expression->ExprKind == ekOperation)
-                    {
-                        ReleaseTemporaries(expression->Left.get());
-                        ReleaseTemporaries(expression->Right.get());
-                    }
-                    return value;
-                }
-                TEvalFrame& frame = FEvalStack.back();
+                if (FEvalDepth == base)
+                    return;
+                TEvalFrame& frame = FEvalStack[FEvalDepth - 1];
                 if (frame.Expr->ExprKind == ekOperation)
                 {
                     if (frame.Stage == 0)
@@ -874,60 +983,130 @@ TTolmoValueRef TTolmoExecutor::Evaluate(TTolmoExpresion* expression, TTolmoParam
                             descend = frame.Expr->Right.get();
                             break;
                         }
-                        value = ApplyOperator(frame.Expr, frame.Left, nullptr);
+                        ApplyOperation(frame.Expr, frame.Left, nullptr, value);
                     }
                     else
                     {
-                        value = ApplyOperator(frame.Expr, frame.Left, &value);
+                        FRightOperand = std::move(value);
+                        ApplyOperation(frame.Expr, frame.Left, &FRightOperand, value);
+                        FRightOperand.Reset();
                     }
-                    FEvalStack.pop_back();
+                    ReleaseOwnTemporary(frame.Expr->Left.get());
+                    ReleaseOwnTemporary(frame.Expr->Right.get());
+                    PopEvalFrame();
                 }
                 else
                 {
                     // An item: a new value is taken over, a borrowed one copied.
-                    std::unique_ptr<TTolmoObject> item = value.Release();
+                    value.Materialize();
+                    std::unique_ptr<TTolmoObject> item = value.Ref.Release();
                     if (!item)
                     {
-                        if (!value.Get())
+                        if (!value.Ref.Get())
                             throw std::logic_error("List item without a value");
-                        item = value->Clone();
+                        item = value.Ref->Clone();
                     }
-                    value = TTolmoValueRef();
+                    value.Reset();
                     item->Temporary = 1;
                     frame.List->Add(std::move(item));
-                    ReleaseTemporaries(frame.PendingItem);
+                    ReleaseOwnTemporary(frame.PendingItem);
                     descend = NextListItem(frame);
                     if (descend)
                         break;
-                    value = TTolmoValueRef::Owned(std::move(frame.List));
-                    FEvalStack.pop_back();
+                    value.Ref = TTolmoValueRef::Owned(std::move(frame.List));
+                    PopEvalFrame();
                 }
             }
         }
     }
     catch (...)
     {
-        while (FEvalStack.size() > base)
-            FEvalStack.pop_back();
+        while (FEvalDepth > base)
+            PopEvalFrame();
         throw;
     }
+}
+
+int32_t TTolmoExecutor::EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals)
+{
+    int32_t n = 0;
+    {
+        TEvalValue value;
+        EvaluateInto(expression, locals, value);
+        // A scalar's count is that of its data, whatever its class; no object is made for it.
+        if (value.IsInline)
+        {
+            n = value.Data.ToInteger();
+        }
+        else
+        {
+            if (!value.Ref.Get())
+                throw std::logic_error("Condition without a value");
+            n = value.Ref->AsInteger();
+        }
+    }
+    ReleaseOwnTemporary(expression);
+    return n;
+}
+
+std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,
+                                                                   std::unique_ptr<TTolmoObject>& spare)
+{
+    if (!spare)
+        return EvaluateArgument(argument, locals);
+    TEvalValue value;
+    EvaluateInto(argument, locals, value);
+    bool filled = false;
+    if (value.IsInline)
+        filled = StoreDataInto(*spare, std::move(value.Data));
+    else if (value.Ref.Get() && !value.Ref.IsOwned())
+        filled = CopyScalarInto(*spare, *value.Ref.Get());
+    if (!filled)
+    {
+        // Another class: the spare goes, the argument is made as usual.
+        spare.reset();
+        std::unique_ptr<TTolmoObject> copy;
+        if (value.IsInline)
+            copy = NewValueObject(std::move(value.Data));
+        else if (!value.Ref.Get())
+            throw std::logic_error("Argument without a value");
+        else if (value.Ref.IsOwned() && !IsList(value.Ref.Get()))
+            copy = value.Ref.Release();
+        else
+            copy = value.Ref->Clone();
+        copy->Temporary = 0;
+        value.Reset();
+        ReleaseOwnTemporary(argument);
+        return copy;
+    }
+    value.Reset();
+    ReleaseOwnTemporary(argument);
+    return std::move(spare);
 }
 
 std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgument(TTolmoExpresion* argument, TTolmoParamsList* locals)
 {
     std::unique_ptr<TTolmoObject> copy;
     {
-        TTolmoValueRef value = Evaluate(argument, locals);
-        if (!value.Get())
-            throw std::logic_error("Argument without a value");
-        // A new scalar is handed over as it is; lists and borrowed values are copied.
-        if (value.IsOwned() && !IsList(value.Get()))
-            copy = value.Release();
+        TEvalValue value;
+        EvaluateInto(argument, locals, value);
+        if (value.IsInline)
+        {
+            copy = NewValueObject(std::move(value.Data));
+        }
         else
-            copy = value->Clone();
+        {
+            if (!value.Ref.Get())
+                throw std::logic_error("Argument without a value");
+            // A new scalar is handed over as it is; lists and borrowed values are copied.
+            if (value.Ref.IsOwned() && !IsList(value.Ref.Get()))
+                copy = value.Ref.Release();
+            else
+                copy = value.Ref->Clone();
+        }
     }
     copy->Temporary = 0;
-    ReleaseTemporaries(argument);
+    ReleaseOwnTemporary(argument);
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "model/TolmoObject.h"
+#include "model/TolmoObjectAtomValue.h"
 #include "model/TolmoParams.h"
 
 class TTolmoBlock;
@@ -49,6 +51,9 @@ public:
     virtual double Now() = 0;
     // Whether a command word names a texture of the texture list; a host without textures says no.
     virtual bool IsTextureName(const std::string& name);
+    // Changes whenever the answers of IsTextureName may change; 0, the default, means they may
+    // change at any time, so the executor asks every time.
+    virtual uint64_t TextureNamesVersion();
 };
 
 // The value of an evaluated expression: owned (a new object, freed by this reference) or borrowed
@@ -59,11 +64,27 @@ public:
     TTolmoValueRef() = default;
     static TTolmoValueRef Borrowed(TTolmoObject* value);
     static TTolmoValueRef Owned(std::unique_ptr<TTolmoObject> value);
-    TTolmoValueRef(TTolmoValueRef&& other) noexcept;
-    TTolmoValueRef& operator=(TTolmoValueRef&& other) noexcept;
+    // Inline: the evaluator moves references at every node.
+    TTolmoValueRef(TTolmoValueRef&& other) noexcept : FValue(other.FValue), FOwned(other.FOwned)
+    {
+        other.FValue = nullptr;
+        other.FOwned = false;
+    }
+    TTolmoValueRef& operator=(TTolmoValueRef&& other) noexcept
+    {
+        if (this != &other)
+        {
+            Reset();
+            FValue = other.FValue;
+            FOwned = other.FOwned;
+            other.FValue = nullptr;
+            other.FOwned = false;
+        }
+        return *this;
+    }
     TTolmoValueRef(const TTolmoValueRef&) = delete;
     TTolmoValueRef& operator=(const TTolmoValueRef&) = delete;
-    ~TTolmoValueRef();
+    ~TTolmoValueRef() { Reset(); }
 
     TTolmoObject* Get() const { return FValue; }
     TTolmoObject* operator->() const { return FValue; }
@@ -72,7 +93,14 @@ public:
     std::unique_ptr<TTolmoObject> Release();
 
 private:
-    void Reset();
+    void Reset()
+    {
+        if (FOwned)
+            FreeOwned();
+        FValue = nullptr;
+        FOwned = false;
+    }
+    void FreeOwned();
 
     TTolmoObject* FValue = nullptr;
     bool FOwned = false;
@@ -173,13 +201,45 @@ public:
     TTolmoBreakpoints* Breakpoints() const { return FBreakpoints; }
 
 private:
+    // A value during evaluation: an object (owned or borrowed) or, for the result of an operation
+    // on scalars, plain data that becomes an object only where one is needed.
+    struct TEvalValue
+    {
+        TTolmoValueRef Ref;
+        TTolmoData Data;
+        bool IsInline = false;
+
+        TEvalValue() = default;
+        TEvalValue(TEvalValue&& other) noexcept { *this = std::move(other); }
+        TEvalValue& operator=(TEvalValue&& other) noexcept
+        {
+            Ref = std::move(other.Ref);
+            IsInline = other.IsInline;
+            // Data counts only while inline; moving the variant every time costs more than the rest.
+            if (IsInline)
+                Data = std::move(other.Data);
+            return *this;
+        }
+        // Empty again; Data is left as it is, unused until the value is inline once more.
+        void Reset()
+        {
+            Ref = TTolmoValueRef();
+            IsInline = false;
+        }
+
+        // The scalar data of the value, nil for anything that is not a scalar.
+        const TTolmoData* ScalarData() const;
+        // Turns inline data into a new object (Temporary = 1), of the class ApplyOp would give.
+        void Materialize();
+    };
+
     struct TEvalFrame
     {
         TTolmoExpresion* Expr = nullptr;
         // Operation: 0 while the left operand is evaluated, 1 while the right one is.
         // List: the index of the next item entry.
         int Stage = 0;
-        TTolmoValueRef Left;
+        TEvalValue Left;
         std::unique_ptr<TTolmoObjectList> List;
         TTolmoExpresion* PendingItem = nullptr;
     };
@@ -188,6 +248,9 @@ private:
     {
         const TTolmoCommand* Command = nullptr;
         bool IsColour = false;
+        // The host's TextureNamesVersion of IsTexture; 0 while not known.
+        uint64_t TextureVersion = 0;
+        bool IsTexture = false;
     };
 
     void ExecuteStep(TTolmoCommand* command, TTolmoParamsList* locals);
@@ -204,11 +267,18 @@ private:
     void SavePendingResults(const TTolmoCommand* call);
     TTolmoCommand* NextCommand(TTolmoCommand* command, bool leave, bool enterPre, bool unwind);
     void PopFrame();
+    // Procedure frames' variable lists come from a pool and go back to it, slots and all, so that
+    // calls stop allocating once the pool has grown.
+    std::unique_ptr<TTolmoParamsList> NewLocals();
+    void RecycleLocals(std::unique_ptr<TTolmoParamsList> locals);
     void YieldToHost();
     void SetTick(bool enabled);
     void ReportError(int line, const std::string& text);
     int ErrorLine() const;
     bool IsColourCommand(const TTolmoCommand* command);
+    // The cache entry of a command (nil for serial numbers beyond the cache), reset for another
+    // command object.
+    TColourCacheEntry* CacheEntry(const TTolmoCommand* command);
     bool IsTextureCommand(const TTolmoCommand* command);
     bool CallStackAlive() const;
     // Takes this executor's run off the call stack before that stack is cleared or reused.
@@ -219,6 +289,15 @@ private:
     void LoseRun();
 
     TTolmoValueRef EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    void EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value);
+    // A condition's or repeat count's value as AsInteger gives it.
+    int32_t EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    // EvaluateArgument that fills spare (when of the right class) instead of making an object.
+    std::unique_ptr<TTolmoObject> EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,
+                                                       std::unique_ptr<TTolmoObject>& spare);
+    void ApplyOperation(TTolmoExpresion* expression, TEvalValue& left, TEvalValue* right, TEvalValue& result);
+    // Frees the value the node itself holds when it is marked temporary.
+    static void ReleaseOwnTemporary(TTolmoExpresion* node);
     TTolmoExpresion* NextListItem(TEvalFrame& frame);
     static TTolmoValueRef ApplyOperator(TTolmoExpresion* expression, TTolmoValueRef& left, TTolmoValueRef* right);
 
@@ -250,8 +329,24 @@ private:
     TTolmoParamsList FArgs;
     // Args slots holding command objects (colour or texture names) rather than owned values.
     std::vector<int> FArgsCommandSlots;
+    // Argument objects of the previous command, by position, reused by the next command's
+    // arguments of the same class instead of being freed and made again.
+    static constexpr size_t SpareArgSlots = 4;
+    std::array<std::unique_ptr<TTolmoObject>, SpareArgSlots> FSpareArgs;
     // Handed to OnCommand as Locals if a command ever ran without a frame.
     TTolmoParamsList FNoLocals;
     std::vector<TEvalFrame> FEvalStack;
+    // Frames of FEvalStack in use; the others wait empty for reuse.
+    size_t FEvalDepth = 0;
+    TEvalFrame& PushEvalFrame();
+    void PopEvalFrame();
+    // The right operand while an operation is applied, kept so that its data need not be rebuilt.
+    TEvalValue FRightOperand;
     std::vector<TColourCacheEntry> FColourCache;
+    // Enough for the deepest recursion; lists beyond it are freed.
+    static constexpr size_t LocalsPoolLimit = MaxFrames + 1;
+    std::vector<std::unique_ptr<TTolmoParamsList>> FLocalsPool;
+    // Scalars of finished procedure frames, reused by the next call's arguments.
+    static constexpr size_t SpareValuesLimit = 64;
+    std::vector<std::unique_ptr<TTolmoObject>> FSpareValues;
 };

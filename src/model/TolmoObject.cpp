@@ -60,20 +60,90 @@ void FreeTolmoObjects(std::vector<TTolmoObject*>& objects)
 
 void FreeTolmoObject(TTolmoObject* object)
 {
+    if (!object)
+        return;
+    switch (object->ObjectKind())
+    {
+    case okValue:
+    case okVariable:
+    case okList:
+        // Their destructors free what they own without a work list.
+        delete object;
+        return;
+    default:
+        break;
+    }
     std::vector<TTolmoObject*> objects{object};
     FreeTolmoObjects(objects);
 }
 
+ETolmoMemoryLimit::ETolmoMemoryLimit()
+    : std::runtime_error("A run may not hold more list items")
+{
+}
+
+namespace
+{
+
+// Items held by the lists that are values (CountAsValue) in the whole process.
+int64_t gLiveItems = 0;
+
+} // namespace
+
+int64_t TTolmoObjectList::LiveItems()
+{
+    return gLiveItems;
+}
+
+void TTolmoObjectList::ReserveLiveItems(size_t more)
+{
+    if (gLiveItems + static_cast<int64_t>(more) > MaxLiveItems)
+        throw ETolmoMemoryLimit();
+}
+
 TTolmoObjectList::TTolmoObjectList(uint8_t references)
-    : References(references)
+    : TTolmoObject(okList), References(references)
 {
 }
 
 TTolmoObjectList::~TTolmoObjectList()
 {
-    std::vector<TTolmoObject*> owned;
-    TTolmoObjectList::ReleaseOwned(owned);
-    FreeTolmoObjects(owned);
+    FreeItems();
+}
+
+void TTolmoObjectList::FreeItems()
+{
+    // Nested owning lists are chained through FNextToFree and emptied one after another, so
+    // neither recursion nor a work list (which could not be allocated when memory ran out) is needed.
+    TTolmoObjectList* pending = this;
+    while (pending)
+    {
+        TTolmoObjectList* list = pending;
+        pending = list->FNextToFree;
+        list->FNextToFree = nullptr;
+        const bool owns = list->References != 1;
+        while (!list->FItems.empty())
+        {
+            TTolmoObject* item = list->FItems.back();
+            list->FItems.pop_back();
+            if (item && list->FCountsAsValue)
+                --gLiveItems;
+            if (!item || !owns)
+                continue;
+            if (item->ObjectKind() == okList)
+            {
+                auto* nested = static_cast<TTolmoObjectList*>(item);
+                nested->FNextToFree = pending;
+                pending = nested;
+            }
+            else
+            {
+                FreeTolmoObject(item);
+            }
+        }
+        if (list != this)
+            delete list;
+    }
 }
 
 void TTolmoObjectList::CheckIndex(int index, int limit) const
@@ -82,34 +152,64 @@ void TTolmoObjectList::CheckIndex(int index, int limit) const
         throw EListError(index);
 }
 
+void TTolmoObjectList::CountAsValue()
+{
+    if (FCountsAsValue)
+        return;
+    const auto held = static_cast<size_t>(FItems.size() - static_cast<size_t>(std::count(FItems.begin(), FItems.end(), nullptr)));
+    ReserveLiveItems(held);
+    gLiveItems += static_cast<int64_t>(held);
+    FCountsAsValue = true;
+}
+
 void TTolmoObjectList::Add(TTolmoObject* object)
 {
+    const bool counted = FCountsAsValue && object;
+    if (counted)
+        ReserveLiveItems(1);
     FItems.push_back(object);
+    if (counted)
+        ++gLiveItems;
 }
 
 void TTolmoObjectList::Add(std::unique_ptr<TTolmoObject> object)
 {
     if (References == 1)
         throw std::logic_error("TTolmoObjectList: a referring list cannot take ownership of an item");
-    FItems.push_back(object.get());
+    Add(object.get());
     object.release();
 }
 
 void TTolmoObjectList::Insert(int index, TTolmoObject* object)
 {
     CheckIndex(index, Count() + 1);
+    const bool counted = FCountsAsValue && object;
+    if (counted)
+        ReserveLiveItems(1);
     FItems.insert(FItems.begin() + index, object);
+    if (counted)
+        ++gLiveItems;
 }
 
 void TTolmoObjectList::Put(int index, TTolmoObject* object)
 {
     CheckIndex(index, Count());
-    FItems[static_cast<size_t>(index)] = object;
+    // The old item may be freed already: only whether it was nil is looked at.
+    TTolmoObject*& slot = FItems[static_cast<size_t>(index)];
+    if (FCountsAsValue)
+    {
+        if (object && !slot)
+            ReserveLiveItems(1);
+        gLiveItems += static_cast<int64_t>(object != nullptr) - static_cast<int64_t>(slot != nullptr);
+    }
+    slot = object;
 }
 
 void TTolmoObjectList::Delete(int index)
 {
     CheckIndex(index, Count());
+    if (FCountsAsValue && FItems[static_cast<size_t>(index)])
+        --gLiveItems;
     FItems.erase(FItems.begin() + index);
 }
 
@@ -132,10 +232,7 @@ TTolmoObject* TTolmoObjectList::Items(int index) const
 
 void TTolmoObjectList::Clear()
 {
-    std::vector<TTolmoObject*> owned;
-    ReleaseOwned(owned);
-    FItems.clear();
-    FreeTolmoObjects(owned);
+    FreeItems();
 }
 
 void TTolmoObjectList::ReverseTail()
@@ -166,10 +263,10 @@ std::string TTolmoObjectList::AsText() const
         if (top.Next > 0)
             text += ", ";
         ++top.Next;
-        if (const auto* nested = dynamic_cast<const TTolmoObjectList*>(item))
+        if (item && item->ObjectKind() == okList)
         {
             text += '[';
-            stack.push_back({nested, 0});
+            stack.push_back({static_cast<const TTolmoObjectList*>(item), 0});
         }
         else if (item)
         {
@@ -197,11 +294,14 @@ int32_t TTolmoObjectList::AsInteger() const
 std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
 {
     auto root = std::make_unique<TTolmoObjectList>(0);
+    root->CountAsValue();
     std::vector<std::pair<const TTolmoObjectList*, TTolmoObjectList*>> work{{this, root.get()}};
     while (!work.empty())
     {
         const auto [source, target] = work.back();
         work.pop_back();
+        // The whole copy of this level must fit, so a doubling list stops before it is made.
+        ReserveLiveItems(source->FItems.size());
         target->FItems.reserve(source->FItems.size());
         for (const TTolmoObject* item : source->FItems)
         {
@@ -209,10 +309,11 @@ std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
             {
                 target->FItems.push_back(nullptr);
             }
-            else if (const auto* nested = dynamic_cast<const TTolmoObjectList*>(item))
+            else if (item->ObjectKind() == okList)
             {
                 auto copy = std::make_unique<TTolmoObjectList>(0);
-                work.emplace_back(nested, copy.get());
+                copy->CountAsValue();
+                work.emplace_back(static_cast<const TTolmoObjectList*>(item), copy.get());
                 target->Add(std::move(copy));
             }
             else
@@ -231,6 +332,8 @@ void TTolmoObjectList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
         return;
     for (TTolmoObject* item : FItems)
     {
+        if (item && FCountsAsValue)
+            --gLiveItems;
         if (item)
             owned.push_back(item);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,20 @@ enum : uint8_t
 // The text with which an operator is printed in expressions ("" for 0, opParen and unknown codes).
 const std::string& OperatorText(uint8_t op);
 
+// What an object is, answered without a cast on the evaluator's everyday paths. The program
+// objects (okProgram and above) are never freed by the values' owners.
+enum TTolmoObjectKind : uint8_t
+{
+    okOther = 0,
+    okValue = 1,      // TTolmoObjectValue and its descendants
+    okVariable = 2,   // TTolmoObjectVariable
+    okList = 3,       // TTolmoObjectList
+    okParamsList = 4, // TTolmoParamsList
+    okProgram = 16,   // any other TTolmoObjectProgram
+    okCommand = 17,   // TTolmoCommand
+    okExpression = 18, // TTolmoExpresion
+};
+
 // Base of everything a Tolmo program computes with or consists of. Objects are not copied by
 // value: Clone makes the independent copy where a class allows it.
 class TTolmoObject
@@ -57,20 +72,52 @@ public:
     // Moves every object this one owns into `owned`, so that deep structures are freed one
     // object at a time (FreeTolmoObjects) instead of by nested destructors.
     virtual void ReleaseOwned(std::vector<TTolmoObject*>& owned);
+
+    TTolmoObjectKind ObjectKind() const { return FKind; }
+
+protected:
+    explicit TTolmoObject(TTolmoObjectKind kind) : FKind(kind) {}
+
+private:
+    // Sits in the padding after Temporary, so objects do not grow.
+    TTolmoObjectKind FKind = okOther;
 };
 
 // Frees the objects and everything they own without recursion; empties the vector.
 void FreeTolmoObjects(std::vector<TTolmoObject*>& objects);
 
-// Frees one object (nil allowed) and everything it owns without recursion.
+// Frees one object (nil allowed) and everything it owns without recursion. Values and lists are
+// freed without allocating, so freeing works while memory has run out.
 void FreeTolmoObject(TTolmoObject* object);
+
+// Thrown when a run would hold more list items than TTolmoObjectList::MaxLiveItems. It is not a
+// Tolmo exception, so the executor stops the run with its generic error text.
+class ETolmoMemoryLimit : public std::runtime_error
+{
+public:
+    ETolmoMemoryLimit();
+};
 
 // An ordered list of objects. With References = 0 it owns its items and frees them when it is
 // cleared or freed; with References = 1 it only refers to them. Items may be nil.
 class TTolmoObjectList : public TTolmoObject
 {
 public:
+    // Items all value lists of the process may hold together. A list that doubles itself reaches
+    // any memory in a few dozen commands, long before the command limit; this many items (a few
+    // hundred megabytes) is far beyond what a pupil's program needs and keeps the machine from
+    // swapping or killing the program.
+    static constexpr int64_t MaxLiveItems = 4'000'000;
+    // Items held by value lists now.
+    static int64_t LiveItems();
+    // Marks the list as a value a program computes with (lists made by Clone are): its non-nil
+    // items count toward MaxLiveItems from now on, and adding beyond it throws ETolmoMemoryLimit.
+    // Draw items and the program's own lists do not count.
+    void CountAsValue();
+    bool CountsAsValue() const { return FCountsAsValue; }
+
     explicit TTolmoObjectList(uint8_t references = 0);
+    // Frees owned items, nested lists included, without recursion and without allocating.
     ~TTolmoObjectList() override;
 
     uint8_t References = 0;
@@ -107,6 +154,13 @@ public:
 
 private:
     void CheckIndex(int index, int limit) const;
+    // Makes room for `more` items within MaxLiveItems (ETolmoMemoryLimit otherwise).
+    static void ReserveLiveItems(size_t more);
+    // Frees (when owning) and drops every item.
+    void FreeItems();
 
     std::vector<TTolmoObject*> FItems;
+    // Chains lists waiting to have their items freed, so that freeing needs no work list.
+    TTolmoObjectList* FNextToFree = nullptr;
+    bool FCountsAsValue = false;
 };

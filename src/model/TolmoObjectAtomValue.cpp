@@ -1,6 +1,7 @@
 #include "model/TolmoObjectAtomValue.h"
 
 #include <limits>
+#include <typeinfo>
 
 #include "text/PolishText.h"
 #include "model/NumberFormat.h"
@@ -355,7 +356,14 @@ TTolmoData ApplyOperator(uint8_t op, const TTolmoData& left, const TTolmoData* r
         return IntegerOperation(op, left.ToRoundedInteger(), r.ToRoundedInteger());
     case vkString:
         if (op == opAdd)
-            return TTolmoData::FromString(ToPlainText(left) + ToPlainText(r));
+        {
+            std::string l = ToPlainText(left);
+            const std::string rt = ToPlainText(r);
+            if (l.size() + rt.size() > MaxTextLength)
+                throw ETolmoMemoryLimit();
+            l += rt;
+            return TTolmoData::FromString(std::move(l));
+        }
         if (IsFloatOperator(op))
             return FloatOperation(op, left.ToNumber(), r.ToNumber());
         return IntegerOperation(op, left.ToRoundedInteger(), r.ToRoundedInteger());
@@ -392,8 +400,64 @@ std::unique_ptr<TTolmoObjectValue> NewValueObject(TTolmoData data)
     return std::make_unique<TTolmoObjectGlobalNull>();
 }
 
+namespace
+{
+
+// The class NewValueObject makes for a kind.
+const std::type_info& ValueClassOf(TValueKind kind)
+{
+    switch (kind)
+    {
+    case vkInteger:
+        return typeid(TTolmoObjectInteger);
+    case vkFloat:
+        return typeid(TTolmoObjectFloat);
+    case vkString:
+        return typeid(TTolmoObjectString);
+    case vkBoolean:
+        return typeid(TTolmoObjectBoolean);
+    case vkNull:
+        break;
+    }
+    return typeid(TTolmoObjectGlobalNull);
+}
+
+bool IsScalarClass(const std::type_info& type)
+{
+    return type == typeid(TTolmoObjectInteger) || type == typeid(TTolmoObjectFloat)
+        || type == typeid(TTolmoObjectString) || type == typeid(TTolmoObjectBoolean)
+        || type == typeid(TTolmoObjectGlobalNull);
+}
+
+} // namespace
+
+bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
+{
+    // Only the exact classes whose Clone copies nothing but Data (or Name).
+    const std::type_info& type = typeid(source);
+    if (typeid(target) != type)
+        return false;
+    if (type == typeid(TTolmoObjectVariable))
+        static_cast<TTolmoObjectVariable&>(target).Name = static_cast<const TTolmoObjectVariable&>(source).Name;
+    else if (IsScalarClass(type))
+        static_cast<TTolmoObjectValue&>(target).Data = static_cast<const TTolmoObjectValue&>(source).Data;
+    else
+        return false;
+    target.Temporary = 0;
+    return true;
+}
+
+bool StoreDataInto(TTolmoObject& target, TTolmoData&& data)
+{
+    if (typeid(target) != ValueClassOf(data.Kind()))
+        return false;
+    static_cast<TTolmoObjectValue&>(target).Data = std::move(data);
+    target.Temporary = 0;
+    return true;
+}
+
 TTolmoObjectValue::TTolmoObjectValue(TTolmoData data)
-    : Data(std::move(data))
+    : TTolmoObject(okValue), Data(std::move(data))
 {
 }
 
@@ -402,10 +466,9 @@ std::unique_ptr<TTolmoObject> TTolmoObjectValue::ApplyOp(uint8_t op, const TTolm
     const TTolmoData* rightData = nullptr;
     if (right)
     {
-        const auto* value = dynamic_cast<const TTolmoObjectValue*>(right);
-        if (!value)
+        if (right->ObjectKind() != okValue)
             throw EInvalidCast();
-        rightData = &value->Data;
+        rightData = &static_cast<const TTolmoObjectValue*>(right)->Data;
     }
     std::unique_ptr<TTolmoObject> result = NewValueObject(ApplyOperator(op, Data, rightData));
     result->Temporary = 1;
@@ -525,7 +588,7 @@ std::unique_ptr<TTolmoObject> TTolmoObjectGlobalNull::Clone() const
 }
 
 TTolmoObjectVariable::TTolmoObjectVariable(std::string name)
-    : Name(std::move(name))
+    : TTolmoObject(okVariable), Name(std::move(name))
 {
 }
 

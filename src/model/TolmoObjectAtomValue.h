@@ -53,6 +53,10 @@ private:
     std::variant<std::monostate, int32_t, double, std::string, bool> FValue;
 };
 
+// Longest text a value may hold. A text that doubles itself reaches any memory in a few dozen
+// commands, long before the command limit; joining beyond this throws ETolmoMemoryLimit.
+constexpr size_t MaxTextLength = size_t{1} << 26;
+
 // The kind in which two operands are combined or compared (symmetric).
 TValueKind CommonKind(TValueKind left, TValueKind right);
 
@@ -64,6 +68,14 @@ class TTolmoObjectValue;
 
 // A new value object of the class that matches the data's kind (vkNull gives the empty value).
 std::unique_ptr<TTolmoObjectValue> NewValueObject(TTolmoData data);
+
+// Reuse of objects that would otherwise be freed and made again (a variable assigned in a loop,
+// a command's argument slots): both give exactly what Clone or NewValueObject would, with
+// Temporary = 0, and return false, changing nothing, when target has another class.
+// target := a copy of source, for sources of the scalar classes and word values.
+bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source);
+// target := the object NewValueObject(data) would make.
+bool StoreDataInto(TTolmoObject& target, TTolmoData&& data);
 
 // A scalar value; the class says what it was made as, Data decides how it computes.
 class TTolmoObjectValue : public TTolmoObject
@@ -77,7 +89,7 @@ public:
     std::string AsText() const override;
 
 protected:
-    TTolmoObjectValue() = default;
+    TTolmoObjectValue() : TTolmoObject(okValue) {}
     explicit TTolmoObjectValue(TTolmoData data);
 };
 

@@ -7,7 +7,12 @@
 class TTolmoObjectProgram : public TTolmoObject
 {
 public:
+    TTolmoObjectProgram() : TTolmoObject(okProgram) {}
+
     int Line = -1;
     int StartPos = -1;
     int EndPos = -1;
+
+protected:
+    explicit TTolmoObjectProgram(TTolmoObjectKind kind) : TTolmoObject(kind) {}
 };

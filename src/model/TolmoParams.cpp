@@ -1,6 +1,9 @@
 #include "model/TolmoParams.h"
 
+#include "model/TolmoObjectAtomValue.h"
+
 #include <algorithm>
+#include <new>
 
 TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
     : Value(value), Name(std::move(name))
@@ -9,9 +12,8 @@ TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
 
 TTolmoParamItem::~TTolmoParamItem()
 {
-    std::vector<TTolmoObject*> owned;
-    TTolmoParamItem::ReleaseOwned(owned);
-    FreeTolmoObjects(owned);
+    if (!IsProgramObject(Value))
+        FreeTolmoObject(Value);
 }
 
 void TTolmoParamItem::ReleaseOwned(std::vector<TTolmoObject*>& owned)
@@ -21,12 +23,26 @@ void TTolmoParamItem::ReleaseOwned(std::vector<TTolmoObject*>& owned)
     Value = nullptr;
 }
 
-bool IsProgramObject(const TTolmoObject* object)
+namespace
 {
-    return dynamic_cast<const TTolmoObjectProgram*>(object) != nullptr;
+uint64_t gLastNamesVersion = 0;
+} // namespace
+
+TTolmoParamsList::TTolmoParamsList()
+    : TTolmoObject(okParamsList), FNamesVersion(++gLastNamesVersion)
+{
 }
 
-TTolmoParamsList::~TTolmoParamsList() = default;
+void TTolmoParamsList::NamesChanged()
+{
+    FNamesVersion = ++gLastNamesVersion;
+}
+
+TTolmoParamsList::~TTolmoParamsList()
+{
+    while (!FItems.empty())
+        FItems.pop_back();
+}
 
 void TTolmoParamsList::Changed()
 {
@@ -34,17 +50,6 @@ void TTolmoParamsList::Changed()
         OnChange(this);
 }
 
-int TTolmoParamsList::Count() const
-{
-    return static_cast<int>(FItems.size());
-}
-
-TTolmoParamItem* TTolmoParamsList::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        return nullptr;
-    return FItems[static_cast<size_t>(index)].get();
-}
 
 std::string TTolmoParamsList::NameAt(int index) const
 {
@@ -52,11 +57,6 @@ std::string TTolmoParamsList::NameAt(int index) const
     return item ? item->Name : std::string();
 }
 
-TTolmoObject* TTolmoParamsList::ValueAt(int index) const
-{
-    const TTolmoParamItem* item = Items(index);
-    return item ? item->Value : nullptr;
-}
 
 int TTolmoParamsList::IndexOf(const std::string& name) const
 {
@@ -77,13 +77,42 @@ bool TTolmoParamsList::AddSlot(const std::string& name, TTolmoObject* value, int
 {
     if (IndexOf(name) >= 0)
         return false;
-    auto item = std::make_unique<TTolmoParamItem>(name, nullptr);
+    AppendSlot(name, value, startPos, endPos);
+    return true;
+}
+
+void TTolmoParamsList::Append(const std::string& name, std::unique_ptr<TTolmoObject>& value)
+{
+    AppendSlot(name, value.get(), -1, -1);
+    value.release();
+    Changed();
+}
+
+void TTolmoParamsList::Append(const std::string& name, TTolmoObject* value)
+{
+    AppendSlot(name, value, -1, -1);
+    Changed();
+}
+
+void TTolmoParamsList::AppendSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos)
+{
+    std::unique_ptr<TTolmoParamItem> item;
+    if (FSpare.empty())
+    {
+        item = std::make_unique<TTolmoParamItem>(name, nullptr);
+    }
+    else
+    {
+        item = std::move(FSpare.back());
+        FSpare.pop_back();
+        item->Name = name;
+    }
     item->StartPos = startPos;
     item->EndPos = endPos;
     FItems.push_back(std::move(item));
+    NamesChanged();
     // Stored only once the slot exists, so a failed allocation leaves the value with the caller.
     FItems.back()->Value = value;
-    return true;
 }
 
 bool TTolmoParamsList::Add(const std::string& name, TTolmoObject* value, int startPos, int endPos)
@@ -122,6 +151,15 @@ void TTolmoParamsList::SetValue(const std::string& name, TTolmoObject* value)
     Changed();
 }
 
+bool TTolmoParamsList::SetValueInPlace(const std::string& name, const TTolmoObject& value)
+{
+    TTolmoParamItem* item = Items(IndexOf(name));
+    if (!item || !item->Value || IsProgramObject(item->Value) || !CopyScalarInto(*item->Value, value))
+        return false;
+    Changed();
+    return true;
+}
+
 void TTolmoParamsList::SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value)
 {
     SetValue(name, value.release());
@@ -129,13 +167,50 @@ void TTolmoParamsList::SetValue(const std::string& name, std::unique_ptr<TTolmoO
 
 void TTolmoParamsList::Clear()
 {
-    std::vector<std::unique_ptr<TTolmoParamItem>> items;
-    items.swap(FItems);
-    std::vector<TTolmoObject*> owned;
-    for (auto& item : items)
-        owned.push_back(item.release());
-    FreeTolmoObjects(owned);
+    // Freed from the back without a work list: clearing must work when memory has run out.
+    while (!FItems.empty())
+        FItems.pop_back();
+    NamesChanged();
     Changed();
+}
+
+void TTolmoParamsList::ClearForReuse()
+{
+    bool keep = true;
+    try
+    {
+        FSpare.reserve(FSpare.size() + FItems.size());
+    }
+    catch (const std::bad_alloc&)
+    {
+        keep = false;
+    }
+    if (!keep)
+    {
+        Clear();
+        return;
+    }
+    while (!FItems.empty())
+    {
+        std::unique_ptr<TTolmoParamItem> item = std::move(FItems.back());
+        FItems.pop_back();
+        if (!IsProgramObject(item->Value))
+            FreeTolmoObject(item->Value);
+        item->Value = nullptr;
+        FSpare.push_back(std::move(item));
+    }
+    NamesChanged();
+    Changed();
+}
+
+std::unique_ptr<TTolmoObject> TTolmoParamsList::TakeValue(int index)
+{
+    TTolmoParamItem* item = Items(index);
+    if (!item || IsProgramObject(item->Value))
+        return nullptr;
+    std::unique_ptr<TTolmoObject> value(item->Value);
+    item->Value = nullptr;
+    return value;
 }
 
 std::string TTolmoParamsList::ValuesText(bool withNames) const
@@ -168,6 +243,7 @@ void TTolmoParamsList::ReverseTail()
 {
     if (FItems.size() > 2)
         std::reverse(FItems.begin() + 1, FItems.end());
+    NamesChanged();
 }
 
 std::string TTolmoParamsList::TypeName() const
@@ -180,4 +256,5 @@ void TTolmoParamsList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
     for (auto& item : FItems)
         owned.push_back(item.release());
     FItems.clear();
+    NamesChanged();
 }

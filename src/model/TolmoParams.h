@@ -22,24 +22,34 @@ public:
 };
 
 // True for the objects of a built program, which named-slot lists never free.
-bool IsProgramObject(const TTolmoObject* object);
+inline bool IsProgramObject(const TTolmoObject* object)
+{
+    return object && object->ObjectKind() >= okProgram;
+}
 
 // Named slots: a procedure's parameters, a call frame's variables, the global variables and a
 // built-in command's arguments. Names compare exactly (case-sensitive, with their colon).
 class TTolmoParamsList : public TTolmoObject
 {
 public:
-    TTolmoParamsList() = default;
+    TTolmoParamsList();
     ~TTolmoParamsList() override;
 
     // Fired after every addition, replacement and clearing; may be unassigned.
     std::function<void(TTolmoParamsList*)> OnChange;
 
-    int Count() const;
+    int Count() const { return static_cast<int>(FItems.size()); }
     // The i-th name / value / item; "" or nil when i is out of range.
     std::string NameAt(int index) const;
-    TTolmoObject* ValueAt(int index) const;
-    TTolmoParamItem* Items(int index) const;
+    TTolmoObject* ValueAt(int index) const
+    {
+        const TTolmoParamItem* item = Items(index);
+        return item ? item->Value : nullptr;
+    }
+    TTolmoParamItem* Items(int index) const
+    {
+        return index < 0 || index >= Count() ? nullptr : FItems[static_cast<size_t>(index)].get();
+    }
     // Index of the first item named exactly name, -1 when absent.
     int IndexOf(const std::string& name) const;
     // The value stored under name, nil when absent.
@@ -51,13 +61,30 @@ public:
     // As above; the pointer is released only when the slot was added.
     bool Add(const std::string& name, std::unique_ptr<TTolmoObject>& value, int startPos = -1, int endPos = -1);
 
+    // Appends a slot without looking for the name first, for lists whose names are unique by
+    // construction (a command's arguments "0", "1", ...); fires OnChange. The list takes the
+    // value once the slot exists (a failed allocation leaves it with the caller).
+    void Append(const std::string& name, std::unique_ptr<TTolmoObject>& value);
+    void Append(const std::string& name, TTolmoObject* value);
+
     // Stores value under name, adding the slot when absent (which notifies once more) and
     // freeing the old value otherwise; then fires OnChange. The list takes the value.
     void SetValue(const std::string& name, TTolmoObject* value);
+    // When name holds an object of value's class, copies value into it (as a clone would be)
+    // and fires OnChange; otherwise changes nothing and returns false. Saves freeing and making
+    // an object for every assignment in a loop.
+    bool SetValueInPlace(const std::string& name, const TTolmoObject& value);
     void SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value);
 
     // Frees the values (except program objects) and the items, then fires OnChange.
     void Clear();
+    // As Clear, but keeps the emptied slots for the next additions: a list refilled again and
+    // again (a command's arguments, a pooled frame's variables) then stops allocating.
+    void ClearForReuse();
+
+    // Hands the value at index over to the caller and leaves the slot empty, without notifying;
+    // nil (and nothing changes) for a missing or empty slot or a program object.
+    std::unique_ptr<TTolmoObject> TakeValue(int index);
 
     // With names: name + "=" + text per item, joined by a CR; without: the texts joined by ", ".
     // A separator goes only after text that is not empty.
@@ -67,13 +94,24 @@ public:
     // Reverses the order of items 1 to Count - 1; item 0 stays in place.
     void ReverseTail();
 
+    // Changes whenever a name is added, removed or moved, and differs between any two lists, so
+    // that a remembered look-up is valid while list and version are the same. Replacing a value
+    // keeps it.
+    uint64_t NamesVersion() const { return FNamesVersion; }
+
     // "[Lista parametrów]"
     std::string TypeName() const override;
     void ReleaseOwned(std::vector<TTolmoObject*>& owned) override;
 
 private:
     bool AddSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
+    void AppendSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
     void Changed();
 
+    void NamesChanged();
+
     std::vector<std::unique_ptr<TTolmoParamItem>> FItems;
+    // Emptied slots kept by ClearForReuse.
+    std::vector<std::unique_ptr<TTolmoParamItem>> FSpare;
+    uint64_t FNamesVersion = 0;
 };

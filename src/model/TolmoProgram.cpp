@@ -283,14 +283,9 @@ TTolmoExpresion* TTolmoExpresionList::Add()
     return FItems.back().get();
 }
 
-int TTolmoExpresionList::Count() const
+void TTolmoExpresionList::IndexError(int index)
 {
-    return static_cast<int>(FItems.size());
-}
-
-TTolmoExpresion* TTolmoExpresionList::Items(int index) const
-{
-    return ItemAt(FItems, index);
+    throw EListError(index);
 }
 
 std::unique_ptr<TTolmoExpresion> TTolmoExpresionList::Put(int index, std::unique_ptr<TTolmoExpresion> expression)
@@ -339,14 +334,9 @@ void TTolmoCommandList::Clear()
     FreeAll(FItems);
 }
 
-int TTolmoCommandList::Count() const
+void TTolmoCommandList::IndexError(int index)
 {
-    return static_cast<int>(FItems.size());
-}
-
-TTolmoCommand* TTolmoCommandList::Items(int index) const
-{
-    return ItemAt(FItems, index);
+    throw EListError(index);
 }
 
 void TTolmoCommandList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
@@ -400,7 +390,7 @@ void TTolmoBlock::ReleaseOwned(std::vector<TTolmoObject*>& owned)
 // TTolmoCommand
 
 TTolmoCommand::TTolmoCommand()
-    : SerialNo(NextSerialNo())
+    : TTolmoObjectProgram(okCommand), SerialNo(NextSerialNo())
 {
 }
 
@@ -466,7 +456,7 @@ void TTolmoCommand::ReleaseOwned(std::vector<TTolmoObject*>& owned)
 // TTolmoExpresion
 
 TTolmoExpresion::TTolmoExpresion()
-    : SerialNo(NextSerialNo())
+    : TTolmoObjectProgram(okExpression), SerialNo(NextSerialNo())
 {
 }
 

@@ -72,9 +72,14 @@ public:
 
     // Creates an expression, appends it and returns it.
     TTolmoExpresion* Add();
-    int Count() const;
+    int Count() const { return static_cast<int>(FItems.size()); }
     // Positions outside the list throw EListError.
-    TTolmoExpresion* Items(int index) const;
+    TTolmoExpresion* Items(int index) const
+    {
+        if (index < 0 || index >= Count())
+            IndexError(index);
+        return FItems[static_cast<size_t>(index)].get();
+    }
     // Stores expression at index and hands the expression that stood there back to the caller.
     std::unique_ptr<TTolmoExpresion> Put(int index, std::unique_ptr<TTolmoExpresion> expression);
     // Reverses the order of items 1 to Count - 1; item 0 stays in place.
@@ -83,6 +88,8 @@ public:
     void ReleaseOwned(std::vector<TTolmoObject*>& owned);
 
 private:
+    [[noreturn]] static void IndexError(int index);
+
     std::vector<std::unique_ptr<TTolmoExpresion>> FItems;
 };
 
@@ -101,12 +108,19 @@ public:
     // Creates a command with Index = the current count and OwnerBlock = Block, appends and returns it.
     TTolmoCommand* Add();
     void Clear();
-    int Count() const;
+    int Count() const { return static_cast<int>(FItems.size()); }
     // Positions outside the list throw EListError.
-    TTolmoCommand* Items(int index) const;
+    TTolmoCommand* Items(int index) const
+    {
+        if (index < 0 || index >= Count())
+            IndexError(index);
+        return FItems[static_cast<size_t>(index)].get();
+    }
     void ReleaseOwned(std::vector<TTolmoObject*>& owned);
 
 private:
+    [[noreturn]] static void IndexError(int index);
+
     std::vector<std::unique_ptr<TTolmoCommand>> FItems;
 };
 
@@ -206,6 +220,19 @@ public:
     std::unique_ptr<TTolmoObject> Value;
     // ekList: the item expressions, owned (References = 0).
     std::unique_ptr<TTolmoObjectList> Items;
+
+    // ekVariable: where the executor last found the variable, trusted only while the word and
+    // both variable lists (with their NamesVersion) are the same, so look-ups skip the names.
+    struct TVariableMemo
+    {
+        const TTolmoObject* Word = nullptr;
+        const TTolmoParamsList* Locals = nullptr;
+        uint64_t LocalsVersion = 0;
+        const TTolmoParamsList* Globals = nullptr;
+        uint64_t GlobalsVersion = 0;
+        TTolmoParamItem* Item = nullptr;
+    };
+    TVariableMemo VariableMemo;
 
     // Value's text; "" when Value is nil.
     std::string AsText() const override;

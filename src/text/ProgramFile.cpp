@@ -124,9 +124,38 @@ bool ReadsBackAs(std::string_view bytes, std::u16string_view text, TTextEncoding
     }
 }
 
+// The reason of a failed file operation in Polish (UTF-8), as the pupil reads every other message.
 std::string ErrnoText(int error)
 {
-    return std::strerror(error);
+    switch (error)
+    {
+    case ENOENT:
+        return "nie ma takiego pliku";
+    case EACCES:
+    case EPERM:
+        return "brak uprawnień";
+    case EISDIR:
+        return "to jest folder";
+    case ENOTDIR:
+        return "część ścieżki nie jest folderem";
+    case ENOSPC:
+        return "brak miejsca na dysku";
+    case EROFS:
+        return "dysk jest tylko do odczytu";
+    case ENAMETOOLONG:
+        return "za długa nazwa";
+    case ELOOP:
+        return "zapętlone dowiązania symboliczne";
+    case EIO:
+        return "błąd wejścia-wyjścia";
+    case EMFILE:
+    case ENFILE:
+        return "za dużo otwartych plików";
+    case ENOMEM:
+        return "brak pamięci";
+    default:
+        return "błąd systemu nr " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
 }
 
 } // namespace
@@ -260,6 +289,14 @@ bool ReadProgramFile(const std::string& path, TProgramFileText& out, std::string
     if (fd < 0)
     {
         errorUtf8 = "Nie można otworzyć pliku " + path + ": " + ErrnoText(errno);
+        return false;
+    }
+    // A folder opens for reading on this system; it is refused here, where the pupil expects it.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        ::close(fd);
+        errorUtf8 = "Nie można otworzyć pliku " + path + ": " + ErrnoText(EISDIR);
         return false;
     }
     std::string bytes;

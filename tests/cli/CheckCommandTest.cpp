@@ -60,8 +60,8 @@ TEST(CheckCommand, CorrectProgramsAndErrorRecords)
     }
 }
 
-// Pupil-sized mistakes must never crash the checker, however deep or long the text.
-TEST(CheckCommand, DeepAndLongProgramsNeverCrash)
+// Deep and long texts are checked like any other: the checker neither crashes nor gives up.
+TEST(CheckCommand, DeepAndLongProgramsAreChecked)
 {
     const std::string deep = "PISZ " + Repeat("(", 50000) + "1" + Repeat(")", 50000);
     const std::string lists = "PISZ " + Repeat("[", 50000) + "1" + Repeat("]", 50000);
@@ -69,8 +69,9 @@ TEST(CheckCommand, DeepAndLongProgramsNeverCrash)
     const std::string oneLine = Repeat("NAPRZOD 1 PRAWO (2+3)*4 ", 45000); // about 1 MB
     for (const std::string* text : {&deep, &lists, &blocks, &oneLine}) {
         const auto result = RunTolmo("check " + ScratchProgram("deep.tgo", *text));
-        EXPECT_TRUE(result.ExitCode == 0 || result.Err.find("Błąd wewnętrzny kompilacji programu.") != std::string::npos)
-            << result.ExitCode << " " << result.Err;
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Out, kCorrect);
+        EXPECT_EQ(result.Err, "");
     }
 }
 

@@ -49,12 +49,13 @@ inline std::string ShellQuote(const std::string& s)
     return out + "'";
 }
 
-inline TCliResult RunTolmo(const std::string& arguments)
+// shellPrefix runs in the same shell first (e.g. "ulimit -v 100000; ").
+inline TCliResult RunTolmo(const std::string& arguments, const std::string& shellPrefix = std::string())
 {
     const auto dir = CliScratchDir();
     const auto out = dir / "stdout.txt";
     const auto err = dir / "stderr.txt";
-    const std::string command = ShellQuote(std::string(TOLMO_BIN_DIR) + "/tolmo") + " " + arguments + " >" +
+    const std::string command = shellPrefix + ShellQuote(std::string(TOLMO_BIN_DIR) + "/tolmo") + " " + arguments + " >" +
                                 ShellQuote(out.string()) + " 2>" + ShellQuote(err.string()) + " </dev/null";
     const int status = std::system(command.c_str());
     TCliResult result;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,10 +52,34 @@ TEST(RunCommand, ProgramsGiveTheirOutputErrorsAndStatus)
     }
 }
 
+// With little memory a list that doubles itself still ends as a run-time error at its line: freeing
+// what the run held needs no memory, so the process neither aborts nor is killed.
+TEST(RunCommand, ListDoublingInLittleMemoryEndsAsARunError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves address space far beyond any limit; there the item limit alone acts.
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 120000; ";
+#endif
+    const auto result = RunTolmo("run --no-wait " + ScratchProgram("double.tgo",
+                                                                   "PRZYPISZ \"l [1]\n"
+                                                                   "POWTORZ 40 [PRZYPISZ \"l {LISTA.POLACZ :l :l}]\n"
+                                                                   "PISZ 'koniec'\n"),
+                                 limit);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "linia 2: Wystąpił błąd wewnętrzny, sprawdź składnię programu\n");
+}
+
 // Without --no-wait CZEKAJ really waits; the program still runs to its end.
 TEST(RunCommand, WaitsInRealTimeByDefault)
 {
-    const auto result = RunTolmo("run " + ScratchProgram("wait.tgo", "PISZ 1\nCZEKAJ 30\nPISZ 2\n"));
+    const std::string program = ScratchProgram("wait.tgo", "PISZ 1\nCZEKAJ 300\nPISZ 2\n");
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = RunTolmo("run " + program);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out, "1 \n2 \n");
     EXPECT_EQ(result.Err, "");
@@ -66,8 +92,58 @@ TEST(RunCommand, UsageAndMissingFiles)
     EXPECT_EQ(RunTolmo("run " + program + " " + program).ExitCode, 64);
     EXPECT_EQ(RunTolmo("run --wait " + program).ExitCode, 64);
     EXPECT_EQ(RunTolmo("run --decimal-separator x " + program).ExitCode, 64);
-    EXPECT_EQ(RunTolmo("run " + ShellQuote((CliScratchDir() / "brak.tgo").string())).ExitCode, 66);
+    EXPECT_EQ(RunTolmo("run").Out, "");
     const auto ok = RunTolmo("run --no-wait " + program);
     EXPECT_EQ(ok.ExitCode, 0);
     EXPECT_EQ(ok.Out, "1 \n");
+}
+
+// Asked for, the usage and the version go to standard output and the program succeeds.
+TEST(RunCommand, HelpAndVersion)
+{
+    for (const char* option : {"--help", "-h"})
+    {
+        SCOPED_TRACE(option);
+        const auto help = RunTolmo(option);
+        EXPECT_EQ(help.ExitCode, 0);
+        EXPECT_EQ(help.Err, "");
+        EXPECT_EQ(help.Out.rfind("Użycie:\n", 0), 0u);
+        EXPECT_NE(help.Out.find("tolmo run PLIK"), std::string::npos);
+        EXPECT_NE(help.Out.find("tolmo --version"), std::string::npos);
+    }
+    const auto version = RunTolmo("--version");
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Err, "");
+    EXPECT_TRUE(std::regex_match(version.Out, std::regex("tolmo \\(Tolmo 3D LOGO\\) [0-9]+\\.[0-9]+(\\.[0-9]+)*\n")))
+        << version.Out;
+    // Anything after them is a wrong use.
+    EXPECT_EQ(RunTolmo("--version x").ExitCode, 64);
+    EXPECT_EQ(RunTolmo("--help run").ExitCode, 64);
+}
+
+// A file that cannot be read is explained in Polish, with the path.
+TEST(RunCommand, FileErrorsInPolish)
+{
+    const std::string missing = (CliScratchDir() / "brak.tgo").string();
+    const std::string folder = (CliScratchDir() / "folder.tgo").string();
+    std::filesystem::create_directories(folder);
+    const struct
+    {
+        std::string Path;
+        std::string Reason;
+    } cases[] = {
+        {missing, "nie ma takiego pliku"},
+        {folder, "to jest folder"},
+        {(CliScratchDir() / "brak" / "plik.tgo").string(), "nie ma takiego pliku"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const char* command : {"run", "check"})
+        {
+            SCOPED_TRACE(std::string(command) + " " + c.Path);
+            const auto result = RunTolmo(std::string(command) + " " + ShellQuote(c.Path));
+            EXPECT_EQ(result.ExitCode, 66);
+            EXPECT_EQ(result.Err, "Nie można otworzyć pliku " + c.Path + ": " + c.Reason + "\n");
+        }
+    }
 }

@@ -42,6 +42,23 @@ TMean MeanOf(const TTextureImage& image, int x0, int y0, int x1, int y1)
     return mean;
 }
 
+// Pixels of the rectangle [x0, x1) x [y0, y1) (y from the top) that are clearly red; a thin
+// line comes out dark red from the picture's compression.
+int RedPixels(const TTextureImage& image, int x0, int y0, int x1, int y1)
+{
+    int red = 0;
+    for (int y = y0; y < y1; ++y)
+    {
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint8_t* pixel = image.PixelAt(x, image.Height - 1 - y);
+            if (pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60)
+                ++red;
+        }
+    }
+    return red;
+}
+
 double Distance(const TMean& a, const TMean& b)
 {
     return std::sqrt((a.R - b.R) * (a.R - b.R) + (a.G - b.G) * (a.G - b.G) + (a.B - b.B) * (a.B - b.B));
@@ -105,8 +122,16 @@ TEST(RunImage, AfterARunTimeErrorAndInAnySize)
                           "\"Liczba\".\n");
     const auto picture = LoadJPGTexture((folder / "rysunek.jpg").string(), {});
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Width, 320);
-    EXPECT_EQ(picture->Height, 200);
+    ASSERT_EQ(picture->Width, 320);
+    ASSERT_EQ(picture->Height, 200);
+    // The red line of NP 100 goes up from the middle, 10 units of 6 pixels each; the turtle
+    // stands at its top end, so its lower half is the line alone.
+    const double pixelsPerUnit = 100.0 / (40.0 * std::tan(22.5 * M_PI / 180.0));
+    const int top = static_cast<int>(100 - 5 * pixelsPerUnit), bottom = 100;
+    EXPECT_GE(RedPixels(*picture, 150, top, 170, bottom), (bottom - top) * 3 / 4);
+    // Beside it, above the watermark, nothing is red.
+    EXPECT_EQ(RedPixels(*picture, 0, 0, 140, 150), 0);
+    EXPECT_EQ(RedPixels(*picture, 180, 0, 320, 150), 0);
 }
 
 TEST(RunImage, WrongSizesAreUsageErrors)

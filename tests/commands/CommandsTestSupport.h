@@ -24,6 +24,20 @@
 #include "model/TolmoObjectAtomValue.h"
 #include "model/TolmoProgram.h"
 
+// Sets the decimal separator for one test and puts the previous one back, so that expected
+// number texts can be written out whatever the machine's regional settings.
+class TDecimalSeparatorGuard
+{
+public:
+    explicit TDecimalSeparatorGuard(char separator) : FPrevious(DecimalSeparator()) { SetDecimalSeparator(separator); }
+    ~TDecimalSeparatorGuard() { SetDecimalSeparator(FPrevious); }
+    TDecimalSeparatorGuard(const TDecimalSeparatorGuard&) = delete;
+    TDecimalSeparatorGuard& operator=(const TDecimalSeparatorGuard&) = delete;
+
+private:
+    char FPrevious;
+};
+
 // Test texts are written in UTF-8; the core works in code page 1250.
 inline std::string Cp(std::string_view utf8)
 {

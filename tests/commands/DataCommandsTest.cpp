@@ -91,10 +91,11 @@ TEST(AssignCommands, NotifyTheCallStackPanel)
 
 TEST(PrintCommand, FormatsAndHiddenUpdates)
 {
+    TDecimalSeparatorGuard comma(',');
     RunCases({
         {"values with a blank after each", {"PISZ 1 2 3"}, {"1 2 3 "}, ""},
         {"kinds", {"PISZ 'Zażółć gęślą' [1 [2 'a']] [] \"w (1 < 2) 'True' 7 / 2"},
-         {"Zażółć gęślą [1, [2, a]] [] \"w Prawda Prawda " + Utf8(FloatToText(3.5)) + " "}, ""},
+         {"Zażółć gęślą [1, [2, a]] [] \"w Prawda Prawda 3,5 "}, ""},
         {"lines", {"PISZ 1", "PISZ 2"}, {"1 ", "2 "}, ""},
         {"nothing to print", {"PISZ 1", "PISZ"}, {"1 "}, "2: " + ParamError(1, "PISZ", ". Oczekiwano obiektu.")},
     });

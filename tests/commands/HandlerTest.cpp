@@ -64,7 +64,23 @@ TEST(Dispatch, EveryNameAndSpellingIsRecognised)
     host.DirectShown = true; // unknown names would show a balloon
     TTolmoCommandHandler handler(host);
     TDirectCall call(handler);
-    std::vector<std::string> names = TTolmoCommandHandler::BuiltInCommandNames();
+    // Every name of the dispatch table, written out so that a name dropped from it is noticed.
+    std::vector<std::string> names;
+    for (const char* name : {
+         "START PROGRAMU", "KONIEC PROGRAMU", "IDZ", "IDŹ", "NP", "PRAWO", "PW", "LEWO", "LW", "DOL", "DÓŁ", "DL",
+         "GORA", "GÓRA", "GR", "PODNIES", "PODNIEŚ", "POD", "OPUSC", "OPUŚĆ", "OPU", "CZYSC", "CZYŚĆ", "CS", "TLO",
+         "KOL", "KOLOR", "MAT", "MATERIAL", "MATERIAŁ", "WIELOKAT", "WIELOKĄT", "WK", "GOTOWY", "WKG", "CZEKAJ",
+         "WY", "WYNIK", "STOP", "PRZERWIJ", "PRZYPISZ", "PRZYP", "NAZWIJ", "PISZ", "LISTA.DLUGOSC", "LISTA.ELEMENT",
+         "LISTA.DODAJ", "LISTA.WSTAW", "LISTA.USUN", "LISTA.NADPISZ", "LISTA.POLACZ", "KAMERA.PRAWO", "KAMERA.PW",
+         "KAMERA.LEWO", "KAMERA.LW", "KAMERA.GORA", "KAMERA.GR", "KAMERA.DOL", "KAMERA.DL", "KAMERA.RESETUJ",
+         "EKRAN.PRAWO", "EKRAN.PW", "EKRAN.LEWO", "EKRAN.LW", "EKRAN.GORA", "EKRAN.GR", "EKRAN.DOL", "EKRAN.DL",
+         "EKRAN.BLIZEJ", "EKRAN.DALEJ", "EKRAN.RESETUJ", "EKRAN.2D", "EKRAN.3D", "EKRAN.STEREO3D",
+         "POKAZ.STRUKTURE", "POKAZ.TEKST", "POKAZ.GRAFIKE", "POKAZ.OS", "UKRYJ.OS", "POKAZ.STOS", "POKAZ.ZMIENNE",
+         "POKAZ.PUNKTY.PRZERWANIA", "PROGRAM.PAUZA", "PROGRAM.ZATRZYMAJ", "TOLMO.SCHOWAJ", "TOLMO.POKAZ",
+         "SZYBKOSC.RYSOWANIA"})
+        names.push_back(Cp(name));
+    // In the order of the table, in which the first match wins.
+    EXPECT_EQ(names, TTolmoCommandHandler::BuiltInCommandNames());
     for (const char* spelling : {"idź", "Idz", "dół", "góra", "podnieś", "opuść", "czyść", "materiał", "wielokąt",
                                  "np", "kamera.pw", "Szybkosc.Rysowania", "lista.dlugosc", "Start programu"})
         names.push_back(Cp(spelling));

@@ -59,6 +59,7 @@ const std::string kText = "!. Oczekiwano obiektu typu \"Tekst\".";
 const std::string kName = "!. Oczekiwano nazwy zmiennej.";
 const std::string kAny = "!. Oczekiwano obiektu.";
 
+// Read numbers are shown with a decimal comma; each reader's expectations are written out.
 std::string FloatText(double value)
 {
     return Utf8(FloatToText(value));
@@ -66,19 +67,17 @@ std::string FloatText(double value)
 
 std::vector<TReaderCase> Readers()
 {
-    auto number = [](double v) { return FloatText(v); };
     return {
         {"GetFloatParam",
          [](const TTolmoCommand& c, const TTolmoParamsList& p, int i) { return FloatText(GetFloatParam(c, p, i)); },
-         {number(255), number(2.5), number(3.5), number(12), kNumber, number(-1), number(0), kNumber, kNumber,
-          number(3e10), kNumber, kNumber}},
+         {"255", "2,5", "3,5", "12", kNumber, "-1", "0", kNumber, kNumber, "30000000000", kNumber, kNumber}},
         {"GetIntParam",
          [](const TTolmoCommand& c, const TTolmoParamsList& p, int i) { return std::to_string(GetIntParam(c, p, i)); },
          {"255", "2", "4", "12", kInteger, "-1", "0", kInteger, kInteger, kInteger, kInteger, kInteger}},
         {"GetTextOrNumberParam",
          [](const TTolmoCommand& c, const TTolmoParamsList& p, int i) { return Utf8(GetTextOrNumberParam(c, p, i)); },
-         {"255", FloatText(2.5), FloatText(3.5), "12", "abc", "Prawda", "?", kTextOrNumber, kTextOrNumber,
-          FloatText(3e10), kTextOrNumber, kTextOrNumber}},
+         {"255", "2,5", "3,5", "12", "abc", "Prawda", "?", kTextOrNumber, kTextOrNumber, "30000000000",
+          kTextOrNumber, kTextOrNumber}},
         {"GetTextParam",
          [](const TTolmoCommand& c, const TTolmoParamsList& p, int i) { return Utf8(GetTextParam(c, p, i)); },
          {"255", kText, kText, kText, kText, kText, kText, kText, kText, kText, "czerwony", kText}},
@@ -87,7 +86,7 @@ std::vector<TReaderCase> Readers()
          {kName, kName, kName, kName, kName, kName, kName, "\"x", kName, kName, kName, kName}},
         {"GetAnyParam",
          [](const TTolmoCommand& c, const TTolmoParamsList& p, int i) { return Utf8(GetAnyParam(c, p, i)->AsText()); },
-         {"255", FloatText(2.5), FloatText(3.5), "12", "abc", "Prawda", "?", "\"x", "[1]", FloatText(3e10),
+         {"255", "2,5", "3,5", "12", "abc", "Prawda", "?", "\"x", "[1]", "30000000000",
           "[Polecenie \"czerwony\"]", kAny}},
     };
 }
@@ -98,6 +97,7 @@ std::vector<TReaderCase> Readers()
 // filler, so the message must say "numer 2", and the command name keeps its spelling.
 TEST(ParamReaders, AcceptAndRefuseByKind)
 {
+    TDecimalSeparatorGuard comma(',');
     TTolmoCommand command;
     command.Name = "np";
     for (const TReaderCase& reader : Readers())

@@ -52,7 +52,7 @@ TEST(ExecutorControl, TickRunsElevenStepsWithTheTickOffMeanwhile)
     EXPECT_EQ(run.Executor.State(), esRunning);
     EXPECT_TRUE(run.Host.TickEnabled);
     run.Executor.Tick();
-    EXPECT_EQ(run.LineLog.size(), 1u + TTolmoExecutor::StepsPerTick);
+    EXPECT_EQ(run.LineLog.size(), 1u + 11u);
     EXPECT_TRUE(run.Host.TickEnabled);
     EXPECT_TRUE(tickWasOff);
 

@@ -239,17 +239,26 @@ TEST(ExecutorErrors, AFileMayFreeItsCallStackBeforeItsExecutor)
     auto program = std::make_unique<TTolmoProgram>();
     TTestHost host;
     auto executor = std::make_unique<TTolmoExecutor>(&host);
+    int errors = 0;
+    executor->OnError = [&](int, const std::string&) { ++errors; };
     ASSERT_TRUE(parser->Parse(FailingProgram(), *program));
     executor->Start(*program, memory, breakpoints.get(), *stack);
     executor->Run();
     while (executor->State() != esStopped)
         executor->Tick();
+    ASSERT_EQ(errors, 1);
+    // The failed run's frames, two of them owning procedure variables, stay until the stack goes.
+    EXPECT_EQ(stack->Count(), 5);
+    EXPECT_NE(executor->CurrentCommand(), nullptr);
     stack.reset();
     breakpoints.reset();
     parser.reset();
     program.reset();
+    // A stopped executor whose stack is gone does nothing when asked to step.
+    executor->Step();
+    EXPECT_EQ(executor->State(), esStopped);
+    EXPECT_EQ(errors, 1);
     executor.reset(); // must not touch the stack that is gone
-    SUCCEED();
 }
 
 TEST(ExecutorErrors, AProgramRebuiltWhileACommandRunsIsNeverTouchedAgain)

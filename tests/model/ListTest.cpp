@@ -218,6 +218,75 @@ TEST(ObjectList, DeepNestingPrintsClonesAndFreesWithoutRecursion)
     variables.SetValue(":m", Nested(DeepNesting));
 }
 
+// A list that doubles itself must stop at a limit instead of taking all memory. A referring list
+// holding one value many times reaches the limit cheaply: each entry costs only a pointer.
+TEST(ObjectList, ItemsHeldByAllValueListsHaveALimit)
+{
+    const int64_t before = TTolmoObjectList::LiveItems();
+    const int64_t room = TTolmoObjectList::MaxLiveItems - before;
+    TTolmoObjectInteger shared(1);
+    {
+        TTolmoObjectList view(1);
+        view.CountAsValue();
+        const int64_t half = room / 2 + 1;
+        for (int64_t i = 0; i < half; ++i)
+            view.Add(&shared);
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + half);
+
+        // Its copy would not fit: refused before anything is copied, nothing left behind.
+        EXPECT_THROW(view.Clone(), ETolmoMemoryLimit);
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + half);
+
+        for (int64_t i = half; i < room; ++i)
+            view.Add(&shared);
+        EXPECT_THROW(view.Add(&shared), ETolmoMemoryLimit);
+        EXPECT_THROW(view.Insert(0, &shared), ETolmoMemoryLimit);
+        EXPECT_EQ(view.Count(), room);
+
+        // Taking items out makes room again; nil items do not count.
+        view.Delete(0);
+        view.Add(nullptr);
+        view.Insert(0, &shared);
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), TTolmoObjectList::MaxLiveItems);
+        EXPECT_THROW(view.Put(room, &shared), ETolmoMemoryLimit);
+        view.Put(0, nullptr);
+        view.Put(room, &shared);
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), TTolmoObjectList::MaxLiveItems);
+
+        // Lists that are not values (draw items, the program's own) never count.
+        TTolmoObjectList drawing;
+        drawing.Add(&shared);
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), TTolmoObjectList::MaxLiveItems);
+        drawing.Delete(0);
+    }
+    EXPECT_EQ(TTolmoObjectList::LiveItems(), before);
+    EXPECT_EQ(shared.AsInteger(), 1);
+}
+
+// Value lists nested in every way are freed and counted out exactly.
+TEST(ObjectList, FreeingCountsEveryItemOut)
+{
+    const int64_t before = TTolmoObjectList::LiveItems();
+    {
+        auto list = ListOf({1, 2, 3});
+        list->Add(Nested(1000));
+        list->CountAsValue();
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + 4);
+        auto copy = list->Clone();
+        // A copy counts as a value at every level: three numbers, the nested lists and the 7.
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + 4 + 4 + 1000);
+        list->Add(std::move(copy));
+        // The replaced item is freed first, as a pupil's command may do.
+        FreeTolmoObject(list->Items(0));
+        list->Put(0, new TTolmoObjectString("a"));
+        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + 5 + 4 + 1000);
+        TTolmoParamsList variables;
+        variables.SetValue(":l", std::move(list));
+        variables.Clear();
+    }
+    EXPECT_EQ(TTolmoObjectList::LiveItems(), before);
+}
+
 TEST(ObjectList, FreeTolmoObjectAcceptsNil)
 {
     FreeTolmoObject(nullptr);

@@ -339,13 +339,24 @@ TEST(Program, CommandsOwnTheirBlocksButNotProcedures)
 }
 
 // Procedures calling themselves and each other, defined inside one another: every object is
-// freed exactly once (the sanitizer build checks), whatever the order of freeing.
+// freed exactly once, whatever the order of freeing. Each command carries a counted value.
 TEST(Program, ProceduresReferredToFromAnywhereAreFreedOnce)
 {
+    int destroyed = 0;
+    auto counted = [&destroyed](TTolmoCommand* command) {
+        auto argument = std::make_unique<TTolmoExpresion>();
+        argument->Value.reset(new TCounted(destroyed));
+        AddArgument(*command, std::move(argument));
+        return command;
+    };
+    const int perRound = 6;
     auto program = std::make_unique<TTolmoProgram>();
     for (int round = 0; round < 2; ++round)
     {
         program->Clear();
+        EXPECT_EQ(destroyed, round * perRound);
+        EXPECT_EQ(program->MainBlock->Commands.Count(), 1);
+        EXPECT_EQ(program->Procedures.Count(), 0);
         TTolmoBlock* outer = program->Procedures.Add();
         outer->Kind = bkProcedure;
         outer->Name = "A";
@@ -355,19 +366,21 @@ TEST(Program, ProceduresReferredToFromAnywhereAreFreedOnce)
         inner->Name = "B";
         inner->Parent = outer;
 
-        outer->Commands.Add()->LinkProcedure(outer);
-        outer->Commands.Add()->LinkProcedure(inner);
-        inner->Commands.Add()->LinkProcedure(outer);
-        TTolmoCommand* main = program->MainBlock->Commands.Add();
+        counted(outer->Commands.Add())->LinkProcedure(outer);
+        counted(outer->Commands.Add())->LinkProcedure(inner);
+        counted(inner->Commands.Add())->LinkProcedure(outer);
+        TTolmoCommand* main = counted(program->MainBlock->Commands.Add());
         main->LinkProcedure(inner);
-        TTolmoCommand* loop = program->MainBlock->Commands.Add();
+        TTolmoCommand* loop = counted(program->MainBlock->Commands.Add());
         loop->Kind = ckRepeat;
         loop->SetBody(std::make_unique<TTolmoBlock>());
         loop->Body()->Kind = bkLoop;
-        loop->Body()->Commands.Add()->LinkProcedure(outer);
+        counted(loop->Body()->Commands.Add())->LinkProcedure(outer);
         program->AddEndCommand(5);
     }
+    EXPECT_EQ(destroyed, perRound);
     program.reset();
+    EXPECT_EQ(destroyed, 2 * perRound);
 }
 
 TEST(Program, ObjectAtFindsParametersAndObjects)
@@ -626,18 +639,22 @@ TEST(Program, DeepBlockNestingFrees)
 {
     // POWTORZ 1 [POWTORZ 1 [ ... ]] with a condition's else branch at every level.
     auto outer = std::make_unique<TTolmoBlock>();
+    int destroyed = 0;
     TTolmoBlock* current = outer.get();
     for (int i = 0; i < DeepNesting; ++i)
     {
         TTolmoCommand* command = current->Commands.Add();
         command->Kind = (i % 2 == 0) ? ckRepeat : ckIf;
-        AddArgument(*command, Int(1));
+        auto argument = std::make_unique<TTolmoExpresion>();
+        argument->Value.reset(new TCounted(destroyed));
+        AddArgument(*command, std::move(argument));
         command->SetBody(std::make_unique<TTolmoBlock>());
         if (command->Kind == ckIf)
             command->ElseBlock = std::make_unique<TTolmoBlock>();
         current = command->Body();
     }
     outer.reset();
+    EXPECT_EQ(destroyed, DeepNesting);
 
     TTolmoProgram program;
     program.Clear();
@@ -645,10 +662,15 @@ TEST(Program, DeepBlockNestingFrees)
     for (int i = 0; i < DeepNesting; ++i)
     {
         TTolmoCommand* command = current->Commands.Add();
+        auto argument = std::make_unique<TTolmoExpresion>();
+        argument->Value.reset(new TCounted(destroyed));
+        AddArgument(*command, std::move(argument));
         command->PreBlock = std::make_unique<TTolmoBlock>();
         current = command->PreBlock.get();
     }
     program.Clear();
+    EXPECT_EQ(destroyed, 2 * DeepNesting);
+    EXPECT_EQ(program.MainBlock->Commands.Count(), 1);
 }
 
 TEST(ExpresionList, PutReverseTailAndItems)

@@ -223,16 +223,36 @@ TEST(ImageExport, WritesJpegAtomicallyAndLeavesNothingOnFailure)
     EXPECT_EQ(FolderEntries(folder.Path), (std::vector<std::string>{"katalog.jpg", "obraz.jpg"}));
 }
 
-TEST(ImageExport, ReadOnlyTargetIsNotReplaced)
+// A write that cannot be finished reports it and leaves what was there: a folder standing in the
+// target's place (which not even the superuser can replace by a file), a missing folder, and for
+// other users a read-only file.
+TEST(ImageExport, UnwritableTargetIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write read-only files";
-    TRenderTempFolder folder("readonly");
-    const std::string path = folder.File("stary.jpg");
-    WriteAll(path, {1, 2, 3});
-    fs::permissions(path, fs::perms::owner_read, fs::perm_options::replace);
-    EXPECT_FALSE(WriteJpegFileAtomically(path, Filled(4, 4, {0, 0, 0}), 90));
-    EXPECT_EQ(ReadAll(path), (std::vector<uint8_t>{1, 2, 3}));
+    TRenderTempFolder folder("unwritable");
+    const std::string occupied = folder.File("obraz.jpg");
+    fs::create_directories(occupied);
+    WriteAll(occupied + "/w_srodku.txt", {1, 2, 3});
+    EXPECT_FALSE(WriteJpegFileAtomically(occupied, Filled(4, 4, {0, 0, 0}), 90));
+    EXPECT_TRUE(fs::is_directory(occupied));
+    EXPECT_EQ(ReadAll(occupied + "/w_srodku.txt"), (std::vector<uint8_t>{1, 2, 3}));
+
+    const std::string missing = folder.File("brak/obraz.jpg");
+    EXPECT_FALSE(WriteJpegFileAtomically(missing, Filled(4, 4, {0, 0, 0}), 90));
+    EXPECT_FALSE(fs::exists(missing));
+
+    if (::geteuid() != 0)
+    {
+        const std::string readOnly = folder.File("stary.jpg");
+        WriteAll(readOnly, {1, 2, 3});
+        fs::permissions(readOnly, fs::perms::owner_read, fs::perm_options::replace);
+        EXPECT_FALSE(WriteJpegFileAtomically(readOnly, Filled(4, 4, {0, 0, 0}), 90));
+        EXPECT_EQ(ReadAll(readOnly), (std::vector<uint8_t>{1, 2, 3}));
+    }
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path))
+        ++entries;
+    EXPECT_EQ(entries, ::geteuid() != 0 ? 2 : 1);
 }
 
 TEST(ImageExport, RunTexturesHandOutIdsAndKeepThePictures)

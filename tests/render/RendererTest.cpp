@@ -495,17 +495,23 @@ TEST_F(HeadlessTest, ModelWithFacesPastItsVerticesDrawsWhatIsValid)
 {
     T3DModel model;
     auto object = std::make_unique<T3DObject>();
-    object->Vertices = {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}};
-    object->Normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    // Upright in the model's own axes, so that the turtle's turn shows it face-on to the camera.
+    object->Vertices = {{0, 0, 0}, {3, 0, 0}, {0, 0, 3}};
+    object->Normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
     object->Faces = {{0, 1, 2}, {0, 1, 7}, {100000, 2, 1}};
-    object->Material.Diffuse = {1, 0, 0, 1};
+    // Only the colour: the property keeps the GL parameter it stands for.
+    object->Material.Diffuse.R = 1;
+    object->Material.Diffuse.G = 0;
+    object->Material.Diffuse.B = 0;
+    object->Material.Diffuse.A = 1;
     object->Material.Shininess = 900; // outside what GL accepts
     model.Objects().push_back(std::move(object));
     Renderer.TurtleModel = &model;
     TTolmoPathCache cache;
     const TRgbImage image = Render(cache, TTolmoViewState{});
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_GT(CountPixels(image, [](const TRgb& c) { return !IsWhite(c); }), 0);
+    // The valid face is the only red thing in the picture.
+    EXPECT_GT(CountPixels(image, [](const TRgb& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 60; }), 0);
 }
 
 TEST_F(HeadlessTest, ProjectionOfAPanelWithoutHeightStaysDefined)

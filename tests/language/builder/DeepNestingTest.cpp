@@ -151,7 +151,7 @@ TEST_F(BuilderTest, LongSequencesKeepTheirOrder)
     }
 }
 
-// A megabyte on one line builds or reports the build error; it never brings the builder down.
+// A megabyte on one line builds like any other program.
 TEST_F(BuilderTest, OneMegabyteOnOneLine)
 {
     const int half = 1 << 19;
@@ -161,12 +161,11 @@ TEST_F(BuilderTest, OneMegabyteOnOneLine)
                                     "PISZ " + Repeat("1+", half) + "1"})
     {
         ASSERT_GE(text.size(), 1000000u);
-        if (!Build(text))
-        {
-            EXPECT_EQ(ErrorText(), Cp("Błąd wewnętrzny kompilacji programu. Linia 2."));
-        }
+        EXPECT_TRUE(Build(text)) << ErrorText();
+        EXPECT_EQ(Parser.Errors.Count(), 0);
+        // The pupil's one command stands between the start and the end command.
+        EXPECT_GE(Program.MainBlock->Commands.Count(), 3);
     }
-    EXPECT_EQ(Parser.Errors.Count(), 0);
 }
 
 } // namespace

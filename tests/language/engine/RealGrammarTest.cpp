@@ -24,9 +24,9 @@ class LanguageGrammar : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The build always generates and embeds the table, so a missing one is a fault.
         const std::string table = LanguageTable();
-        if (table.empty())
-            GTEST_SKIP() << "the language's grammar table has not been generated";
+        ASSERT_FALSE(table.empty()) << "the language's grammar table has not been generated";
         ASSERT_TRUE(Parser.LoadTables(table));
     }
 
