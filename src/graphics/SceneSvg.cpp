@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <utility>
@@ -11,6 +13,7 @@
 
 #include "graphics/ImageExport.h"
 #include "graphics/TextureImage.h"
+#include "graphics/TextureList.h"
 #include "graphics/TolmoObjectDraw.h"
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
@@ -390,4 +393,25 @@ TTolmoColour AverageColour(const TTextureImage& image)
     const double scale = 255.0 * static_cast<double>(pixels);
     return {static_cast<float>(sums[0] / scale), static_cast<float>(sums[1] / scale),
             static_cast<float>(sums[2] / scale)};
+}
+
+std::function<std::optional<TTolmoColour>(uint32_t textureId)> TextureColoursOf(const TTextureList& list)
+{
+    auto known = std::make_shared<std::map<uint32_t, std::optional<TTolmoColour>>>();
+    return [&list, known](uint32_t textureId) -> std::optional<TTolmoColour> {
+        if (const auto found = known->find(textureId); found != known->end())
+            return found->second;
+        std::optional<TTolmoColour> colour;
+        for (int i = 0; i < list.Count(); ++i)
+        {
+            const TTextureItem& item = list.Item(i);
+            if (!item.Loaded || item.TextureId != textureId)
+                continue;
+            if (const std::optional<TTextureImage> image = LoadTexture(item.Path, {}))
+                colour = AverageColour(*image);
+            break;
+        }
+        (*known)[textureId] = colour;
+        return colour;
+    };
 }

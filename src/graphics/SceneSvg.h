@@ -7,6 +7,7 @@
 
 #include "graphics/Colour.h"
 
+class TTextureList;
 class TTolmoPathCache;
 class TTolmoViewState;
 struct TTextureImage;
@@ -34,3 +35,7 @@ bool WriteSceneSvg(const std::string& path, const TTolmoPathCache& cache, const 
 
 // The mean colour of a picture, to stand for a texture in a vector picture; black when empty.
 TTolmoColour AverageColour(const TTextureImage& image);
+
+// TextureColour for a window's texture list: the mean colour of the file behind each texture
+// id, each file read once; nothing for an id the list does not hold. The list must outlive it.
+std::function<std::optional<TTolmoColour>(uint32_t textureId)> TextureColoursOf(const TTextureList& list);
