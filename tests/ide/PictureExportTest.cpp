@@ -61,7 +61,7 @@ std::shared_ptr<TSeenSaveDialog> SaveInNextFileDialog(int filterIndex, const QSt
             dialog->selectNameFilter(seen->Filters[filterIndex]);
         dialog->selectFile(path);
         *message = AnswerNextDialog(QStringLiteral("&Ok"));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the save button does
     });
     timer->start(20);
     return seen;
