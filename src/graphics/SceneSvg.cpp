@@ -339,15 +339,24 @@ std::string SceneSvg(const TTolmoPathCache& cache, const TTolmoViewState& view, 
 {
     const TCamera camera(view, options.Width, options.Height);
     TSvgBuilder builder(camera);
-    const TTolmoObjectList& items = cache.DrawItems;
+    // Only the scene's Count and Items are used, each item once and at once, so the way the
+    // scene stores its items may change freely.
+    const auto& items = cache.DrawItems;
     const int count = items.Count();
     for (int i = 0; i < count; ++i)
     {
-        if (const auto* line = dynamic_cast<const TTODrawLine*>(items.Items(i)))
-            builder.AddLine(EyeOf(camera, line->StartPoint, line->StartColour),
-                            EyeOf(camera, line->EndPoint, line->EndColour));
-        else if (const auto* polygon = dynamic_cast<const TTODrawPolygon*>(items.Items(i)))
+        const TTolmoObject* item = items.Items(i);
+        if (const auto* line = dynamic_cast<const TTODrawLine*>(item))
+        {
+            // A stroke of no length (the one that ends a polygon) shows nothing in the view either.
+            if (!(line->StartPoint == line->EndPoint))
+                builder.AddLine(EyeOf(camera, line->StartPoint, line->StartColour),
+                                EyeOf(camera, line->EndPoint, line->EndColour));
+        }
+        else if (const auto* polygon = dynamic_cast<const TTODrawPolygon*>(item))
+        {
             AddPolygon(builder, camera, *polygon, options);
+        }
     }
     if (cache.TurtleVisible)
         AddTurtle(builder, camera, cache);

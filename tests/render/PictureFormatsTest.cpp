@@ -57,26 +57,47 @@ TRgbImage Pattern(int width, int height)
     return image;
 }
 
-void AddLine(TTolmoPathCache& cache, TTolmoVector3 from, TTolmoVector3 to, TTolmoColour start, TTolmoColour end)
+// Scenes are built through the turtle's path, as the commands build them.
+void Record(TTolmoPathCache& cache, TTolmoVector3 at, uint8_t pen, TTolmoColour start = {}, TTolmoColour end = {},
+            int32_t texture = 0)
 {
-    auto line = std::make_unique<TTODrawLine>();
-    line->StartPoint = from;
-    line->EndPoint = to;
-    line->StartColour = start;
-    line->EndColour = end;
-    cache.DrawItems.Add(std::move(line));
+    TTolmoPathCacheItem item;
+    item.Position = at;
+    item.StartColour = start;
+    item.EndColour = end;
+    item.PenKind = pen;
+    item.TextureId = texture;
+    cache.AddItem(item);
 }
 
-// A square in the plane z, corners (x0, y0) and (x0 + side, y0 + side), triangulated.
-TTODrawPolygon& AddSquare(TTolmoPathCache& cache, float x0, float y0, float z, float side, TTolmoColour colour)
+void AddLine(TTolmoPathCache& cache, TTolmoVector3 from, TTolmoVector3 to, TTolmoColour start, TTolmoColour end)
 {
-    auto polygon = std::make_unique<TTODrawPolygon>();
-    for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {side, 0.0f}, {side, side}, {0.0f, side}})
-        polygon->Vertices.push_back({x0 + dx, y0 + dy, z, colour.R, colour.G, colour.B});
-    polygon->Tessellate();
-    TTODrawPolygon& result = *polygon;
-    cache.DrawItems.Add(std::move(polygon));
-    return result;
+    Record(cache, from, pkPenUp);
+    Record(cache, to, pkPenDown, start, end);
+}
+
+// A polygon through the corners, triangulated unless asked not to be.
+TTODrawPolygon& AddPolygon(TTolmoPathCache& cache, const std::vector<TTolmoVector3>& corners, TTolmoColour colour,
+                           int32_t texture = 0, bool tessellate = true)
+{
+    Record(cache, corners.front(), pkPenUp);
+    for (const TTolmoVector3& corner : corners)
+        Record(cache, corner, pkPolygon, colour, colour, texture);
+    auto* polygon = dynamic_cast<TTODrawPolygon*>(cache.DrawItems.Items(cache.DrawItems.Count() - 1));
+    EXPECT_NE(polygon, nullptr);
+    // as GOTOWY does: a pen-down point where the turtle stands ends the polygon
+    Record(cache, corners.back(), pkPenDown, colour, colour);
+    if (tessellate)
+        polygon->Tessellate();
+    return *polygon;
+}
+
+// A square in the plane z, corners (x0, y0) and (x0 + side, y0 + side).
+TTODrawPolygon& AddSquare(TTolmoPathCache& cache, float x0, float y0, float z, float side, TTolmoColour colour,
+                          int32_t texture = 0)
+{
+    return AddPolygon(cache, {{x0, y0, z}, {x0 + side, y0, z}, {x0 + side, y0 + side, z}, {x0, y0 + side, z}},
+                      colour, texture);
 }
 
 // The parsed SVG: its elements in document order with their attributes.
@@ -265,7 +286,7 @@ TEST(SceneSvg, HoldsTheSceneAsTheViewShowsIt)
     AddLine(cache, {0, 0, 0}, {0, 10, 0}, {1, 0, 0}, {1, 0, 0});
     AddLine(cache, {0, 10, 0}, {10, 10, 3}, {1, 0, 0}, {0, 0, 1});
     AddLine(cache, {10, 10, 3}, {-4, 2, -7}, {2, -1, 0.5f}, {2, -1, 0.5f}); // channels beyond 0..1
-    const TTODrawPolygon& square = AddSquare(cache, -15, -15, 0, 10, {0, 1, 0});
+    const size_t squareTriangles = AddSquare(cache, -15, -15, 0, 10, {0, 1, 0}).Triangles.size() / 3;
     TTolmoViewState view;
     view.CameraAngleX = -30;
     view.CameraAngleY = 40;
@@ -279,7 +300,7 @@ TEST(SceneSvg, HoldsTheSceneAsTheViewShowsIt)
     EXPECT_EQ(svg.Elements.front().Name, "svg");
     EXPECT_EQ(svg.Elements.front().Attributes.at("viewBox"), "0 0 160 120");
     ASSERT_EQ(svg.Count("line"), 3);
-    EXPECT_EQ(svg.Count("polygon"), static_cast<int>(square.Triangles.size() / 3));
+    EXPECT_EQ(svg.Count("polygon"), static_cast<int>(squareTriangles));
     ASSERT_EQ(svg.Count("rect"), 1);
     EXPECT_EQ(svg.All("rect")[0]->Attributes.at("fill"), "#000080");
     ASSERT_FALSE(svg.Comments.empty());
@@ -362,12 +383,9 @@ TEST(SceneSvg, ClipsAtTheNearPlaneAndPaintsFarFirst)
 TEST(SceneSvg, MaterialsOutlinesAndTheTurtle)
 {
     TTolmoPathCache cache;
-    TTODrawPolygon& textured = AddSquare(cache, 0, 0, 0, 5, {1, 1, 1});
-    textured.TextureId = 7;
-    auto outline = std::make_unique<TTODrawPolygon>();
-    for (const auto& [x, y] : {std::pair{-10.0f, 0.0f}, {-6.0f, 0.0f}, {-8.0f, 4.0f}})
-        outline->Vertices.push_back({x, y, 0, 1, 0, 0});
-    cache.DrawItems.Add(std::move(outline));
+    const TTODrawPolygon& textured = AddSquare(cache, 0, 0, 0, 5, {1, 1, 1}, 7);
+    const size_t texturedTriangles = textured.Triangles.size() / 3;
+    AddPolygon(cache, {{-10, 0, 0}, {-6, 0, 0}, {-8, 4, 0}}, {1, 0, 0}, 0, false);
 
     TSceneSvgOptions options = Size(320, 240);
     options.TextureColour = [](uint32_t id) -> std::optional<TTolmoColour> {
@@ -380,7 +398,7 @@ TEST(SceneSvg, MaterialsOutlinesAndTheTurtle)
     std::map<std::string, int> fills;
     for (const auto* polygon : svg.All("polygon"))
         ++fills[polygon->Attributes.at("fill")];
-    EXPECT_EQ(fills["#336699"], static_cast<int>(textured.Triangles.size() / 3));
+    EXPECT_EQ(fills["#336699"], static_cast<int>(texturedTriangles));
     EXPECT_EQ(fills["#ff0000"], 1);
     EXPECT_EQ(fills["#80ff80"], 1); // the turtle's marker
 
