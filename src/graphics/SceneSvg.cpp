@@ -147,7 +147,8 @@ std::vector<TEyePoint> ClipPolygon(std::vector<TEyePoint> points)
 // Locale-free numbers with at most two decimals.
 std::string Number(double value)
 {
-    char buffer[64];
+    // Room for any finite double written out in full.
+    char buffer[400];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     if (error != std::errc())
         return "0";
