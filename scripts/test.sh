@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then everything
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets replaying
+# their corpora and regression inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,3 +18,9 @@ bash scripts/build.sh build
 bash scripts/build.sh build-asan -DTOLMO_SANITIZE=ON -DTOLMO_BUILD_IDE=ON -DTOLMO_BUILD_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/../scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 --repeat until-pass:2)
+
+# Clang with libFuzzer; only the fuzz targets are built (scripts/fuzz.sh fuzzes for real).
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLMO_BUILD_FUZZ=ON -DTOLMO_BUILD_IDE=OFF \
+  -DTOLMO_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target tolmo_fuzz_targets
+(cd build-fuzz && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2 -L fuzz)

@@ -4,6 +4,7 @@
 #include "commands/CommandHandler.h"
 #include "graphics/ImageExport.h"
 #include "graphics/Model3DS.h"
+#include "graphics/SceneSvg.h"
 #include "graphics/TolmoObjectDraw.h"
 #include "interpreter/TolmoCallStack.h"
 #include "interpreter/TolmoExecutor.h"
@@ -55,16 +56,51 @@ void TessellateScene(TTolmoPathCache& turtle)
             polygon->Tessellate();
 }
 
-// The final frame of the run as the code window would show it, written as a JPEG picture.
+// The scene as vectors, each material shown as the mean colour of its picture.
+bool WriteRunSvg(TCliHost& host, const std::string& outPath, const TImageSize& size)
+{
+    TessellateScene(host.PathCache());
+    TSceneSvgOptions options;
+    options.Width = size.Width;
+    options.Height = size.Height;
+    const auto& pictures = host.RunTextures().Images();
+    options.TextureColour = [&pictures](uint32_t textureId) -> std::optional<TTolmoColour> {
+        const auto found = pictures.find(textureId);
+        if (found == pictures.end() || !found->second)
+            return std::nullopt;
+        return AverageColour(*found->second);
+    };
+    if (WriteSceneSvg(outPath, host.PathCache(), host.ViewState(), options))
+        return true;
+    PrintMessage(ExportFailureMessage());
+    return false;
+}
+
+// The final frame of the run as the code window would show it: an SVG, a PNG or a JPEG picture
+// by the name's extension. A name that had to change is told, so the picture can be found.
 bool WriteRunImage(TCliHost& host, const std::string& outPath, const TImageSize& size)
 {
-    T3DModel model;
-    const std::string folder = ExecutableFolder();
-    const bool haveModel = !folder.empty() && model.LoadFrom3DS(folder + "/modele/tolmo/tolmo.3ds", PrintMessage);
-    TRunImageInputs inputs;
-    inputs.TurtleModel = haveModel ? &model : nullptr;
-    inputs.Textures = &host.RunTextures();
-    return RenderRunImage(host.PathCache(), host.ViewState(), inputs, size.Width, size.Height, outPath, PrintMessage);
+    std::string written = outPath;
+    bool saved = false;
+    if (PictureFormatOf(outPath) == TPictureFormat::Svg)
+    {
+        saved = WriteRunSvg(host, outPath, size);
+    }
+    else
+    {
+        T3DModel model;
+        const std::string folder = ExecutableFolder();
+        const bool haveModel =
+            !folder.empty() && model.LoadFrom3DS(folder + "/modele/tolmo/tolmo.3ds", PrintMessage);
+        TRunImageInputs inputs;
+        inputs.TurtleModel = haveModel ? &model : nullptr;
+        inputs.Textures = &host.RunTextures();
+        saved = RenderRunImage(host.PathCache(), host.ViewState(), inputs, size.Width, size.Height, outPath,
+                               PrintMessage, &written);
+    }
+    if (saved && written != outPath)
+        std::printf("Zapisano plik graficzny \"%s\".\n", written.c_str());
+    return saved;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
 
 #include "graphics/TextureList.h"
@@ -70,6 +71,29 @@ std::string ExportImagePath(const std::string& chosenPath)
     std::filesystem::path path(chosenPath);
     path.replace_extension(".jpg");
     return path.string();
+}
+
+TPictureFormat PictureFormatOf(const std::string& chosenPath)
+{
+    std::string extension = std::filesystem::path(chosenPath).extension().string();
+    for (char& ch : extension)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    if (extension == ".png")
+        return TPictureFormat::Png;
+    if (extension == ".svg")
+        return TPictureFormat::Svg;
+    return TPictureFormat::Jpeg;
+}
+
+std::string PicturePath(const std::string& chosenPath)
+{
+    return PictureFormatOf(chosenPath) == TPictureFormat::Jpeg ? ExportImagePath(chosenPath) : chosenPath;
+}
+
+std::string RasterPicturePath(const std::string& chosenPath)
+{
+    return PictureFormatOf(chosenPath) == TPictureFormat::Png ? chosenPath : ExportImagePath(chosenPath);
 }
 
 std::string ExecutableDirectory()
@@ -150,14 +174,8 @@ void BlendWatermark(TRgbImage& image, const TTextureImage& watermark)
     }
 }
 
-bool WriteJpegFileAtomically(const std::string& path, const TRgbImage& image, int quality)
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size)
 {
-    if (image.Width <= 0 || image.Height <= 0
-        || image.Pixels.size() != static_cast<size_t>(image.Width) * image.Height * 3)
-        return false;
-    const auto jpeg = EncodeJpeg(image.Width, image.Height, image.Pixels.data(), quality);
-    if (!jpeg)
-        return false;
     // rename() would silently replace a file the user made read-only.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
         return false;
@@ -166,7 +184,7 @@ bool WriteJpegFileAtomically(const std::string& path, const TRgbImage& image, in
     const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, jpeg->data(), jpeg->size());
+    bool ok = WriteAll(fd, data, size);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
@@ -175,14 +193,81 @@ bool WriteJpegFileAtomically(const std::string& path, const TRgbImage& image, in
     return ok;
 }
 
+namespace {
+
+bool ConsistentPicture(const TRgbImage& image)
+{
+    return image.Width > 0 && image.Height > 0
+           && image.Pixels.size() == static_cast<size_t>(image.Width) * image.Height * 3;
+}
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void IgnorePngFlush(png_structp) {}
+
+// libpng reports errors by longjmp; everything it may skip lives outside this function.
+bool EncodePngInto(const TRgbImage& image, std::vector<png_bytep>& rows, std::vector<uint8_t>& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, IgnorePngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> EncodePng(const TRgbImage& image)
+{
+    if (!ConsistentPicture(image))
+        return std::nullopt;
+    std::vector<png_bytep> rows(static_cast<size_t>(image.Height));
+    for (int y = 0; y < image.Height; ++y)
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image.PixelAt(0, y));
+    std::vector<uint8_t> out;
+    if (!EncodePngInto(image, rows, out))
+        return std::nullopt;
+    return out;
+}
+
+bool WritePngFileAtomically(const std::string& path, const TRgbImage& image)
+{
+    const auto png = EncodePng(image);
+    return png && WriteFileAtomically(path, png->data(), png->size());
+}
+
+bool WriteJpegFileAtomically(const std::string& path, const TRgbImage& image, int quality)
+{
+    if (!ConsistentPicture(image))
+        return false;
+    const auto jpeg = EncodeJpeg(image.Width, image.Height, image.Pixels.data(), quality);
+    return jpeg && WriteFileAtomically(path, jpeg->data(), jpeg->size());
+}
+
 bool ExportImage(TRgbImage capture, const TTextureImage& watermark, const std::string& chosenPath,
                  std::string* writtenPath)
 {
-    const std::string path = ExportImagePath(chosenPath);
+    const bool png = PictureFormatOf(chosenPath) == TPictureFormat::Png;
+    const std::string path = RasterPicturePath(chosenPath);
     if (writtenPath)
         *writtenPath = path;
     BlendWatermark(capture, watermark);
-    return WriteJpegFileAtomically(path, capture, kExportJpegQuality);
+    return png ? WritePngFileAtomically(path, capture) : WriteJpegFileAtomically(path, capture, kExportJpegQuality);
 }
 
 void TRunTextures::Attach(TTextureList& list, TMessageSink sink)

@@ -36,6 +36,21 @@ std::string ExportFailureMessage(); // "Nie udało się zapisać pliku graficzne
 // The chosen file name with its extension replaced by ".jpg" (added when there is none).
 std::string ExportImagePath(const std::string& chosenPath);
 
+// The kinds of picture an export can write, told by the chosen name's extension: ".png" and
+// ".svg" (in any case) ask for PNG and SVG, every other name for JPEG.
+enum class TPictureFormat
+{
+    Jpeg,
+    Png,
+    Svg,
+};
+TPictureFormat PictureFormatOf(const std::string& chosenPath);
+// The name a picture is written under: a PNG or SVG name as chosen, any other as ExportImagePath.
+std::string PicturePath(const std::string& chosenPath);
+// The name a captured picture is written under: a PNG name as chosen, any other (an SVG one
+// too) as ExportImagePath.
+std::string RasterPicturePath(const std::string& chosenPath);
+
 // The folder of the running executable with a trailing separator; empty when unknown.
 std::string ExecutableDirectory();
 // The watermark beside the executable.
@@ -54,8 +69,20 @@ void BlendWatermark(TRgbImage& image, const TTextureImage& watermark);
 // read-only existing file is not replaced.
 bool WriteJpegFileAtomically(const std::string& path, const TRgbImage& image, int quality);
 
-// The whole export after the capture: watermark, JPEG of quality 90, written to
-// ExportImagePath(chosenPath). writtenPath receives the name used, also on failure.
+// The bytes written through a temporary file in the same folder that is then renamed over path,
+// so a failure leaves neither a partial file nor a damaged old one. A read-only existing file is
+// not replaced.
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size);
+
+// Lossless PNG (8-bit RGB) of a picture; nothing when the picture is empty or inconsistent.
+std::optional<std::vector<uint8_t>> EncodePng(const TRgbImage& image);
+// Encodes as PNG and writes as WriteFileAtomically does.
+bool WritePngFileAtomically(const std::string& path, const TRgbImage& image);
+
+// The whole export after the capture: watermark, then a PNG at the chosen name when it ends in
+// ".png", otherwise a JPEG of quality 90 at ExportImagePath(chosenPath) (an SVG name included:
+// vectors are made from the scene, see SceneSvg.h, not from a capture). writtenPath receives the name used,
+// also on failure.
 bool ExportImage(TRgbImage capture, const TTextureImage& watermark, const std::string& chosenPath,
                  std::string* writtenPath = nullptr);
 

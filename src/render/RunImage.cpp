@@ -64,7 +64,7 @@ bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
                     const TRunImageInputs& inputs, int width, int height, const std::string& outPath,
                     const TMessageSink& sink, std::string* writtenPath, std::string* failureReason)
 {
-    const std::string path = ExportImagePath(outPath);
+    const std::string path = RasterPicturePath(outPath);
     if (writtenPath)
         *writtenPath = path;
     std::string reason;

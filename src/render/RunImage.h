@@ -22,9 +22,9 @@ struct TRunImageInputs
 
 // Renders the run's final frame headless exactly as a code window of width x height would show
 // it (camera, zoom, offsets, 2D, stereo and depth, axes, background, turtle, textures), blends
-// the watermark into the bottom-right corner and writes a JPEG of quality 90 to outPath with its
-// extension replaced by ".jpg". On failure nothing is left at the target, the sink is told
-// "Nie udało się zapisać pliku graficznego." and failureReason (when given) says why in English.
+// the watermark into the bottom-right corner and writes it as ExportImage does (PNG for a ".png"
+// name, otherwise JPEG of quality 90 under the name with ".jpg"). On failure nothing is left at
+// the target, the sink is told "Nie udało się zapisać pliku graficznego." and failureReason (when given) says why in English.
 // writtenPath (when given) receives the name of the picture.
 bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
                     const TRunImageInputs& inputs, int width, int height, const std::string& outPath,

@@ -82,12 +82,13 @@ TEST(RunImage, WritesTheFinalFrameWithItsMaterial)
     const fs::path folder = PictureFolder("image_material");
     const std::string program = ScratchProgram(
         "image_material.tgo", "KOLOR czerwony\nMAT trawa\nWIELOKĄT\nPOWTÓRZ 4 [NP 200 PW 90]\nGOTOWY\nTOLMO.SCHOWAJ\n");
-    const auto result = RunTolmo("run --no-wait --image " + ShellQuote((folder / "kwadrat.png").string()) + " " + program);
+    const auto result = RunTolmo("run --no-wait --image " + ShellQuote((folder / "kwadrat.bmp").string()) + " " + program);
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Err, "");
-    EXPECT_EQ(result.Out, "");
+    // the name was changed, so the pupil is told where the picture is
+    EXPECT_EQ(result.Out, "Zapisano plik graficzny \"" + (folder / "kwadrat.jpg").string() + "\".\n");
     ASSERT_TRUE(fs::exists(folder / "kwadrat.jpg"));
-    EXPECT_FALSE(fs::exists(folder / "kwadrat.png"));
+    EXPECT_FALSE(fs::exists(folder / "kwadrat.bmp"));
 
     const auto picture = LoadJPGTexture((folder / "kwadrat.jpg").string(), {});
     ASSERT_TRUE(picture);
@@ -147,4 +148,29 @@ TEST(RunImage, WrongSizesAreUsageErrors)
     EXPECT_EQ(RunTolmo("run --no-wait --size 80x60 " + program).ExitCode, 64);
     EXPECT_EQ(RunTolmo("run --no-wait --image").ExitCode, 64);
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A PNG or SVG name is kept, so nothing is said; the PNG is the frame, the SVG the scene's lines.
+TEST(RunImage, PngAndSvgKeepTheirNames)
+{
+    const fs::path folder = PictureFolder("image_formats");
+    const std::string program = ScratchProgram(
+        "image_formats.tgo", "TOLMO.SCHOWAJ\nKOLOR czerwony\nNP 100\nPW 90\nKOLOR niebieski czerwony\nNP 100\n");
+    for (const char* name : {"kreska.png", "kreska.svg"})
+    {
+        const auto result = RunTolmo("run --no-wait --size 320x240 --image " + ShellQuote((folder / name).string())
+                                     + " " + program);
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Out, "") << name;
+        EXPECT_EQ(result.Err, "") << name;
+    }
+    EXPECT_EQ(ReadWholeFile(folder / "kreska.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const std::string svg = ReadWholeFile(folder / "kreska.svg");
+    size_t lines = 0;
+    for (size_t at = svg.find("<line "); at != std::string::npos; at = svg.find("<line ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << svg;
+    EXPECT_NE(svg.find("<linearGradient"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"320\" height=\"240\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "kreska.jpg"));
 }

@@ -322,7 +322,7 @@ TEST(RunImage, WritesTheFrameWithItsTexturesAndWatermarkAsJpeg)
     std::vector<std::string> messages;
     std::string written;
     std::string reason;
-    ASSERT_TRUE(RenderRunImage(cache, view, inputs, 320, 240, folder.File("obraz.png"),
+    ASSERT_TRUE(RenderRunImage(cache, view, inputs, 320, 240, folder.File("obraz.bmp"),
                                [&](const std::string& m) { messages.push_back(m); }, &written, &reason))
         << reason;
     EXPECT_EQ(written, folder.File("obraz.jpg"));
@@ -373,7 +373,7 @@ TEST(RunImage, FailuresWriteNothingAndSayTheOneMessage)
         {kWatermark, 64, -1, folder.File("c.jpg")},                     // no height
         {kWatermark, 1 << 20, 48, folder.File("d.jpg")},                // wider than GL allows
         {kWatermark, 64, 48, folder.File("brak/e.jpg")},                // no such folder
-        {kWatermark, 64, 48, folder.File("katalog.png")},               // the target is a folder
+        {kWatermark, 64, 48, folder.File("katalog.jpeg")},              // the target is a folder
     };
     for (const TCase& c : cases)
     {

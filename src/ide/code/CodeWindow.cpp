@@ -12,6 +12,7 @@
 #include "ide/main/MainWindow.h"
 #include "ide/main/RecoveryKeeper.h"
 #include "ide/output/ExportDialog.h"
+#include "ide/output/PictureExport.h"
 #include "ide/output/TextOutputPanel.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
@@ -1195,13 +1196,10 @@ void TFormCode::Redraw(bool now)
 
 void TFormCode::ExportPicture()
 {
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Eksportuj aktualny ekran jako plik graficzny"),
-                                                        QString(), QStringLiteral("Obraz JPEG (*.jpg)"));
+    const QString chosen = AskPictureExportPath(this);
     if (chosen.isEmpty())
         return;
-    std::optional<TRgbImage> capture = pnCanvas->GLWidget()->CaptureImage();
-    const std::optional<TTextureImage> watermark = LoadWatermark(DefaultWatermarkPath(), {});
-    const bool saved = capture && watermark && ExportImage(std::move(*capture), *watermark, chosen.toStdString());
+    const bool saved = ExportViewPicture(chosen, *pnCanvas->GLWidget(), FPathCache, FView, FTextures);
     ShowInfoMessage(FromCp1250(saved ? ExportSuccessMessage() : ExportFailureMessage()), saved ? 2 : 1);
 }
 

@@ -1,0 +1,8 @@
+// The BMP texture decoder on any bytes.
+#include "fuzz/ImageCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckDecodedImage(DecodeBmp(data, size));
+    return 0;
+}
