@@ -65,10 +65,6 @@ int ReadInteger(std::string_view text, int fallback)
     return value;
 }
 
-std::string ErrnoText(int error)
-{
-    return std::strerror(error);
-}
 
 } // namespace
 
@@ -180,31 +176,9 @@ TProjectFileContent ParseProjectText(std::string_view utf8Text)
 
 bool ReadProjectFile(const std::string& path, TProjectFileContent& out, std::string& errorUtf8)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        errorUtf8 = "Nie można otworzyć pliku " + path + ": " + ErrnoText(errno);
-        return false;
-    }
     std::string bytes;
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            errorUtf8 = "Nie można odczytać pliku " + path + ": " + ErrnoText(error);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    if (!ReadFileBytes(path, bytes, errorUtf8))
+        return false;
     out = ParseProjectText(DecodeProjectBytes(bytes));
     return true;
 }

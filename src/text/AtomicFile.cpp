@@ -61,7 +61,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         if (fd >= 0)
             ::close(fd);
         ::unlink(tempName.c_str());
-        errorUtf8 = "Nie można zapisać pliku " + path + " (" + what + "): " + std::strerror(error);
+        errorUtf8 = "Nie można zapisać pliku " + path + " (" + what + "): " + FileErrorText(error);
         return false;
     };
 
@@ -70,14 +70,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
     {
-        errorUtf8 = "Nie można zapisać pliku " + path + ": " + std::strerror(EISDIR);
+        errorUtf8 = "Nie można zapisać pliku " + path + ": " + FileErrorText(EISDIR);
         return false;
     }
 
     fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
     {
-        errorUtf8 = "Nie można zapisać pliku " + path + " (plik tymczasowy): " + std::strerror(errno);
+        errorUtf8 = "Nie można zapisać pliku " + path + " (plik tymczasowy): " + FileErrorText(errno);
         return false;
     }
     // The new file keeps the old one's permissions; a new file gets the usual ones.
@@ -98,5 +98,78 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::fsync(dirFd); // makes the rename itself durable; a failure here changes nothing
         ::close(dirFd);
     }
+    return true;
+}
+
+// The reason of a failed file operation in Polish (UTF-8), as the pupil reads every other message.
+std::string FileErrorText(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+        return "nie ma takiego pliku";
+    case EACCES:
+    case EPERM:
+        return "brak uprawnień";
+    case EISDIR:
+        return "to jest folder";
+    case ENOTDIR:
+        return "część ścieżki nie jest folderem";
+    case ENOSPC:
+        return "brak miejsca na dysku";
+    case EROFS:
+        return "dysk jest tylko do odczytu";
+    case ENAMETOOLONG:
+        return "za długa nazwa";
+    case ELOOP:
+        return "zapętlone dowiązania symboliczne";
+    case EIO:
+        return "błąd wejścia-wyjścia";
+    case EMFILE:
+    case ENFILE:
+        return "za dużo otwartych plików";
+    case ENOMEM:
+        return "brak pamięci";
+    default:
+        return "błąd systemu nr " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
+}
+
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& errorUtf8)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        errorUtf8 = "Nie można otworzyć pliku " + path + ": " + FileErrorText(errno);
+        return false;
+    }
+    // A folder opens for reading on this system; it is refused here, where the pupil expects it.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        ::close(fd);
+        errorUtf8 = "Nie można otworzyć pliku " + path + ": " + FileErrorText(EISDIR);
+        return false;
+    }
+    bytes.clear();
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            errorUtf8 = "Nie można odczytać pliku " + path + ": " + FileErrorText(error);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return true;
 }

@@ -124,39 +124,6 @@ bool ReadsBackAs(std::string_view bytes, std::u16string_view text, TTextEncoding
     }
 }
 
-// The reason of a failed file operation in Polish (UTF-8), as the pupil reads every other message.
-std::string ErrnoText(int error)
-{
-    switch (error)
-    {
-    case ENOENT:
-        return "nie ma takiego pliku";
-    case EACCES:
-    case EPERM:
-        return "brak uprawnień";
-    case EISDIR:
-        return "to jest folder";
-    case ENOTDIR:
-        return "część ścieżki nie jest folderem";
-    case ENOSPC:
-        return "brak miejsca na dysku";
-    case EROFS:
-        return "dysk jest tylko do odczytu";
-    case ENAMETOOLONG:
-        return "za długa nazwa";
-    case ELOOP:
-        return "zapętlone dowiązania symboliczne";
-    case EIO:
-        return "błąd wejścia-wyjścia";
-    case EMFILE:
-    case ENFILE:
-        return "za dużo otwartych plików";
-    case ENOMEM:
-        return "brak pamięci";
-    default:
-        return "błąd systemu nr " + std::to_string(error) + " (" + std::strerror(error) + ")";
-    }
-}
 
 } // namespace
 
@@ -285,39 +252,9 @@ std::string EncodeProgramBytes(const TProgramFileText& text, TProgramFileFormat*
 
 bool ReadProgramFile(const std::string& path, TProgramFileText& out, std::string& errorUtf8)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        errorUtf8 = "Nie można otworzyć pliku " + path + ": " + ErrnoText(errno);
-        return false;
-    }
-    // A folder opens for reading on this system; it is refused here, where the pupil expects it.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
-    {
-        ::close(fd);
-        errorUtf8 = "Nie można otworzyć pliku " + path + ": " + ErrnoText(EISDIR);
-        return false;
-    }
     std::string bytes;
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            errorUtf8 = "Nie można odczytać pliku " + path + ": " + ErrnoText(error);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    if (!ReadFileBytes(path, bytes, errorUtf8))
+        return false;
     out = DecodeProgramBytes(bytes);
     return true;
 }
