@@ -2,6 +2,7 @@
 // it to the end and reports the run's time, the longest stall of the event loop meanwhile, and
 // the time of a frame while the camera turns over the finished scene.
 //   bench_ide PROGRAM.tgo [SPEED]
+// With BENCH_TEXT set, the text workplace is shown instead of the view while the program runs.
 #include "ide/code/CodeWindow.h"
 #include "ide/main/MainWindow.h"
 #include "ide/view/TolmoGLWidget.h"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     code->SetDrawingSpeed(speed);
+    if (qEnvironmentVariableIsSet("BENCH_TEXT"))
+        code->ShowWorkplace(1);
 
     // The lateness of a 10 ms timer is how long the window could not answer the pupil.
     QElapsedTimer beat;

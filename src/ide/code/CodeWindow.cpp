@@ -88,6 +88,10 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     FTickTimer = new QTimer(this);
     FTickTimer->setInterval(1);
     connect(FTickTimer, &QTimer::timeout, this, &TFormCode::OnTick);
+    FCaptionTimer = new QTimer(this);
+    FCaptionTimer->setSingleShot(true);
+    FCaptionTimer->setInterval(200);
+    connect(FCaptionTimer, &QTimer::timeout, this, [this] { ShowHiddenUpdateCaptions(); });
     TimerSimpleHighLight = new QTimer(this);
     TimerSimpleHighLight->setSingleShot(true);
     connect(TimerSimpleHighLight, &QTimer::timeout, this, [this] {
@@ -741,6 +745,8 @@ void TFormCode::UpdateRunActions()
         return;
     const TTolmoExecutorState state = executor->State();
     emit runStateChanged(this);
+    if (state != esRunning && FCaptionTimer->isActive())
+        ShowHiddenUpdateCaptions();
     acUruchom->setEnabled(state != esRunning);
     acPauza->setEnabled(state == esRunning);
     acZatrzymaj->setEnabled(state == esPaused || state == esRunning || FDirectPage->IsRunning());
@@ -990,10 +996,31 @@ void TFormCode::CountHiddenUpdate(int kind)
     if (kind == FWorkplace || kind < wpGraphics || kind > wpText)
         return;
     ++HiddenUpdates[kind];
-    if (kind == wpGraphics)
-        acDrawWorkplace->setText(QStringLiteral("Okno graficzne(%1)").arg(HiddenUpdates[kind]));
-    else
-        acProgramTextOutput->setText(QStringLiteral("Okno tekstowe(%1)").arg(HiddenUpdates[kind]));
+    // A caption change lays the tool bar out anew: a running program that moves the turtle a
+    // million times shows the count a few times a second, and exactly once it stops.
+    TTolmoExecutor* executor = Executor();
+    if (executor && executor->State() == esRunning)
+    {
+        if (!FCaptionTimer->isActive())
+            FCaptionTimer->start();
+        return;
+    }
+    ShowHiddenUpdateCaptions();
+}
+
+void TFormCode::ShowHiddenUpdateCaptions()
+{
+    FCaptionTimer->stop();
+    const QString graphics = HiddenUpdates[wpGraphics] > 0 && FWorkplace != wpGraphics
+        ? QStringLiteral("Okno graficzne(%1)").arg(HiddenUpdates[wpGraphics])
+        : QStringLiteral("Okno graficzne");
+    const QString text = HiddenUpdates[wpText] > 0 && FWorkplace != wpText
+        ? QStringLiteral("Okno tekstowe(%1)").arg(HiddenUpdates[wpText])
+        : QStringLiteral("Okno tekstowe");
+    if (acDrawWorkplace->text() != graphics)
+        acDrawWorkplace->setText(graphics);
+    if (acProgramTextOutput->text() != text)
+        acProgramTextOutput->setText(text);
 }
 
 // ---------------------------------------------------------------- command host

@@ -214,6 +214,7 @@ private:
     void GutterClicked(int line);
     void CaretLineChanged(int line);
     void OnTick();
+    void ShowHiddenUpdateCaptions();
     void Redraw(bool now);
     void ApplyViewControls();
     void ExportPicture();
@@ -235,6 +236,7 @@ private:
     QWidget* FStructure = nullptr;
     QTimer* FTickTimer = nullptr;
     QTimer* TimerSimpleHighLight = nullptr;
+    QTimer* FCaptionTimer = nullptr;
     QElapsedTimer FClock;
     int FWorkplace = wpGraphics;
     int LastLineCount = 0;
