@@ -55,8 +55,9 @@ public:
     static constexpr int TickBudgetMs = 8;
     // The quick drawing speeds skip a frame asked for sooner than this after the last one.
     static constexpr int MinFrameGapMs = 40;
-    // The quick speeds stop previewing a scene whose frame takes longer than this.
-    static constexpr int MaxPreviewFrameMs = 80;
+    // The quick speeds stop previewing a scene whose frame would take longer than this; half
+    // the stall a pupil notices, as the upload of what was added comes on top.
+    static constexpr int MaxPreviewFrameMs = 40;
     // Yields of a running program closer together than this let no events through.
     static constexpr int MinYieldGapMs = 4;
 
