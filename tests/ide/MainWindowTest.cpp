@@ -2,6 +2,7 @@
 // stepping and saving programs, projects in the navigator.
 
 #include "ide/IdeTestSupport.h"
+#include "ide/MainWindowFixture.h"
 
 #include "ide/code/CodeWindow.h"
 #include "ide/code/TolmoCodeEditor.h"
@@ -29,59 +30,8 @@ using namespace ide_test;
 
 namespace {
 
-// A main window, shown, with nothing open.
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public TMainWindowFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Folder.isValid());
-        Window = std::make_unique<TTolmo3DMainForm>();
-        Window->resize(1200, 850);
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-        Activate();
-    }
-
-    // Keys reach their shortcuts only in the active window, and the window is made anew (losing
-    // that) when its first OpenGL view appears; without a window manager nobody activates it.
-    void Activate()
-    {
-        QApplication::setActiveWindow(Window.get());
-        EXPECT_EQ(QApplication::activeWindow(), Window.get());
-    }
-
-    void TearDown() override
-    {
-        CancelPendingDialogClicks();
-        // Nothing must ask when the test ends.
-        if (Window)
-            for (int p = 0; p < Window->Projects().Projects->Count(); ++p)
-                for (int f = 0; f < Window->Projects().Projects->Items(p)->Files->Count(); ++f)
-                    Window->Projects().Projects->Items(p)->Files->Items(f)->Modified = false;
-        Window.reset();
-    }
-
-    QString PathIn(const QString& name) const { return Folder.path() + QLatin1Char('/') + name; }
-
-    // Writes a program file and opens it as "Otwórz program" does.
-    TFormCode* OpenProgram(const QString& name, const QByteArray& utf8Text)
-    {
-        const QString path = PathIn(name);
-        EXPECT_TRUE(WriteUtf8File(path, utf8Text));
-        Window->NextOpenPath = path;
-        Window->acOpenFile->trigger();
-        Activate();
-        return Window->ActiveCodeWindow();
-    }
-
-    static bool RunEnded(TFormCode* window)
-    {
-        return window->File()->Executor->State() == esStopped;
-    }
-
-    QTemporaryDir Folder;
-    std::unique_ptr<TTolmo3DMainForm> Window;
 };
 
 QStringList TreeLabels(QTreeWidget* tree)

@@ -2,6 +2,7 @@
 // diagram with its command view, and the value hint over the program editor.
 
 #include "ide/IdeTestSupport.h"
+#include "ide/MainWindowFixture.h"
 
 #include "diagram/DiagramScene.h"
 #include "ide/code/CodeWindow.h"
@@ -36,41 +37,9 @@ using namespace ide_test;
 
 namespace {
 
-class WatchPanelsTest : public ::testing::Test
+class WatchPanelsTest : public TMainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Folder.isValid());
-        Window = std::make_unique<TTolmo3DMainForm>();
-        Window->resize(1200, 850);
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-        Activate();
-    }
-
-    void TearDown() override
-    {
-        if (Window)
-            for (int p = 0; p < Window->Projects().Projects->Count(); ++p)
-                for (int f = 0; f < Window->Projects().Projects->Items(p)->Files->Count(); ++f)
-                    Window->Projects().Projects->Items(p)->Files->Items(f)->Modified = false;
-        Window.reset();
-    }
-
-    // Without a window manager nobody activates the window, and its first OpenGL view makes it anew.
-    void Activate() { QApplication::setActiveWindow(Window.get()); }
-
-    TFormCode* OpenProgram(const QString& name, const QByteArray& utf8Text)
-    {
-        const QString path = Folder.path() + QLatin1Char('/') + name;
-        EXPECT_TRUE(WriteUtf8File(path, utf8Text));
-        Window->NextOpenPath = path;
-        Window->acOpenFile->trigger();
-        Activate();
-        return Window->ActiveCodeWindow();
-    }
-
     TFrameCallStack& CallStackPanel() { return *Window->WatchPanels->FrameCallStack; }
     TFrameMemory& MemoryPanel() { return *Window->WatchPanels->FrameMemory; }
     TFrameBreakPoints& BreakpointsPanel() { return *Window->WatchPanels->FrameBreakPoints; }
@@ -95,9 +64,6 @@ protected:
     }
 
     static TTolmoExecutorState State(TFormCode* window) { return window->File()->Executor->State(); }
-
-    QTemporaryDir Folder;
-    std::unique_ptr<TTolmo3DMainForm> Window;
 };
 
 const QByteArray SquareInLoop = "OTO BOK :dlugosc :kat\r\n"
