@@ -1,5 +1,9 @@
 #include "ide/main/DialogLayout.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "ide/main/Artwork.h"
 
 #include <QApplication>
@@ -61,5 +65,30 @@ QWidget* DialogParent()
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+void Arrange(QDialog& dialog, QLabel* picture, QLabel* text, std::initializer_list<QPushButton*> buttons)
+{
+    auto* body = new QHBoxLayout;
+    body->addWidget(picture);
+    body->addSpacing(12);
+    body->addWidget(text, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    bool first = true;
+    for (QPushButton* button : buttons)
+    {
+        if (!first)
+            row->addSpacing(8);
+        row->addWidget(button);
+        first = false;
+    }
+    row->addStretch();
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(18, 18, 18, 14);
+    layout->addLayout(body);
+    layout->addSpacing(14);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 }

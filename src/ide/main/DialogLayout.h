@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // What the message and question dialogs share: the picture-and-text body and the placing.
@@ -19,6 +22,9 @@ void FitTextWidth(QLabel& label, int minWidth, int maxWidth);
 
 // A label holding one of the artwork pictures.
 QLabel* MakePictureLabel(const QString& picture, QWidget* parent);
+
+// Lays the dialog out: the picture left of the text, the buttons centred below, fixed size.
+void Arrange(QDialog& dialog, QLabel* picture, QLabel* text, std::initializer_list<QPushButton*> buttons);
 
 // Centres the dialog on the screen of its parent (or the primary screen).
 void CentreOnScreen(QDialog& dialog);

@@ -37,20 +37,7 @@ TFormMessage::TFormMessage(const QString& text, int kind, QWidget* parent)
     ok_->setMinimumWidth(90);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(picture_);
-    body->addSpacing(12);
-    body->addWidget(text_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 14);
-    layout->addLayout(body);
-    layout->addSpacing(14);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogLayout::Arrange(*this, picture_, text_, {ok_});
 }
 
 QString TFormMessage::Text() const

@@ -26,22 +26,7 @@ TFormQuestion::TFormQuestion(const QString& text, QWidget* parent) : QDialog(par
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(DialogLayout::MakePictureLabel(QStringLiteral("message-info"), this));
-    body->addSpacing(12);
-    body->addWidget(text_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(no);
-    buttons->addSpacing(8);
-    buttons->addWidget(yes);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 14);
-    layout->addLayout(body);
-    layout->addSpacing(14);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogLayout::Arrange(*this, DialogLayout::MakePictureLabel(QStringLiteral("message-info"), this), text_, {no, yes});
 }
 
 QString TFormQuestion::Text() const
