@@ -121,7 +121,7 @@ std::string GetTextParam(const TTolmoCommand& command, const TTolmoParamsList& p
     RaiseParamError(command, index, TextEnding());
 }
 
-std::string GetVariableNameParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index)
+const std::string& GetVariableNameParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index)
 {
     const TTolmoObject* object = params.ValueAt(index);
     if (object && object->ObjectKind() == okVariable)

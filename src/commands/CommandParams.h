@@ -21,8 +21,8 @@ int32_t GetIntParam(const TTolmoCommand& command, const TTolmoParamsList& params
 std::string GetTextOrNumberParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index);
 // A command word taken from the following commands (its name), or an integer (in decimal).
 std::string GetTextParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index);
-// A word value ("name): its text with the leading double quote.
-std::string GetVariableNameParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index);
+// A word value ("name): its text with the leading double quote, held by the parameter list.
+const std::string& GetVariableNameParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index);
 // Any object; the list keeps owning it.
 TTolmoObject* GetAnyParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index);
 

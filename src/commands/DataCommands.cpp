@@ -130,11 +130,11 @@ void TTolmoCommandHandler::Assign(TTolmoCommandCall& call, const std::string& wo
     if (word.size() <= 1)
         return;
     TTolmoObject* given = GetAnyParam(call.Command, call.Params, valueIndex);
-    std::string name = word;
-    name[0] = ':';
     // A number assigned again and again (a loop's counter) is copied into the object it replaces.
-    if (!call.Locals.SetValueInPlace(name, *given))
+    if (!call.Locals.SetValueInPlaceAt(call.Locals.IndexOfWord(word), *given))
     {
+        std::string name = word;
+        name[0] = ':';
         // The arguments are the run's own copies, so the value moves into the variable instead of
         // being copied once more; a wrapper procedure's variables (PREDEF.) are only read.
         std::unique_ptr<TTolmoObject> value =

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <utility>
 #include <stdexcept>
 
 #include "graphics/NamedColours.h"
@@ -460,13 +461,24 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
         ~TArgsGuard() { Executor.ReleaseArgs(); }
     } argsGuard{*this};
 
-    for (int i = 0; i < command->Arguments.Count(); ++i)
+    // The slots of the previous command's arguments are filled again in place, their scalars
+    // reused for the new values of the same class; a loop's commands then touch no list structure.
+    const int count = command->Arguments.Count();
+    FArgs.TruncateForReuse(count);
+    for (int i = 0; i < count; ++i)
     {
-        std::unique_ptr<TTolmoObject> value =
-            static_cast<size_t>(i) < SpareArgSlots
-                ? EvaluateArgumentInto(command->Arguments.Items(i), FCurrentLocals, FSpareArgs[static_cast<size_t>(i)])
-                : EvaluateArgument(command->Arguments.Items(i), FCurrentLocals);
-        FArgs.Append(ArgName(i), value);
+        TTolmoExpresion* argument = command->Arguments.Items(i);
+        if (TTolmoParamItem* item = FArgs.Items(i))
+        {
+            FArgs.RenameSlot(i, ArgName(i));
+            std::unique_ptr<TTolmoObject> spare(std::exchange(item->Value, nullptr));
+            item->Value = EvaluateArgumentInto(argument, FCurrentLocals, spare).release();
+        }
+        else
+        {
+            std::unique_ptr<TTolmoObject> value = EvaluateArgument(argument, FCurrentLocals);
+            FArgs.Append(ArgName(i), value);
+        }
     }
     TakeFollowingNames(command);
 
@@ -520,15 +532,18 @@ void TTolmoExecutor::ReleaseArgs()
             item->Value = nullptr;
     }
     FArgsCommandSlots.clear();
-    // Scalars and words are kept for the next command's arguments at the same position.
-    for (size_t i = 0; i < SpareArgSlots; ++i)
+    // Scalars and words stay in their slots for the next command's arguments; lists go now.
+    for (int i = 0; i < FArgs.Count(); ++i)
     {
-        const TTolmoObject* value = FArgs.ValueAt(static_cast<int>(i));
-        if (!FSpareArgs[i] && value && (value->ObjectKind() == okValue || value->ObjectKind() == okVariable))
-            FSpareArgs[i] = FArgs.TakeValue(static_cast<int>(i));
+        TTolmoParamItem* item = FArgs.Items(i);
+        TTolmoObject* value = item->Value;
+        if (value && value->ObjectKind() != okValue && value->ObjectKind() != okVariable)
+        {
+            item->Value = nullptr;
+            if (!IsProgramObject(value))
+                FreeValue(value);
+        }
     }
-    if (FArgs.Count() > 0)
-        FArgs.ClearForReuse();
 }
 
 void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
@@ -801,6 +816,197 @@ TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoP
     }
 }
 
+TTolmoObject* TTolmoExecutor::LeafObject(TTolmoExpresion* expression, TTolmoParamsList* locals)
+{
+    if (expression->ExprKind != ekVariable)
+        return expression->Value.get();
+    // The remembered slot of EvaluateLeaf, checked here so that a loop's variables cost no call.
+    const TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
+    const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
+    if (memo.Item && memo.Word == expression->Value.get() && memo.Locals == locals && memo.Globals == globals
+        && (!locals || memo.LocalsVersion == locals->NamesVersion())
+        && (!globals || memo.GlobalsVersion == globals->NamesVersion()))
+        return memo.Item->Value;
+    return EvaluateLeaf(expression, locals).Get();
+}
+
+bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                        int depth, bool& sawTemporary)
+{
+    if (expression->ExprKind != ekOperation)
+    {
+        if (expression->ExprKind == ekList)
+            return false;
+        const TTolmoObject* object = LeafObject(expression, locals);
+        if (!object || object->ObjectKind() != okValue)
+            return false;
+        if (object->Temporary == 1)
+            sawTemporary = true;
+        const TTolmoData& data = static_cast<const TTolmoObjectValue*>(object)->Data;
+        switch (data.Kind())
+        {
+        case vkInteger:
+            result.Kind = vkInteger;
+            result.Integer = data.Integer();
+            return true;
+        case vkFloat:
+            result.Kind = vkFloat;
+            result.Float = data.Float();
+            return true;
+        case vkBoolean:
+            result.Kind = vkBoolean;
+            result.Boolean = data.Boolean();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Deep trees and operations holding a value of their own take the general path.
+    constexpr int MaxNumericDepth = 48;
+    if (depth >= MaxNumericDepth || expression->Value || !expression->Left)
+        return false;
+    TNumeric left;
+    if (!TryEvaluateNumeric(expression->Left.get(), locals, left, depth + 1, sawTemporary))
+        return false;
+    TNumeric right;
+    const bool hasRight = expression->Right != nullptr;
+    if (hasRight && !TryEvaluateNumeric(expression->Right.get(), locals, right, depth + 1, sawTemporary))
+        return false;
+
+    const uint8_t op = expression->Operator;
+    // The everyday cases computed in place, with the results ApplyOperator gives for them.
+    if (hasRight && left.Kind == vkInteger && right.Kind == vkInteger)
+    {
+        const int64_t a = left.Integer;
+        const int64_t b = right.Integer;
+        int64_t wide = 0;
+        double again = 0;
+        switch (op)
+        {
+        case opAdd:
+            wide = a + b;
+            again = static_cast<double>(left.Integer) + static_cast<double>(right.Integer);
+            break;
+        case opSub:
+            wide = a - b;
+            again = static_cast<double>(left.Integer) - static_cast<double>(right.Integer);
+            break;
+        case opMul:
+            wide = a * b;
+            again = static_cast<double>(left.Integer) * static_cast<double>(right.Integer);
+            break;
+        case opMod:
+            if (b == 0)
+                throw EDivByZero();
+            result.Kind = vkInteger;
+            result.Integer = static_cast<int32_t>(a % b);
+            return true;
+        case opEq:
+        case opGt:
+        case opLt:
+        case opGe:
+        case opLe:
+        case opNe:
+            result.Kind = vkBoolean;
+            result.Boolean = op == opEq   ? a == b
+                             : op == opGt ? a > b
+                             : op == opLt ? a < b
+                             : op == opGe ? a >= b
+                             : op == opLe ? a <= b
+                                          : a != b;
+            return true;
+        default:
+            goto general;
+        }
+        if (wide < INT32_MIN || wide > INT32_MAX)
+        {
+            result.Kind = vkFloat;
+            result.Float = again;
+        }
+        else
+        {
+            result.Kind = vkInteger;
+            result.Integer = static_cast<int32_t>(wide);
+        }
+        return true;
+    }
+    if (hasRight && (left.Kind == vkInteger || left.Kind == vkFloat) && (right.Kind == vkInteger || right.Kind == vkFloat))
+    {
+        // At least one float: the float operators and comparisons work on both as doubles.
+        const double a = left.Kind == vkInteger ? left.Integer : left.Float;
+        const double b = right.Kind == vkInteger ? right.Integer : right.Float;
+        switch (op)
+        {
+        case opAdd:
+            result.Kind = vkFloat;
+            result.Float = a + b;
+            return true;
+        case opSub:
+            result.Kind = vkFloat;
+            result.Float = a - b;
+            return true;
+        case opMul:
+            result.Kind = vkFloat;
+            result.Float = a * b;
+            return true;
+        case opDiv:
+            result.Kind = vkFloat;
+            result.Float = a / b;
+            return true;
+        case opEq:
+        case opGt:
+        case opLt:
+        case opGe:
+        case opLe:
+        case opNe:
+            result.Kind = vkBoolean;
+            result.Boolean = op == opEq   ? a == b
+                             : op == opGt ? a > b
+                             : op == opLt ? a < b
+                             : op == opGe ? a >= b
+                             : op == opLe ? a <= b
+                                          : a != b;
+            return true;
+        default:
+            break;
+        }
+    }
+general:
+    // Everything else goes through the one table of operators.
+    auto toData = [](const TNumeric& n) {
+        switch (n.Kind)
+        {
+        case vkInteger:
+            return TTolmoData::FromInteger(n.Integer);
+        case vkFloat:
+            return TTolmoData::FromFloat(n.Float);
+        default:
+            return TTolmoData::FromBoolean(n.Boolean);
+        }
+    };
+    const TTolmoData leftData = toData(left);
+    const TTolmoData rightData = hasRight ? toData(right) : TTolmoData();
+    const TTolmoData data = ::ApplyOperator(op, leftData, hasRight ? &rightData : nullptr);
+    switch (data.Kind())
+    {
+    case vkInteger:
+        result.Kind = vkInteger;
+        result.Integer = data.Integer();
+        return true;
+    case vkFloat:
+        result.Kind = vkFloat;
+        result.Float = data.Float();
+        return true;
+    case vkBoolean:
+        result.Kind = vkBoolean;
+        result.Boolean = data.Boolean();
+        return true;
+    default:
+        return false;
+    }
+}
+
 TTolmoValueRef TTolmoExecutor::ApplyOperator(TTolmoExpresion* expression, TTolmoValueRef& left, TTolmoValueRef* right)
 {
     if (!left.Get() || (right && !right->Get()))
@@ -919,6 +1125,35 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
     {
         value.Ref = EvaluateLeaf(expression, locals);
         return;
+    }
+    if (expression->ExprKind == ekOperation)
+    {
+        // Most arithmetic is on numbers only: computed without frames or objects.
+        TNumeric numeric;
+        bool sawTemporary = false;
+        if (TryEvaluateNumeric(expression, locals, numeric, 0, sawTemporary))
+        {
+            // Function results used by the tree are freed as the general path frees them.
+            if (sawTemporary)
+            {
+                ReleaseTemporaries(expression->Left.get());
+                ReleaseTemporaries(expression->Right.get());
+            }
+            switch (numeric.Kind)
+            {
+            case vkInteger:
+                value.Data = TTolmoData::FromInteger(numeric.Integer);
+                break;
+            case vkFloat:
+                value.Data = TTolmoData::FromFloat(numeric.Float);
+                break;
+            default:
+                value.Data = TTolmoData::FromBoolean(numeric.Boolean);
+                break;
+            }
+            value.IsInline = true;
+            return;
+        }
     }
 
     // Operations and list literals nest as deep as the pupil writes them, so the tree is walked

@@ -289,6 +289,21 @@ private:
     void LoseRun();
 
     TTolmoValueRef EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    // A number or truth value met while computing an arithmetic tree without objects.
+    struct TNumeric
+    {
+        TValueKind Kind = vkNull;
+        int32_t Integer = 0;
+        double Float = 0;
+        bool Boolean = false;
+    };
+    // Computes an operation tree of numbers and truth values with native recursion and no
+    // objects, exactly as EvaluateInto would; false (nothing changed that EvaluateInto relies on)
+    // when the tree holds anything else or nests deeper than a few dozen levels.
+    bool TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result, int depth,
+                            bool& sawTemporary);
+    // The object a constant, function result or variable leaf stands for.
+    TTolmoObject* LeafObject(TTolmoExpresion* expression, TTolmoParamsList* locals);
     void EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value);
     // A condition's or repeat count's value as AsInteger gives it.
     int32_t EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals);
@@ -325,14 +340,11 @@ private:
     // A host time known to have been reached, so that steps without a pending wait skip the clock.
     double FReachedTime = 0;
 
-    // Reused by every built-in command, so that steps do not rebuild the list.
+    // Reused by every built-in command, so that steps do not rebuild the list. Between commands
+    // it keeps the last arguments' scalars in their slots for reuse.
     TTolmoParamsList FArgs;
     // Args slots holding command objects (colour or texture names) rather than owned values.
     std::vector<int> FArgsCommandSlots;
-    // Argument objects of the previous command, by position, reused by the next command's
-    // arguments of the same class instead of being freed and made again.
-    static constexpr size_t SpareArgSlots = 4;
-    std::array<std::unique_ptr<TTolmoObject>, SpareArgSlots> FSpareArgs;
     // Handed to OnCommand as Locals if a command ever ran without a frame.
     TTolmoParamsList FNoLocals;
     std::vector<TEvalFrame> FEvalStack;

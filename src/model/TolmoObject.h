@@ -74,13 +74,29 @@ public:
     virtual void ReleaseOwned(std::vector<TTolmoObject*>& owned);
 
     TTolmoObjectKind ObjectKind() const { return FKind; }
+    // The exact class of a scalar value or variable word, scNone for the others.
+    uint8_t ScalarClass() const { return FScalarClass; }
 
 protected:
-    explicit TTolmoObject(TTolmoObjectKind kind) : FKind(kind) {}
+    explicit TTolmoObject(TTolmoObjectKind kind, uint8_t scalarClass = 0) : FKind(kind), FScalarClass(scalarClass) {}
 
 private:
-    // Sits in the padding after Temporary, so objects do not grow.
+    // Both sit in the padding after Temporary, so objects do not grow.
     TTolmoObjectKind FKind = okOther;
+    uint8_t FScalarClass = 0;
+};
+
+// Exact classes of the scalar values (all final), so that copying between objects of one class
+// needs no typeid.
+enum : uint8_t
+{
+    scNone = 0,
+    scInteger = 1,
+    scFloat = 2,
+    scString = 3,
+    scBoolean = 4,
+    scNull = 5,
+    scVariable = 6,
 };
 
 // Frees the objects and everything they own without recursion; empties the vector.

@@ -1,7 +1,6 @@
 #include "model/TolmoObjectAtomValue.h"
 
 #include <limits>
-#include <typeinfo>
 
 #include "text/PolishText.h"
 #include "model/NumberFormat.h"
@@ -404,29 +403,22 @@ namespace
 {
 
 // The class NewValueObject makes for a kind.
-const std::type_info& ValueClassOf(TValueKind kind)
+uint8_t ScalarClassOf(TValueKind kind)
 {
     switch (kind)
     {
     case vkInteger:
-        return typeid(TTolmoObjectInteger);
+        return scInteger;
     case vkFloat:
-        return typeid(TTolmoObjectFloat);
+        return scFloat;
     case vkString:
-        return typeid(TTolmoObjectString);
+        return scString;
     case vkBoolean:
-        return typeid(TTolmoObjectBoolean);
+        return scBoolean;
     case vkNull:
         break;
     }
-    return typeid(TTolmoObjectGlobalNull);
-}
-
-bool IsScalarClass(const std::type_info& type)
-{
-    return type == typeid(TTolmoObjectInteger) || type == typeid(TTolmoObjectFloat)
-        || type == typeid(TTolmoObjectString) || type == typeid(TTolmoObjectBoolean)
-        || type == typeid(TTolmoObjectGlobalNull);
+    return scNull;
 }
 
 } // namespace
@@ -434,30 +426,28 @@ bool IsScalarClass(const std::type_info& type)
 bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
 {
     // Only the exact classes whose Clone copies nothing but Data (or Name).
-    const std::type_info& type = typeid(source);
-    if (typeid(target) != type)
+    const uint8_t scalarClass = source.ScalarClass();
+    if (scalarClass == scNone || target.ScalarClass() != scalarClass)
         return false;
-    if (type == typeid(TTolmoObjectVariable))
+    if (scalarClass == scVariable)
         static_cast<TTolmoObjectVariable&>(target).Name = static_cast<const TTolmoObjectVariable&>(source).Name;
-    else if (IsScalarClass(type))
-        static_cast<TTolmoObjectValue&>(target).Data = static_cast<const TTolmoObjectValue&>(source).Data;
     else
-        return false;
+        static_cast<TTolmoObjectValue&>(target).Data = static_cast<const TTolmoObjectValue&>(source).Data;
     target.Temporary = 0;
     return true;
 }
 
 bool StoreDataInto(TTolmoObject& target, TTolmoData&& data)
 {
-    if (typeid(target) != ValueClassOf(data.Kind()))
+    if (target.ScalarClass() != ScalarClassOf(data.Kind()))
         return false;
     static_cast<TTolmoObjectValue&>(target).Data = std::move(data);
     target.Temporary = 0;
     return true;
 }
 
-TTolmoObjectValue::TTolmoObjectValue(TTolmoData data)
-    : TTolmoObject(okValue), Data(std::move(data))
+TTolmoObjectValue::TTolmoObjectValue(uint8_t scalarClass, TTolmoData data)
+    : TTolmoObject(okValue, scalarClass), Data(std::move(data))
 {
 }
 
@@ -486,12 +476,12 @@ std::string TTolmoObjectValue::AsText() const
 }
 
 TTolmoObjectInteger::TTolmoObjectInteger(int32_t value)
-    : TTolmoObjectValue(TTolmoData::FromInteger(value))
+    : TTolmoObjectValue(scInteger, TTolmoData::FromInteger(value))
 {
 }
 
 TTolmoObjectInteger::TTolmoObjectInteger(TTolmoData data)
-    : TTolmoObjectValue(std::move(data))
+    : TTolmoObjectValue(scInteger, std::move(data))
 {
 }
 
@@ -506,12 +496,12 @@ std::unique_ptr<TTolmoObject> TTolmoObjectInteger::Clone() const
 }
 
 TTolmoObjectFloat::TTolmoObjectFloat(double value)
-    : TTolmoObjectValue(TTolmoData::FromFloat(value))
+    : TTolmoObjectValue(scFloat, TTolmoData::FromFloat(value))
 {
 }
 
 TTolmoObjectFloat::TTolmoObjectFloat(TTolmoData data)
-    : TTolmoObjectValue(std::move(data))
+    : TTolmoObjectValue(scFloat, std::move(data))
 {
 }
 
@@ -526,12 +516,12 @@ std::unique_ptr<TTolmoObject> TTolmoObjectFloat::Clone() const
 }
 
 TTolmoObjectBoolean::TTolmoObjectBoolean(bool value)
-    : TTolmoObjectValue(TTolmoData::FromBoolean(value))
+    : TTolmoObjectValue(scBoolean, TTolmoData::FromBoolean(value))
 {
 }
 
 TTolmoObjectBoolean::TTolmoObjectBoolean(TTolmoData data)
-    : TTolmoObjectValue(std::move(data))
+    : TTolmoObjectValue(scBoolean, std::move(data))
 {
 }
 
@@ -551,12 +541,12 @@ std::unique_ptr<TTolmoObject> TTolmoObjectBoolean::Clone() const
 }
 
 TTolmoObjectString::TTolmoObjectString(std::string value)
-    : TTolmoObjectValue(TTolmoData::FromString(std::move(value)))
+    : TTolmoObjectValue(scString, TTolmoData::FromString(std::move(value)))
 {
 }
 
 TTolmoObjectString::TTolmoObjectString(TTolmoData data)
-    : TTolmoObjectValue(std::move(data))
+    : TTolmoObjectValue(scString, std::move(data))
 {
 }
 
@@ -570,7 +560,7 @@ std::unique_ptr<TTolmoObject> TTolmoObjectString::Clone() const
     return std::make_unique<TTolmoObjectString>(Data);
 }
 
-TTolmoObjectGlobalNull::TTolmoObjectGlobalNull() = default;
+TTolmoObjectGlobalNull::TTolmoObjectGlobalNull() : TTolmoObjectValue(scNull) {}
 
 std::string TTolmoObjectGlobalNull::AsText() const
 {
@@ -588,7 +578,7 @@ std::unique_ptr<TTolmoObject> TTolmoObjectGlobalNull::Clone() const
 }
 
 TTolmoObjectVariable::TTolmoObjectVariable(std::string name)
-    : TTolmoObject(okVariable), Name(std::move(name))
+    : TTolmoObject(okVariable, scVariable), Name(std::move(name))
 {
 }
 

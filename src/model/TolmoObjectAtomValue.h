@@ -89,11 +89,11 @@ public:
     std::string AsText() const override;
 
 protected:
-    TTolmoObjectValue() : TTolmoObject(okValue) {}
-    explicit TTolmoObjectValue(TTolmoData data);
+    explicit TTolmoObjectValue(uint8_t scalarClass) : TTolmoObject(okValue, scalarClass) {}
+    TTolmoObjectValue(uint8_t scalarClass, TTolmoData data);
 };
 
-class TTolmoObjectInteger : public TTolmoObjectValue
+class TTolmoObjectInteger final : public TTolmoObjectValue
 {
 public:
     explicit TTolmoObjectInteger(int32_t value = 0);
@@ -102,7 +102,7 @@ public:
     std::unique_ptr<TTolmoObject> Clone() const override;
 };
 
-class TTolmoObjectFloat : public TTolmoObjectValue
+class TTolmoObjectFloat final : public TTolmoObjectValue
 {
 public:
     explicit TTolmoObjectFloat(double value = 0);
@@ -112,7 +112,7 @@ public:
     std::unique_ptr<TTolmoObject> Clone() const override;
 };
 
-class TTolmoObjectBoolean : public TTolmoObjectValue
+class TTolmoObjectBoolean final : public TTolmoObjectValue
 {
 public:
     explicit TTolmoObjectBoolean(bool value = false);
@@ -123,7 +123,7 @@ public:
     std::unique_ptr<TTolmoObject> Clone() const override;
 };
 
-class TTolmoObjectString : public TTolmoObjectValue
+class TTolmoObjectString final : public TTolmoObjectValue
 {
 public:
     explicit TTolmoObjectString(std::string value = std::string());
@@ -133,7 +133,7 @@ public:
 };
 
 // The empty value: placeholder of declared parameters and result of operations that yield nothing.
-class TTolmoObjectGlobalNull : public TTolmoObjectValue
+class TTolmoObjectGlobalNull final : public TTolmoObjectValue
 {
 public:
     TTolmoObjectGlobalNull();
@@ -145,7 +145,7 @@ public:
 
 // A variable name as written, with its leading colon or double-quote character. It has no
 // ApplyOp and no AsInteger (both throw EAbstractError).
-class TTolmoObjectVariable : public TTolmoObject
+class TTolmoObjectVariable final : public TTolmoObject
 {
 public:
     explicit TTolmoObjectVariable(std::string name = std::string());

@@ -3,6 +3,7 @@
 #include "model/TolmoObjectAtomValue.h"
 
 #include <algorithm>
+#include <string_view>
 #include <new>
 
 TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
@@ -63,6 +64,20 @@ int TTolmoParamsList::IndexOf(const std::string& name) const
     for (size_t i = 0; i < FItems.size(); ++i)
     {
         if (FItems[i]->Name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TTolmoParamsList::IndexOfWord(const std::string& word) const
+{
+    if (word.empty())
+        return -1;
+    const std::string_view tail = std::string_view(word).substr(1);
+    for (size_t i = 0; i < FItems.size(); ++i)
+    {
+        const std::string& name = FItems[i]->Name;
+        if (name.size() == word.size() && name[0] == ':' && std::string_view(name).substr(1) == tail)
             return static_cast<int>(i);
     }
     return -1;
@@ -153,7 +168,12 @@ void TTolmoParamsList::SetValue(const std::string& name, TTolmoObject* value)
 
 bool TTolmoParamsList::SetValueInPlace(const std::string& name, const TTolmoObject& value)
 {
-    TTolmoParamItem* item = Items(IndexOf(name));
+    return SetValueInPlaceAt(IndexOf(name), value);
+}
+
+bool TTolmoParamsList::SetValueInPlaceAt(int index, const TTolmoObject& value)
+{
+    TTolmoParamItem* item = Items(index);
     if (!item || !item->Value || IsProgramObject(item->Value) || !CopyScalarInto(*item->Value, value))
         return false;
     Changed();
@@ -201,6 +221,48 @@ void TTolmoParamsList::ClearForReuse()
     }
     NamesChanged();
     Changed();
+}
+
+void TTolmoParamsList::TruncateForReuse(int count)
+{
+    if (count < 0)
+        count = 0;
+    if (FItems.size() <= static_cast<size_t>(count))
+        return;
+    try
+    {
+        FSpare.reserve(FSpare.size() + FItems.size() - static_cast<size_t>(count));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Without room to keep them the slots are simply freed.
+        FSpare.clear();
+        while (FItems.size() > static_cast<size_t>(count))
+            FItems.pop_back();
+        NamesChanged();
+        Changed();
+        return;
+    }
+    while (FItems.size() > static_cast<size_t>(count))
+    {
+        std::unique_ptr<TTolmoParamItem> item = std::move(FItems.back());
+        FItems.pop_back();
+        if (!IsProgramObject(item->Value))
+            FreeTolmoObject(item->Value);
+        item->Value = nullptr;
+        FSpare.push_back(std::move(item));
+    }
+    NamesChanged();
+    Changed();
+}
+
+void TTolmoParamsList::RenameSlot(int index, const std::string& name)
+{
+    TTolmoParamItem* item = Items(index);
+    if (!item || item->Name == name)
+        return;
+    item->Name = name;
+    NamesChanged();
 }
 
 std::unique_ptr<TTolmoObject> TTolmoParamsList::TakeValue(int index)

@@ -52,6 +52,9 @@ public:
     }
     // Index of the first item named exactly name, -1 when absent.
     int IndexOf(const std::string& name) const;
+    // Index of the variable a word names ("x names :x): the name with its first character
+    // taken as a colon, without making that name; -1 when absent.
+    int IndexOfWord(const std::string& word) const;
     // The value stored under name, nil when absent.
     TTolmoObject* Find(const std::string& name) const;
 
@@ -75,12 +78,21 @@ public:
     // an object for every assignment in a loop.
     bool SetValueInPlace(const std::string& name, const TTolmoObject& value);
     void SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value);
+    // SetValueInPlace for the slot at index.
+    bool SetValueInPlaceAt(int index, const TTolmoObject& value);
 
     // Frees the values (except program objects) and the items, then fires OnChange.
     void Clear();
     // As Clear, but keeps the emptied slots for the next additions: a list refilled again and
     // again (a command's arguments, a pooled frame's variables) then stops allocating.
     void ClearForReuse();
+
+    // For a list refilled in much the same shape again and again (a command's arguments): drops
+    // the slots from count on, freeing their values and keeping the slots as ClearForReuse does,
+    // so that the remaining slots and their values can be reused in place.
+    void TruncateForReuse(int count);
+    // Gives the slot at index the name, when it has another one.
+    void RenameSlot(int index, const std::string& name);
 
     // Hands the value at index over to the caller and leaves the slot empty, without notifying;
     // nil (and nothing changes) for a missing or empty slot or a program object.
