@@ -1,5 +1,6 @@
 #include "interpreter/TolmoExecutor.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <utility>
@@ -455,10 +456,16 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
 
 void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* locals)
 {
+    // Releases the arguments when the command throws; the normal path releases them itself.
     struct TArgsGuard
     {
         TTolmoExecutor& Executor;
-        ~TArgsGuard() { Executor.ReleaseArgs(); }
+        bool Armed = true;
+        ~TArgsGuard()
+        {
+            if (Armed)
+                Executor.ReleaseArgs();
+        }
     } argsGuard{*this};
 
     // The slots of the previous command's arguments are filled again in place, their scalars
@@ -470,7 +477,8 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
         TTolmoExpresion* argument = command->Arguments.Items(i);
         if (TTolmoParamItem* item = FArgs.Items(i))
         {
-            FArgs.RenameSlot(i, ArgName(i));
+            if (i >= FPlainArgSlots)
+                FArgs.RenameSlot(i, ArgName(i));
             std::unique_ptr<TTolmoObject> spare(std::exchange(item->Value, nullptr));
             item->Value = EvaluateArgumentInto(argument, FCurrentLocals, spare).release();
         }
@@ -480,6 +488,7 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
             FArgs.Append(ArgName(i), value);
         }
     }
+    FPlainArgSlots = std::max(FPlainArgSlots, count);
     TakeFollowingNames(command);
 
     uint8_t code = cmdContinue;
@@ -494,6 +503,7 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
     }
     if (code == cmdReturn && value)
         StoreFunctionResult(value);
+    argsGuard.Armed = false;
     ReleaseArgs();
     FCurrentCommand = NextCommand(FCurrentCommand, true, true, code == cmdReturn);
 }
@@ -505,10 +515,16 @@ void TTolmoExecutor::TakeFollowingNames(TTolmoCommand* command)
         return;
     auto take = [this](TTolmoCommand* taken) {
         const int slot = FArgs.Count();
+        FPlainArgSlots = std::min(FPlainArgSlots, slot);
         FArgsCommandSlots.push_back(slot);
         FArgs.Append(std::to_string(slot + 1), taken);
         FCurrentCommand = taken;
     };
+    // One cache look-up answers both questions for a command seen before.
+    const TColourCacheEntry* entry = CacheEntry(next);
+    if (entry && !entry->IsColour && FHost && entry->TextureVersion != 0
+        && entry->TextureVersion == FHost->TextureNamesVersion() && !entry->IsTexture)
+        return;
     if (IsColourCommand(next))
     {
         take(next);
@@ -816,6 +832,20 @@ TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoP
     }
 }
 
+bool TTolmoExecutor::EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result)
+{
+    bool sawTemporary = false;
+    if (expression->ExprKind != ekOperation || !TryEvaluateNumeric(expression, locals, result, 0, sawTemporary))
+        return false;
+    // Function results used by the tree are freed as the general path frees them.
+    if (sawTemporary)
+    {
+        ReleaseTemporaries(expression->Left.get());
+        ReleaseTemporaries(expression->Right.get());
+    }
+    return true;
+}
+
 TTolmoObject* TTolmoExecutor::LeafObject(TTolmoExpresion* expression, TTolmoParamsList* locals)
 {
     if (expression->ExprKind != ekVariable)
@@ -830,71 +860,95 @@ TTolmoObject* TTolmoExecutor::LeafObject(TTolmoExpresion* expression, TTolmoPara
     return EvaluateLeaf(expression, locals).Get();
 }
 
+inline bool TTolmoExecutor::LeafNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                        bool& sawTemporary)
+{
+    if (expression->ExprKind == ekList)
+        return false;
+    const TTolmoObject* object = LeafObject(expression, locals);
+    if (!object || object->ObjectKind() != okValue)
+        return false;
+    if (object->Temporary == 1)
+        sawTemporary = true;
+    const TTolmoData& data = static_cast<const TTolmoObjectValue*>(object)->Data;
+    switch (data.Kind())
+    {
+    case vkInteger:
+        result.Kind = vkInteger;
+        result.Integer = data.Integer();
+        return true;
+    case vkFloat:
+        result.Kind = vkFloat;
+        result.Float = data.Float();
+        return true;
+    case vkBoolean:
+        result.Kind = vkBoolean;
+        result.Boolean = data.Boolean();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
                                         int depth, bool& sawTemporary)
 {
     if (expression->ExprKind != ekOperation)
-    {
-        if (expression->ExprKind == ekList)
-            return false;
-        const TTolmoObject* object = LeafObject(expression, locals);
-        if (!object || object->ObjectKind() != okValue)
-            return false;
-        if (object->Temporary == 1)
-            sawTemporary = true;
-        const TTolmoData& data = static_cast<const TTolmoObjectValue*>(object)->Data;
-        switch (data.Kind())
-        {
-        case vkInteger:
-            result.Kind = vkInteger;
-            result.Integer = data.Integer();
-            return true;
-        case vkFloat:
-            result.Kind = vkFloat;
-            result.Float = data.Float();
-            return true;
-        case vkBoolean:
-            result.Kind = vkBoolean;
-            result.Boolean = data.Boolean();
-            return true;
-        default:
-            return false;
-        }
-    }
+        return LeafNumeric(expression, locals, result, sawTemporary);
 
     // Deep trees and operations holding a value of their own take the general path.
     constexpr int MaxNumericDepth = 48;
     if (depth >= MaxNumericDepth || expression->Value || !expression->Left)
         return false;
+    // Leaves are read here rather than through a call of their own: most operands are leaves.
     TNumeric left;
-    if (!TryEvaluateNumeric(expression->Left.get(), locals, left, depth + 1, sawTemporary))
+    TTolmoExpresion* leftNode = expression->Left.get();
+    if (!(leftNode->ExprKind == ekOperation ? TryEvaluateNumeric(leftNode, locals, left, depth + 1, sawTemporary)
+                                            : LeafNumeric(leftNode, locals, left, sawTemporary)))
         return false;
     TNumeric right;
-    const bool hasRight = expression->Right != nullptr;
-    if (hasRight && !TryEvaluateNumeric(expression->Right.get(), locals, right, depth + 1, sawTemporary))
+    TTolmoExpresion* rightNode = expression->Right.get();
+    const bool hasRight = rightNode != nullptr;
+    if (hasRight
+        && !(rightNode->ExprKind == ekOperation ? TryEvaluateNumeric(rightNode, locals, right, depth + 1, sawTemporary)
+                                                : LeafNumeric(rightNode, locals, right, sawTemporary)))
         return false;
 
     const uint8_t op = expression->Operator;
     // The everyday cases computed in place, with the results ApplyOperator gives for them.
+    if (op == opParen || op == opPlus)
+    {
+        result = left;
+        return true;
+    }
+    if (op == opNeg && left.Kind == vkInteger)
+    {
+        // Two's complement: the most negative integer stays as it is.
+        result.Kind = vkInteger;
+        result.Integer = static_cast<int32_t>(0u - static_cast<uint32_t>(left.Integer));
+        return true;
+    }
+    if (op == opNeg && left.Kind == vkFloat)
+    {
+        result.Kind = vkFloat;
+        result.Float = -left.Float;
+        return true;
+    }
     if (hasRight && left.Kind == vkInteger && right.Kind == vkInteger)
     {
         const int64_t a = left.Integer;
         const int64_t b = right.Integer;
         int64_t wide = 0;
-        double again = 0;
         switch (op)
         {
         case opAdd:
             wide = a + b;
-            again = static_cast<double>(left.Integer) + static_cast<double>(right.Integer);
             break;
         case opSub:
             wide = a - b;
-            again = static_cast<double>(left.Integer) - static_cast<double>(right.Integer);
             break;
         case opMul:
             wide = a * b;
-            again = static_cast<double>(left.Integer) * static_cast<double>(right.Integer);
             break;
         case opMod:
             if (b == 0)
@@ -919,10 +973,12 @@ bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParam
         default:
             goto general;
         }
+        // Beyond 32 bits the result is a float; the exact 64-bit value rounds to the same double
+        // as the operation on the operands as doubles would give.
         if (wide < INT32_MIN || wide > INT32_MAX)
         {
             result.Kind = vkFloat;
-            result.Float = again;
+            result.Float = static_cast<double>(wide);
         }
         else
         {
@@ -1130,15 +1186,8 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
     {
         // Most arithmetic is on numbers only: computed without frames or objects.
         TNumeric numeric;
-        bool sawTemporary = false;
-        if (TryEvaluateNumeric(expression, locals, numeric, 0, sawTemporary))
+        if (EvaluateNumeric(expression, locals, numeric))
         {
-            // Function results used by the tree are freed as the general path frees them.
-            if (sawTemporary)
-            {
-                ReleaseTemporaries(expression->Left.get());
-                ReleaseTemporaries(expression->Right.get());
-            }
             switch (numeric.Kind)
             {
             case vkInteger:
@@ -1289,6 +1338,40 @@ std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresi
 {
     if (!spare)
         return EvaluateArgument(argument, locals);
+    // A constant or variable of the spare's class is copied into it without an evaluation.
+    if (!IsComposite(argument))
+    {
+        const TTolmoObject* object = LeafObject(argument, locals);
+        if (object && CopyScalarInto(*spare, *object))
+        {
+            ReleaseOwnTemporary(argument);
+            return std::move(spare);
+        }
+    }
+    TNumeric numeric;
+    if (EvaluateNumeric(argument, locals, numeric))
+    {
+        // The result goes straight into the spare object when that is of the class it needs.
+        TTolmoObjectValue* target = spare->ObjectKind() == okValue ? static_cast<TTolmoObjectValue*>(spare.get()) : nullptr;
+        const uint8_t needed = numeric.Kind == vkInteger ? scInteger : numeric.Kind == vkFloat ? scFloat : scBoolean;
+        if (target && target->ScalarClass() == needed)
+        {
+            if (numeric.Kind == vkInteger)
+                target->Data.SetInteger(numeric.Integer);
+            else if (numeric.Kind == vkFloat)
+                target->Data.SetFloat(numeric.Float);
+            else
+                target->Data.SetBoolean(numeric.Boolean);
+            target->Temporary = 0;
+            return std::move(spare);
+        }
+        spare.reset();
+        std::unique_ptr<TTolmoObject> copy = numeric.Kind == vkInteger ? NewValueObject(TTolmoData::FromInteger(numeric.Integer))
+                                             : numeric.Kind == vkFloat ? NewValueObject(TTolmoData::FromFloat(numeric.Float))
+                                                                       : NewValueObject(TTolmoData::FromBoolean(numeric.Boolean));
+        copy->Temporary = 0;
+        return copy;
+    }
     TEvalValue value;
     EvaluateInto(argument, locals, value);
     bool filled = false;

@@ -302,6 +302,11 @@ private:
     // when the tree holds anything else or nests deeper than a few dozen levels.
     bool TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result, int depth,
                             bool& sawTemporary);
+    // The number or truth value of a leaf; false for anything else.
+    bool LeafNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result, bool& sawTemporary);
+    // TryEvaluateNumeric for a whole expression, freeing the function results it used as the
+    // general path does.
+    bool EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result);
     // The object a constant, function result or variable leaf stands for.
     TTolmoObject* LeafObject(TTolmoExpresion* expression, TTolmoParamsList* locals);
     void EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value);
@@ -340,6 +345,9 @@ private:
     // A host time known to have been reached, so that steps without a pending wait skip the clock.
     double FReachedTime = 0;
 
+    // Leading slots of FArgs known to be named "0", "1", ... as arguments are; the colour and
+    // texture names taken after the arguments are named otherwise.
+    int FPlainArgSlots = 0;
     // Reused by every built-in command, so that steps do not rebuild the list. Between commands
     // it keeps the last arguments' scalars in their slots for reuse.
     TTolmoParamsList FArgs;

@@ -432,7 +432,7 @@ bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
     if (scalarClass == scVariable)
         static_cast<TTolmoObjectVariable&>(target).Name = static_cast<const TTolmoObjectVariable&>(source).Name;
     else
-        static_cast<TTolmoObjectValue&>(target).Data = static_cast<const TTolmoObjectValue&>(source).Data;
+        static_cast<TTolmoObjectValue&>(target).Data.Assign(static_cast<const TTolmoObjectValue&>(source).Data);
     target.Temporary = 0;
     return true;
 }

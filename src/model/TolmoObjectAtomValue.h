@@ -30,6 +30,30 @@ public:
 
     TValueKind Kind() const { return static_cast<TValueKind>(FValue.index()); }
 
+    // In place, for the evaluator's results stored into reused objects.
+    void SetInteger(int32_t value) { FValue.emplace<int32_t>(value); }
+    void SetFloat(double value) { FValue.emplace<double>(value); }
+    void SetBoolean(bool value) { FValue.emplace<bool>(value); }
+    // As assignment, with numbers and truth values copied without the variant's generic visit.
+    void Assign(const TTolmoData& other)
+    {
+        switch (other.Kind())
+        {
+        case vkInteger:
+            SetInteger(*std::get_if<int32_t>(&other.FValue));
+            break;
+        case vkFloat:
+            SetFloat(*std::get_if<double>(&other.FValue));
+            break;
+        case vkBoolean:
+            SetBoolean(*std::get_if<bool>(&other.FValue));
+            break;
+        default:
+            FValue = other.FValue;
+            break;
+        }
+    }
+
     // The held value; std::bad_variant_access when Kind differs.
     int32_t Integer() const { return std::get<int32_t>(FValue); }
     double Float() const { return std::get<double>(FValue); }

@@ -3,7 +3,6 @@
 #include "model/TolmoObjectAtomValue.h"
 
 #include <algorithm>
-#include <string_view>
 #include <new>
 
 TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
@@ -73,11 +72,11 @@ int TTolmoParamsList::IndexOfWord(const std::string& word) const
 {
     if (word.empty())
         return -1;
-    const std::string_view tail = std::string_view(word).substr(1);
+    // Names are short: compared in place rather than through a library call.
     for (size_t i = 0; i < FItems.size(); ++i)
     {
         const std::string& name = FItems[i]->Name;
-        if (name.size() == word.size() && name[0] == ':' && std::string_view(name).substr(1) == tail)
+        if (name.size() == word.size() && name[0] == ':' && std::equal(name.begin() + 1, name.end(), word.begin() + 1))
             return static_cast<int>(i);
     }
     return -1;
