@@ -13,6 +13,7 @@
 #include "model/TolmoExceptions.h"
 #include "model/TolmoObjectAtomValue.h"
 #include "model/TolmoProgram.h"
+#include "text/PolishText.h"
 
 namespace
 {
@@ -818,17 +819,59 @@ TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoP
         if (!name.empty() && name[0] == '"')
             return TTolmoValueRef::Borrowed(word);
         TTolmoParamItem* item = nullptr;
+        int localIndex = -1;
         if (locals)
-            item = locals->Items(locals->IndexOf(name));
+        {
+            localIndex = locals->IndexOf(name);
+            item = locals->Items(localIndex);
+        }
         if (!item && globals)
             item = globals->Items(globals->IndexOf(name));
         if (!item)
             throw ETolmoVariableNotFound(name);
-        memo = {word, locals, locals ? locals->NamesVersion() : 0, globals, globals ? globals->NamesVersion() : 0, item};
+        memo = {word, locals, locals ? locals->NamesVersion() : 0, globals, globals ? globals->NamesVersion() : 0, item,
+                item && locals && item == locals->Items(localIndex) ? localIndex : -1};
         return TTolmoValueRef::Borrowed(item->Value);
     }
     default:
         return TTolmoValueRef();
+    }
+}
+
+bool TTolmoExecutor::ApplyNumericByTable(uint8_t op, const TNumeric& left, const TNumeric* right, TNumeric& result)
+{
+    // Everything else goes through the one table of operators; kept apart so that the
+    // everyday path carries no variant objects.
+    auto toData = [](const TNumeric& n) {
+        switch (n.Kind)
+        {
+        case vkInteger:
+            return TTolmoData::FromInteger(n.Integer);
+        case vkFloat:
+            return TTolmoData::FromFloat(n.Float);
+        default:
+            return TTolmoData::FromBoolean(n.Boolean);
+        }
+    };
+    const TTolmoData leftData = toData(left);
+    const TTolmoData rightData = right ? toData(*right) : TTolmoData();
+    const TTolmoData data = ::ApplyOperator(op, leftData, right ? &rightData : nullptr);
+    switch (data.Kind())
+    {
+    case vkInteger:
+        result.Kind = vkInteger;
+        result.Integer = data.Integer();
+        return true;
+    case vkFloat:
+        result.Kind = vkFloat;
+        result.Float = data.Float();
+        return true;
+    case vkBoolean:
+        result.Kind = vkBoolean;
+        result.Boolean = data.Boolean();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -850,13 +893,36 @@ TTolmoObject* TTolmoExecutor::LeafObject(TTolmoExpresion* expression, TTolmoPara
 {
     if (expression->ExprKind != ekVariable)
         return expression->Value.get();
+    // A quoted word ("x, the name in PRZYPISZ "x ...) is its own value, never looked up.
+    TTolmoObject* word = expression->Value.get();
+    if (word && word->ObjectKind() == okVariable)
+    {
+        const std::string& name = static_cast<const TTolmoObjectVariable*>(word)->Name;
+        if (!name.empty() && name[0] == '"')
+            return word;
+    }
     // The remembered slot of EvaluateLeaf, checked here so that a loop's variables cost no call.
-    const TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
+    TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
     const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
-    if (memo.Item && memo.Word == expression->Value.get() && memo.Locals == locals && memo.Globals == globals
+    if (memo.Item && memo.Word == word && memo.Locals == locals && memo.Globals == globals
         && (!locals || memo.LocalsVersion == locals->NamesVersion())
         && (!globals || memo.GlobalsVersion == globals->NamesVersion()))
         return memo.Item->Value;
+    // A procedure's parameter in a new frame: variable lists keep their names unique (they are
+    // filled by SetValue and Add), so the same name at the same place is the one a search finds.
+    if (memo.LocalIndex >= 0 && memo.Word == word && locals && word && word->ObjectKind() == okVariable)
+    {
+        TTolmoParamItem* item = locals->Items(memo.LocalIndex);
+        if (item && SameShortText(item->Name, static_cast<const TTolmoObjectVariable*>(word)->Name))
+        {
+            memo.Locals = locals;
+            memo.LocalsVersion = locals->NamesVersion();
+            memo.Globals = globals;
+            memo.GlobalsVersion = globals ? globals->NamesVersion() : 0;
+            memo.Item = item;
+            return item->Value;
+        }
+    }
     return EvaluateLeaf(expression, locals).Get();
 }
 
@@ -1029,38 +1095,7 @@ bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParam
         }
     }
 general:
-    // Everything else goes through the one table of operators.
-    auto toData = [](const TNumeric& n) {
-        switch (n.Kind)
-        {
-        case vkInteger:
-            return TTolmoData::FromInteger(n.Integer);
-        case vkFloat:
-            return TTolmoData::FromFloat(n.Float);
-        default:
-            return TTolmoData::FromBoolean(n.Boolean);
-        }
-    };
-    const TTolmoData leftData = toData(left);
-    const TTolmoData rightData = hasRight ? toData(right) : TTolmoData();
-    const TTolmoData data = ::ApplyOperator(op, leftData, hasRight ? &rightData : nullptr);
-    switch (data.Kind())
-    {
-    case vkInteger:
-        result.Kind = vkInteger;
-        result.Integer = data.Integer();
-        return true;
-    case vkFloat:
-        result.Kind = vkFloat;
-        result.Float = data.Float();
-        return true;
-    case vkBoolean:
-        result.Kind = vkBoolean;
-        result.Boolean = data.Boolean();
-        return true;
-    default:
-        return false;
-    }
+    return ApplyNumericByTable(op, left, hasRight ? &right : nullptr, result);
 }
 
 TTolmoValueRef TTolmoExecutor::ApplyOperator(TTolmoExpresion* expression, TTolmoValueRef& left, TTolmoValueRef* right)

@@ -302,6 +302,9 @@ private:
     // when the tree holds anything else or nests deeper than a few dozen levels.
     bool TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result, int depth,
                             bool& sawTemporary);
+    // The operator table's result for numbers and truth values; false when it is not one.
+    [[gnu::noinline]] static bool ApplyNumericByTable(uint8_t op, const TNumeric& left, const TNumeric* right,
+                                                      TNumeric& result);
     // The number or truth value of a leaf; false for anything else.
     bool LeafNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result, bool& sawTemporary);
     // TryEvaluateNumeric for a whole expression, freeing the function results it used as the

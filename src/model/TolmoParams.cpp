@@ -1,6 +1,7 @@
 #include "model/TolmoParams.h"
 
 #include "model/TolmoObjectAtomValue.h"
+#include "text/PolishText.h"
 
 #include <algorithm>
 #include <new>
@@ -62,7 +63,7 @@ int TTolmoParamsList::IndexOf(const std::string& name) const
 {
     for (size_t i = 0; i < FItems.size(); ++i)
     {
-        if (FItems[i]->Name == name)
+        if (SameShortText(FItems[i]->Name, name))
             return static_cast<int>(i);
     }
     return -1;
@@ -73,10 +74,16 @@ int TTolmoParamsList::IndexOfWord(const std::string& word) const
     if (word.empty())
         return -1;
     // Names are short: compared in place rather than through a library call.
+    const size_t size = word.size();
     for (size_t i = 0; i < FItems.size(); ++i)
     {
         const std::string& name = FItems[i]->Name;
-        if (name.size() == word.size() && name[0] == ':' && std::equal(name.begin() + 1, name.end(), word.begin() + 1))
+        if (name.size() != size || name[0] != ':')
+            continue;
+        size_t k = 1;
+        while (k < size && name[k] == word[k])
+            ++k;
+        if (k == size)
             return static_cast<int>(i);
     }
     return -1;
@@ -151,7 +158,9 @@ void TTolmoParamsList::SetValue(const std::string& name, TTolmoObject* value)
     const int index = IndexOf(name);
     if (index < 0)
     {
-        Add(name, value, -1, -1);
+        // Known to be absent: appended without searching again.
+        AppendSlot(name, value, -1, -1);
+        Changed();
     }
     else
     {

@@ -231,6 +231,9 @@ public:
         const TTolmoParamsList* Globals = nullptr;
         uint64_t GlobalsVersion = 0;
         TTolmoParamItem* Item = nullptr;
+        // Where in the frame's variables it was found, -1 for a global: a new frame of the same
+        // procedure holds its parameters at the same places.
+        int LocalIndex = -1;
     };
     TVariableMemo VariableMemo;
 

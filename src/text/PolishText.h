@@ -44,3 +44,20 @@ int HexDigitValue(char ch);
 
 // Value of a hexadecimal text modulo 2^32, read as a signed 32-bit integer; "" gives 0.
 int32_t HexToInt(const std::string& s);
+
+// Exact equality of short texts (names of commands and variables), compared in place: for a
+// few characters a loop costs less than the library call std::string's operator== makes.
+inline bool SameShortText(const std::string& a, const std::string& b)
+{
+    const size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
+}
