@@ -878,7 +878,7 @@ bool TTolmoExecutor::ApplyNumericByTable(uint8_t op, const TNumeric& left, const
 bool TTolmoExecutor::EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result)
 {
     bool sawTemporary = false;
-    if (expression->ExprKind != ekOperation || !TryEvaluateNumeric(expression, locals, result, 0, sawTemporary))
+    if (expression->ExprKind != ekOperation || !TryEvaluateNumeric(expression, locals, result, sawTemporary))
         return false;
     // Function results used by the tree are freed as the general path frees them.
     if (sawTemporary)
@@ -940,47 +940,99 @@ inline bool TTolmoExecutor::LeafNumeric(TTolmoExpresion* expression, TTolmoParam
     switch (data.Kind())
     {
     case vkInteger:
-        result.Kind = vkInteger;
-        result.Integer = data.Integer();
+        result = {vkInteger, data.Integer(), 0, false};
         return true;
     case vkFloat:
-        result.Kind = vkFloat;
-        result.Float = data.Float();
+        result = {vkFloat, 0, data.Float(), false};
         return true;
     case vkBoolean:
-        result.Kind = vkBoolean;
-        result.Boolean = data.Boolean();
+        result = {vkBoolean, 0, 0, data.Boolean()};
         return true;
     default:
         return false;
     }
 }
 
-bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
-                                        int depth, bool& sawTemporary)
+bool TTolmoExecutor::Flatten(TTolmoExpresion* root)
 {
-    if (expression->ExprKind != ekOperation)
-        return LeafNumeric(expression, locals, result, sawTemporary);
+    // Operands before their operation, left before right: the order in which the tree computes.
+    constexpr size_t MaxFlatDepth = 48;
+    struct TPending
+    {
+        TTolmoExpresion* Node;
+        bool Expanded;
+        size_t Depth;
+    };
+    std::vector<TPending> pending{{root, false, 1}};
+    std::vector<TTolmoExpresion::TFlatStep> steps;
+    while (!pending.empty())
+    {
+        const TPending top = pending.back();
+        pending.pop_back();
+        TTolmoExpresion* node = top.Node;
+        if (node->ExprKind != ekOperation)
+        {
+            if (node->ExprKind == ekList)
+                return false;
+            steps.push_back({node, opNone, true, false});
+            continue;
+        }
+        if (top.Expanded)
+        {
+            steps.push_back({node, node->Operator, false, node->Right != nullptr});
+            continue;
+        }
+        if (!node->Left || top.Depth >= MaxFlatDepth)
+            return false;
+        pending.push_back({node, true, top.Depth});
+        if (node->Right)
+            pending.push_back({node->Right.get(), false, top.Depth + 1});
+        pending.push_back({node->Left.get(), false, top.Depth + 1});
+    }
+    root->FlatSteps = std::move(steps);
+    return true;
+}
 
-    // Deep trees and operations holding a value of their own take the general path.
-    constexpr int MaxNumericDepth = 48;
-    if (depth >= MaxNumericDepth || expression->Value || !expression->Left)
+bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                        bool& sawTemporary)
+{
+    if (expression->FlatState == 0)
+        expression->FlatState = Flatten(expression) ? 1 : 2;
+    if (expression->FlatState != 1)
         return false;
-    // Leaves are read here rather than through a call of their own: most operands are leaves.
-    TNumeric left;
-    TTolmoExpresion* leftNode = expression->Left.get();
-    if (!(leftNode->ExprKind == ekOperation ? TryEvaluateNumeric(leftNode, locals, left, depth + 1, sawTemporary)
-                                            : LeafNumeric(leftNode, locals, left, sawTemporary)))
-        return false;
-    TNumeric right;
-    TTolmoExpresion* rightNode = expression->Right.get();
-    const bool hasRight = rightNode != nullptr;
-    if (hasRight
-        && !(rightNode->ExprKind == ekOperation ? TryEvaluateNumeric(rightNode, locals, right, depth + 1, sawTemporary)
-                                                : LeafNumeric(rightNode, locals, right, sawTemporary)))
-        return false;
+    // A stack as deep as the tree: each operation takes its operands from the top.
+    std::array<TNumeric, 50> stack;
+    size_t depth = 0;
+    for (const TTolmoExpresion::TFlatStep& step : expression->FlatSteps)
+    {
+        if (step.IsLeaf)
+        {
+            if (!LeafNumeric(step.Node, locals, stack[depth], sawTemporary))
+                return false;
+            ++depth;
+            continue;
+        }
+        // An operation holding a value of its own takes the general path, which frees it.
+        if (step.Node->Value)
+            return false;
+        const TNumeric* right = nullptr;
+        if (step.HasRight)
+            right = &stack[--depth];
+        TNumeric& top = stack[depth - 1];
+        if (!ApplyNumeric(step.Operator, top, right, top))
+            return false;
+    }
+    result = stack[0];
+    return true;
+}
 
-    const uint8_t op = expression->Operator;
+inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const TNumeric* rightOperand,
+                                         TNumeric& result)
+{
+    // result may be left itself: every path reads the operands before it writes.
+    const bool hasRight = rightOperand != nullptr;
+    static constexpr TNumeric None{vkNull, 0, 0, false};
+    const TNumeric& right = hasRight ? *rightOperand : None;
     // The everyday cases computed in place, with the results ApplyOperator gives for them.
     if (op == opParen || op == opPlus)
     {

@@ -290,18 +290,24 @@ private:
 
     TTolmoValueRef EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals);
     // A number or truth value met while computing an arithmetic tree without objects.
+    // Plain data, so that a stack of them costs nothing to set up; written whole before use.
     struct TNumeric
     {
-        TValueKind Kind = vkNull;
-        int32_t Integer = 0;
-        double Float = 0;
-        bool Boolean = false;
+        TValueKind Kind;
+        int32_t Integer;
+        double Float;
+        bool Boolean;
     };
-    // Computes an operation tree of numbers and truth values with native recursion and no
+    // Computes an operation tree of numbers and truth values through its flat steps, without
     // objects, exactly as EvaluateInto would; false (nothing changed that EvaluateInto relies on)
     // when the tree holds anything else or nests deeper than a few dozen levels.
-    bool TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result, int depth,
+    bool TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
                             bool& sawTemporary);
+    // Makes root's flat steps; false when the tree holds a list or nests too deep.
+    static bool Flatten(TTolmoExpresion* root);
+    // One operation of the flat steps; false when the table's result is not a number or truth value.
+    [[gnu::always_inline]] static bool ApplyNumeric(uint8_t op, const TNumeric& left, const TNumeric* right,
+                                                    TNumeric& result);
     // The operator table's result for numbers and truth values; false when it is not one.
     [[gnu::noinline]] static bool ApplyNumericByTable(uint8_t op, const TNumeric& left, const TNumeric* right,
                                                       TNumeric& result);

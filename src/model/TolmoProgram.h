@@ -237,6 +237,20 @@ public:
     };
     TVariableMemo VariableMemo;
 
+    // The executor's flat form of an operation tree rooted here: its nodes in the order they are
+    // computed (operands before their operation), made at the first evaluation. Trees do not
+    // change once built, so it stays valid as long as the expression.
+    struct TFlatStep
+    {
+        TTolmoExpresion* Node = nullptr;
+        uint8_t Operator = opNone;
+        bool IsLeaf = false;
+        bool HasRight = false;
+    };
+    std::vector<TFlatStep> FlatSteps;
+    // 0 not flattened yet, 1 flattened, 2 not computable that way (lists or deep nesting).
+    uint8_t FlatState = 0;
+
     // Value's text; "" when Value is nil.
     std::string AsText() const override;
     // "Wyrażenie arytmetyczne"
