@@ -121,17 +121,12 @@ std::string GetTextParam(const TTolmoCommand& command, const TTolmoParamsList& p
     RaiseParamError(command, index, TextEnding());
 }
 
-const std::string& GetVariableNameParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index)
+void RaiseVariableNameError(const TTolmoCommand& command, int index)
 {
-    const TTolmoObject* object = params.ValueAt(index);
-    if (object && object->ObjectKind() == okVariable)
-        return static_cast<const TTolmoObjectVariable*>(object)->Name;
     RaiseParamError(command, index, VariableNameEnding());
 }
 
-TTolmoObject* GetAnyParam(const TTolmoCommand& command, const TTolmoParamsList& params, int index)
+void RaiseAnyParamError(const TTolmoCommand& command, int index)
 {
-    if (TTolmoObject* object = params.ValueAt(index))
-        return object;
     RaiseParamError(command, index, AnyEnding());
 }

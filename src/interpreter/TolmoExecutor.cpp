@@ -69,7 +69,7 @@ std::string ParameterName(const TTolmoBlock& body, int index)
     return ":parametr" + std::to_string(index + 1);
 }
 
-TTolmoCommand* FollowingCommand(const TTolmoCommand* command)
+inline TTolmoCommand* FollowingCommand(const TTolmoCommand* command)
 {
     if (!command || !command->OwnerBlock)
         return nullptr;
@@ -875,7 +875,7 @@ bool TTolmoExecutor::ApplyNumericByTable(uint8_t op, const TNumeric& left, const
     }
 }
 
-bool TTolmoExecutor::EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result)
+inline bool TTolmoExecutor::EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result)
 {
     bool sawTemporary = false;
     if (expression->ExprKind != ekOperation || !TryEvaluateNumeric(expression, locals, result, sawTemporary))
@@ -889,27 +889,34 @@ bool TTolmoExecutor::EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsLi
     return true;
 }
 
-TTolmoObject* TTolmoExecutor::LeafObject(TTolmoExpresion* expression, TTolmoParamsList* locals)
+inline TTolmoObject* TTolmoExecutor::LeafObject(TTolmoExpresion* expression, TTolmoParamsList* locals)
 {
     if (expression->ExprKind != ekVariable)
         return expression->Value.get();
-    // A quoted word ("x, the name in PRZYPISZ "x ...) is its own value, never looked up.
+    // The remembered slot of EvaluateLeaf, checked here so that a loop's variables cost no call.
+    const TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
+    const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
+    if (memo.Item && memo.Word == expression->Value.get() && memo.Locals == locals && memo.Globals == globals
+        && (!locals || memo.LocalsVersion == locals->NamesVersion())
+        && (!globals || memo.GlobalsVersion == globals->NamesVersion()))
+        return memo.Item->Value;
+    return VariableObject(expression, locals);
+}
+
+TTolmoObject* TTolmoExecutor::VariableObject(TTolmoExpresion* expression, TTolmoParamsList* locals)
+{
     TTolmoObject* word = expression->Value.get();
+    // A quoted word ("x, the name in PRZYPISZ "x ...) is its own value, never looked up.
     if (word && word->ObjectKind() == okVariable)
     {
         const std::string& name = static_cast<const TTolmoObjectVariable*>(word)->Name;
         if (!name.empty() && name[0] == '"')
             return word;
     }
-    // The remembered slot of EvaluateLeaf, checked here so that a loop's variables cost no call.
-    TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
-    const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
-    if (memo.Item && memo.Word == word && memo.Locals == locals && memo.Globals == globals
-        && (!locals || memo.LocalsVersion == locals->NamesVersion())
-        && (!globals || memo.GlobalsVersion == globals->NamesVersion()))
-        return memo.Item->Value;
     // A procedure's parameter in a new frame: variable lists keep their names unique (they are
     // filled by SetValue and Add), so the same name at the same place is the one a search finds.
+    TTolmoExpresion::TVariableMemo& memo = expression->VariableMemo;
+    const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
     if (memo.LocalIndex >= 0 && memo.Word == word && locals && word && word->ObjectKind() == okVariable)
     {
         TTolmoParamItem* item = locals->Items(memo.LocalIndex);

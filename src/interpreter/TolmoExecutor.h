@@ -316,6 +316,9 @@ private:
     // TryEvaluateNumeric for a whole expression, freeing the function results it used as the
     // general path does.
     bool EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result);
+    // LeafObject for a variable whose remembered slot does not hold: quoted words, a new frame's
+    // parameters, and the full look-up.
+    TTolmoObject* VariableObject(TTolmoExpresion* expression, TTolmoParamsList* locals);
     // The object a constant, function result or variable leaf stands for.
     TTolmoObject* LeafObject(TTolmoExpresion* expression, TTolmoParamsList* locals);
     void EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value);

@@ -430,7 +430,13 @@ bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
     if (scalarClass == scNone || target.ScalarClass() != scalarClass)
         return false;
     if (scalarClass == scVariable)
-        static_cast<TTolmoObjectVariable&>(target).Name = static_cast<const TTolmoObjectVariable&>(source).Name;
+    {
+        // The same word again (a command's name argument in a loop) is left as it is.
+        std::string& name = static_cast<TTolmoObjectVariable&>(target).Name;
+        const std::string& given = static_cast<const TTolmoObjectVariable&>(source).Name;
+        if (!SameShortText(name, given))
+            name = given;
+    }
     else
         static_cast<TTolmoObjectValue&>(target).Data.Assign(static_cast<const TTolmoObjectValue&>(source).Data);
     target.Temporary = 0;

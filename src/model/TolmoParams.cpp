@@ -231,12 +231,8 @@ void TTolmoParamsList::ClearForReuse()
     Changed();
 }
 
-void TTolmoParamsList::TruncateForReuse(int count)
+void TTolmoParamsList::TruncateSlots(int count)
 {
-    if (count < 0)
-        count = 0;
-    if (FItems.size() <= static_cast<size_t>(count))
-        return;
     try
     {
         FSpare.reserve(FSpare.size() + FItems.size() - static_cast<size_t>(count));

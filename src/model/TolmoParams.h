@@ -90,7 +90,11 @@ public:
     // For a list refilled in much the same shape again and again (a command's arguments): drops
     // the slots from count on, freeing their values and keeping the slots as ClearForReuse does,
     // so that the remaining slots and their values can be reused in place.
-    void TruncateForReuse(int count);
+    void TruncateForReuse(int count)
+    {
+        if (count < Count())
+            TruncateSlots(count < 0 ? 0 : count);
+    }
     // Gives the slot at index the name, when it has another one.
     void RenameSlot(int index, const std::string& name);
 
@@ -121,6 +125,7 @@ private:
     void Changed();
 
     void NamesChanged();
+    void TruncateSlots(int count);
 
     std::vector<std::unique_ptr<TTolmoParamItem>> FItems;
     // Emptied slots kept by ClearForReuse.
