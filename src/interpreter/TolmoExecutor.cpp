@@ -596,7 +596,7 @@ void TTolmoExecutor::EndStep()
         OnLine(FCurrentLine);
 }
 
-TTolmoExecutor::TColourCacheEntry* TTolmoExecutor::CacheEntry(const TTolmoCommand* command)
+TTolmoExecutor::TColourCacheEntry* TTolmoExecutor::NewCacheEntry(const TTolmoCommand* command)
 {
     // Command names never change within a run, so each command is looked up in the tables once.
     constexpr int CacheLimit = 1 << 20;
@@ -683,7 +683,7 @@ void TTolmoExecutor::SavePendingResults(const TTolmoCommand* call)
     }
 }
 
-TTolmoCommand* TTolmoExecutor::EnterPreBlock(TTolmoCommand* command)
+TTolmoCommand* TTolmoExecutor::EnterPreBlocks(TTolmoCommand* command)
 {
     // The first call of a pre-block may itself use function results ({F {G 1}}): its own
     // pre-block runs first, down to the innermost call.

@@ -10,6 +10,7 @@
 #include "model/TolmoObject.h"
 #include "model/TolmoObjectAtomValue.h"
 #include "model/TolmoParams.h"
+#include "model/TolmoProgram.h"
 
 class TTolmoBlock;
 class TTolmoCommand;
@@ -261,7 +262,14 @@ private:
     void EndStep();
     // Returns whether a frame was pushed (an empty block pushes none and moves on).
     bool EnterBlock(TTolmoBlock* block, TTolmoParamsList* locals, int32_t repeatCount);
-    TTolmoCommand* EnterPreBlock(TTolmoCommand* command);
+    // Inline: most commands have no pre-block.
+    TTolmoCommand* EnterPreBlock(TTolmoCommand* command)
+    {
+        if (!command || !command->PreBlock)
+            return command;
+        return EnterPreBlocks(command);
+    }
+    TTolmoCommand* EnterPreBlocks(TTolmoCommand* command);
     // Puts the results already computed by the pending pre-blocks of call's activation into the
     // procedure frame just pushed for call.
     void SavePendingResults(const TTolmoCommand* call);
@@ -278,7 +286,15 @@ private:
     bool IsColourCommand(const TTolmoCommand* command);
     // The cache entry of a command (nil for serial numbers beyond the cache), reset for another
     // command object.
-    TColourCacheEntry* CacheEntry(const TTolmoCommand* command);
+    TColourCacheEntry* CacheEntry(const TTolmoCommand* command)
+    {
+        const int serial = command->SerialNo;
+        if (serial >= 0 && static_cast<size_t>(serial) < FColourCache.size()
+            && FColourCache[static_cast<size_t>(serial)].Command == command)
+            return &FColourCache[static_cast<size_t>(serial)];
+        return NewCacheEntry(command);
+    }
+    TColourCacheEntry* NewCacheEntry(const TTolmoCommand* command);
     bool IsTextureCommand(const TTolmoCommand* command);
     bool CallStackAlive() const;
     // Takes this executor's run off the call stack before that stack is cleared or reused.

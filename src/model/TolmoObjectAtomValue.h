@@ -30,11 +30,30 @@ public:
 
     TValueKind Kind() const { return static_cast<TValueKind>(FValue.index()); }
 
-    // In place, for the evaluator's results stored into reused objects.
-    void SetInteger(int32_t value) { FValue.emplace<int32_t>(value); }
-    void SetFloat(double value) { FValue.emplace<double>(value); }
-    void SetBoolean(bool value) { FValue.emplace<bool>(value); }
-    // As assignment, with numbers and truth values copied without the variant's generic visit.
+    // In place, for the evaluator's results stored into reused objects: a value of the same
+    // kind is overwritten without the variant's generic machinery.
+    void SetInteger(int32_t value)
+    {
+        if (int32_t* held = std::get_if<int32_t>(&FValue))
+            *held = value;
+        else
+            FValue.emplace<int32_t>(value);
+    }
+    void SetFloat(double value)
+    {
+        if (double* held = std::get_if<double>(&FValue))
+            *held = value;
+        else
+            FValue.emplace<double>(value);
+    }
+    void SetBoolean(bool value)
+    {
+        if (bool* held = std::get_if<bool>(&FValue))
+            *held = value;
+        else
+            FValue.emplace<bool>(value);
+    }
+    // As assignment, with numbers and truth values copied the same way.
     void Assign(const TTolmoData& other)
     {
         switch (other.Kind())
