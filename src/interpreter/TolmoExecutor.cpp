@@ -480,6 +480,8 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
         {
             if (i >= FPlainArgSlots)
                 FArgs.RenameSlot(i, ArgName(i));
+            if (item->Value && RefillArgument(argument, FCurrentLocals, item->Value))
+                continue;
             std::unique_ptr<TTolmoObject> spare(std::exchange(item->Value, nullptr));
             item->Value = EvaluateArgumentInto(argument, FCurrentLocals, spare).release();
         }
@@ -1425,6 +1427,41 @@ int32_t TTolmoExecutor::EvaluateCount(TTolmoExpresion* expression, TTolmoParamsL
     }
     ReleaseOwnTemporary(expression);
     return n;
+}
+
+inline bool TTolmoExecutor::RefillArgument(TTolmoExpresion* argument, TTolmoParamsList* locals, TTolmoObject*& slot)
+{
+    if (!IsComposite(argument))
+    {
+        const TTolmoObject* object = LeafObject(argument, locals);
+        if (!object || !CopyScalarInto(*slot, *object))
+            return false;
+        ReleaseOwnTemporary(argument);
+        return true;
+    }
+    TNumeric numeric;
+    if (!EvaluateNumeric(argument, locals, numeric))
+        return false;
+    // Computed now, so it is stored whatever the class of the object in the slot.
+    const uint8_t needed = numeric.Kind == vkInteger ? scInteger : numeric.Kind == vkFloat ? scFloat : scBoolean;
+    if (slot->ScalarClass() == needed)
+    {
+        TTolmoObjectValue& target = static_cast<TTolmoObjectValue&>(*slot);
+        if (numeric.Kind == vkInteger)
+            target.Data.SetInteger(numeric.Integer);
+        else if (numeric.Kind == vkFloat)
+            target.Data.SetFloat(numeric.Float);
+        else
+            target.Data.SetBoolean(numeric.Boolean);
+        target.Temporary = 0;
+        return true;
+    }
+    std::unique_ptr<TTolmoObject> fresh = numeric.Kind == vkInteger ? NewValueObject(TTolmoData::FromInteger(numeric.Integer))
+                                          : numeric.Kind == vkFloat ? NewValueObject(TTolmoData::FromFloat(numeric.Float))
+                                                                    : NewValueObject(TTolmoData::FromBoolean(numeric.Boolean));
+    fresh->Temporary = 0;
+    FreeValue(std::exchange(slot, fresh.release()));
+    return true;
 }
 
 std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,

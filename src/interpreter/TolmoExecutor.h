@@ -340,6 +340,9 @@ private:
     void EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList* locals, TEvalValue& value);
     // A condition's or repeat count's value as AsInteger gives it.
     int32_t EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals);
+    // Fills the object in an argument slot again with a leaf's value or a computed number, when
+    // that needs no general evaluation; false, with nothing changed, otherwise.
+    bool RefillArgument(TTolmoExpresion* argument, TTolmoParamsList* locals, TTolmoObject*& slot);
     // EvaluateArgument that fills spare (when of the right class) instead of making an object.
     std::unique_ptr<TTolmoObject> EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,
                                                        std::unique_ptr<TTolmoObject>& spare);
