@@ -62,11 +62,13 @@ const std::string& ArgName(int index)
 }
 
 // The name under which a procedure receives its i-th argument (0-based).
-std::string ParameterName(const TTolmoBlock& body, int index)
+const std::string& ParameterName(const TTolmoBlock& body, int index)
 {
-    if (body.Params.Count() > index)
-        return body.Params.NameAt(index);
-    return ":parametr" + std::to_string(index + 1);
+    if (const TTolmoParamItem* item = body.Params.Items(index))
+        return item->Name;
+    static thread_local std::string extra;
+    extra = ":parametr" + std::to_string(index + 1);
+    return extra;
 }
 
 inline TTolmoCommand* FollowingCommand(const TTolmoCommand* command)
@@ -1434,7 +1436,11 @@ inline bool TTolmoExecutor::RefillArgument(TTolmoExpresion* argument, TTolmoPara
     if (!IsComposite(argument))
     {
         const TTolmoObject* object = LeafObject(argument, locals);
-        if (!object || !CopyScalarInto(*slot, *object))
+        if (!object || object->ScalarClass() == scNone)
+            return false;
+        if (slot->ScalarClass() != object->ScalarClass() && !SwapSpareOfClass(slot, object->ScalarClass()))
+            return false;
+        if (!CopyScalarInto(*slot, *object))
             return false;
         ReleaseOwnTemporary(argument);
         return true;
@@ -1444,7 +1450,7 @@ inline bool TTolmoExecutor::RefillArgument(TTolmoExpresion* argument, TTolmoPara
         return false;
     // Computed now, so it is stored whatever the class of the object in the slot.
     const uint8_t needed = numeric.Kind == vkInteger ? scInteger : numeric.Kind == vkFloat ? scFloat : scBoolean;
-    if (slot->ScalarClass() == needed)
+    if (slot->ScalarClass() == needed || SwapSpareOfClass(slot, needed))
     {
         TTolmoObjectValue& target = static_cast<TTolmoObjectValue&>(*slot);
         if (numeric.Kind == vkInteger)
@@ -1460,8 +1466,24 @@ inline bool TTolmoExecutor::RefillArgument(TTolmoExpresion* argument, TTolmoPara
                                           : numeric.Kind == vkFloat ? NewValueObject(TTolmoData::FromFloat(numeric.Float))
                                                                     : NewValueObject(TTolmoData::FromBoolean(numeric.Boolean));
     fresh->Temporary = 0;
-    FreeValue(std::exchange(slot, fresh.release()));
+    KeepSpare(std::unique_ptr<TTolmoObject>(std::exchange(slot, fresh.release())));
     return true;
+}
+
+bool TTolmoExecutor::SwapSpareOfClass(TTolmoObject*& slot, uint8_t scalarClass)
+{
+    if (scalarClass >= FSparesByClass.size() || !FSparesByClass[scalarClass])
+        return false;
+    TTolmoObject* taken = FSparesByClass[scalarClass].release();
+    KeepSpare(std::unique_ptr<TTolmoObject>(std::exchange(slot, taken)));
+    return true;
+}
+
+void TTolmoExecutor::KeepSpare(std::unique_ptr<TTolmoObject> object)
+{
+    const uint8_t scalarClass = object ? object->ScalarClass() : scNone;
+    if (scalarClass != scNone && scalarClass < FSparesByClass.size())
+        FSparesByClass[scalarClass] = std::move(object);
 }
 
 std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,
@@ -1469,40 +1491,21 @@ std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresi
 {
     if (!spare)
         return EvaluateArgument(argument, locals);
-    // A constant or variable of the spare's class is copied into it without an evaluation.
-    if (!IsComposite(argument))
+    // Leaves and computed numbers go straight into the spare (or a spare of their class).
+    TTolmoObject* held = spare.release();
+    bool refilled = false;
+    try
     {
-        const TTolmoObject* object = LeafObject(argument, locals);
-        if (object && CopyScalarInto(*spare, *object))
-        {
-            ReleaseOwnTemporary(argument);
-            return std::move(spare);
-        }
+        refilled = RefillArgument(argument, locals, held);
     }
-    TNumeric numeric;
-    if (EvaluateNumeric(argument, locals, numeric))
+    catch (...)
     {
-        // The result goes straight into the spare object when that is of the class it needs.
-        TTolmoObjectValue* target = spare->ObjectKind() == okValue ? static_cast<TTolmoObjectValue*>(spare.get()) : nullptr;
-        const uint8_t needed = numeric.Kind == vkInteger ? scInteger : numeric.Kind == vkFloat ? scFloat : scBoolean;
-        if (target && target->ScalarClass() == needed)
-        {
-            if (numeric.Kind == vkInteger)
-                target->Data.SetInteger(numeric.Integer);
-            else if (numeric.Kind == vkFloat)
-                target->Data.SetFloat(numeric.Float);
-            else
-                target->Data.SetBoolean(numeric.Boolean);
-            target->Temporary = 0;
-            return std::move(spare);
-        }
-        spare.reset();
-        std::unique_ptr<TTolmoObject> copy = numeric.Kind == vkInteger ? NewValueObject(TTolmoData::FromInteger(numeric.Integer))
-                                             : numeric.Kind == vkFloat ? NewValueObject(TTolmoData::FromFloat(numeric.Float))
-                                                                       : NewValueObject(TTolmoData::FromBoolean(numeric.Boolean));
-        copy->Temporary = 0;
-        return copy;
+        spare.reset(held);
+        throw;
     }
+    spare.reset(held);
+    if (refilled)
+        return std::move(spare);
     TEvalValue value;
     EvaluateInto(argument, locals, value);
     bool filled = false;
@@ -1512,8 +1515,8 @@ std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresi
         filled = CopyScalarInto(*spare, *value.Ref.Get());
     if (!filled)
     {
-        // Another class: the spare goes, the argument is made as usual.
-        spare.reset();
+        // Another class: the spare waits for an argument of its own class; this one is made as usual.
+        KeepSpare(std::move(spare));
         std::unique_ptr<TTolmoObject> copy;
         if (value.IsInline)
             copy = NewValueObject(std::move(value.Data));

@@ -343,6 +343,11 @@ private:
     // Fills the object in an argument slot again with a leaf's value or a computed number, when
     // that needs no general evaluation; false, with nothing changed, otherwise.
     bool RefillArgument(TTolmoExpresion* argument, TTolmoParamsList* locals, TTolmoObject*& slot);
+    // Puts the spare of the given class into the slot, keeping the slot's object as a spare of its
+    // own class; false when there is no such spare.
+    bool SwapSpareOfClass(TTolmoObject*& slot, uint8_t scalarClass);
+    // Keeps a scalar object for a later argument of its class (anything else is freed).
+    void KeepSpare(std::unique_ptr<TTolmoObject> object);
     // EvaluateArgument that fills spare (when of the right class) instead of making an object.
     std::unique_ptr<TTolmoObject> EvaluateArgumentInto(TTolmoExpresion* argument, TTolmoParamsList* locals,
                                                        std::unique_ptr<TTolmoObject>& spare);
@@ -384,6 +389,9 @@ private:
     TTolmoParamsList FArgs;
     // Args slots holding command objects (colour or texture names) rather than owned values.
     std::vector<int> FArgsCommandSlots;
+    // One scalar object per class, left over when an argument slot needed another class: slots
+    // that alternate between integers and floats (NP :l, LW 30) then stop allocating.
+    std::array<std::unique_ptr<TTolmoObject>, scVariable + 1> FSparesByClass;
     // Handed to OnCommand as Locals if a command ever ran without a frame.
     TTolmoParamsList FNoLocals;
     std::vector<TEvalFrame> FEvalStack;

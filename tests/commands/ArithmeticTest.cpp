@@ -144,3 +144,28 @@ TEST(Arithmetic, FunctionResultsInsideMixedExpressions)
         EXPECT_EQ(run.Host.Output.front(), printed);
     }
 }
+
+// Argument slots reuse their objects from command to command, swapping in one of the right class
+// when the kind changes: what is printed and stored must be what a new object would give.
+TEST(Arithmetic, ArgumentsOfChangingKindsKeepTheirClasses)
+{
+    TDecimalSeparatorGuard comma(',');
+    TCommandRun run;
+    run.Run({"POWTÓRZ 2 [PISZ 1 PISZ 2,5 PISZ (1 < 2) PISZ 'a' PISZ 3 + 0,5 PISZ 4 PISZ (2 > 1) PISZ \"w]",
+             "PRZYPISZ \"b (1 < 2)", "PRZYPISZ \"f 2 * 0,25", "PRZYPISZ \"n 7", "PRZYPISZ \"w \"slowo"});
+    EXPECT_EQ(run.Error(), "");
+    const std::vector<std::string> once = {"1 ", "2,5 ", "Prawda ", "a ", "3,5 ", "4 ", "Prawda ", "\"w "};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(run.Host.Output, twice);
+    const TTolmoParamsList& globals = run.Memory.Variables();
+    const std::pair<const char*, const char*> expected[] = {
+        {":b", "Wartość logiczna"}, {":f", "Liczba rzeczywista"}, {":n", "Liczba całkowita"}, {":w", "Zmienna"}};
+    for (const auto& [name, type] : expected)
+    {
+        SCOPED_TRACE(name);
+        const TTolmoObject* value = globals.Find(name);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(Utf8(value->TypeName()), type);
+    }
+}
