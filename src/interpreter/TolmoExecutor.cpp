@@ -1481,7 +1481,7 @@ bool TTolmoExecutor::SwapSpareOfClass(TTolmoObject*& slot, uint8_t scalarClass)
 
 void TTolmoExecutor::KeepSpare(std::unique_ptr<TTolmoObject> object)
 {
-    const uint8_t scalarClass = object ? object->ScalarClass() : scNone;
+    const uint8_t scalarClass = object ? object->ScalarClass() : uint8_t{scNone};
     if (scalarClass != scNone && scalarClass < FSparesByClass.size())
         FSparesByClass[scalarClass] = std::move(object);
 }

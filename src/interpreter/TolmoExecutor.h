@@ -342,7 +342,7 @@ private:
     int32_t EvaluateCount(TTolmoExpresion* expression, TTolmoParamsList* locals);
     // Fills the object in an argument slot again with a leaf's value or a computed number, when
     // that needs no general evaluation; false, with nothing changed, otherwise.
-    bool RefillArgument(TTolmoExpresion* argument, TTolmoParamsList* locals, TTolmoObject*& slot);
+    [[gnu::always_inline]] bool RefillArgument(TTolmoExpresion* argument, TTolmoParamsList* locals, TTolmoObject*& slot);
     // Puts the spare of the given class into the slot, keeping the slot's object as a spare of its
     // own class; false when there is no such spare.
     bool SwapSpareOfClass(TTolmoObject*& slot, uint8_t scalarClass);
