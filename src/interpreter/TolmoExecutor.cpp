@@ -834,7 +834,7 @@ TTolmoValueRef TTolmoExecutor::EvaluateLeaf(TTolmoExpresion* expression, TTolmoP
         if (!item)
             throw ETolmoVariableNotFound(name);
         memo = {word, locals, locals ? locals->NamesVersion() : 0, globals, globals ? globals->NamesVersion() : 0, item,
-                item && locals && item == locals->Items(localIndex) ? localIndex : -1};
+                item && locals && item == locals->Items(localIndex) ? localIndex : -1, false};
         return TTolmoValueRef::Borrowed(item->Value);
     }
     default:
@@ -904,6 +904,8 @@ inline TTolmoObject* TTolmoExecutor::LeafObject(TTolmoExpresion* expression, TTo
         && (!locals || memo.LocalsVersion == locals->NamesVersion())
         && (!globals || memo.GlobalsVersion == globals->NamesVersion()))
         return memo.Item->Value;
+    if (memo.Quoted && memo.Word == expression->Value.get())
+        return expression->Value.get();
     return VariableObject(expression, locals);
 }
 
@@ -915,7 +917,11 @@ TTolmoObject* TTolmoExecutor::VariableObject(TTolmoExpresion* expression, TTolmo
     {
         const std::string& name = static_cast<const TTolmoObjectVariable*>(word)->Name;
         if (!name.empty() && name[0] == '"')
+        {
+            expression->VariableMemo.Word = word;
+            expression->VariableMemo.Quoted = true;
             return word;
+        }
     }
     // A procedure's parameter in a new frame: variable lists keep their names unique (they are
     // filled by SetValue and Add), so the same name at the same place is the one a search finds.

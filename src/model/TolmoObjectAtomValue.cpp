@@ -423,26 +423,6 @@ uint8_t ScalarClassOf(TValueKind kind)
 
 } // namespace
 
-bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
-{
-    // Only the exact classes whose Clone copies nothing but Data (or Name).
-    const uint8_t scalarClass = source.ScalarClass();
-    if (scalarClass == scNone || target.ScalarClass() != scalarClass)
-        return false;
-    if (scalarClass == scVariable)
-    {
-        // The same word again (a command's name argument in a loop) is left as it is.
-        std::string& name = static_cast<TTolmoObjectVariable&>(target).Name;
-        const std::string& given = static_cast<const TTolmoObjectVariable&>(source).Name;
-        if (!SameShortText(name, given))
-            name = given;
-    }
-    else
-        static_cast<TTolmoObjectValue&>(target).Data.Assign(static_cast<const TTolmoObjectValue&>(source).Data);
-    target.Temporary = 0;
-    return true;
-}
-
 bool StoreDataInto(TTolmoObject& target, TTolmoData&& data)
 {
     if (target.ScalarClass() != ScalarClassOf(data.Kind()))

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "model/TolmoObject.h"
+#include "text/PolishText.h"
 
 // Kind of a scalar value; the order is that of the variant inside TTolmoData.
 enum TValueKind : uint8_t
@@ -116,7 +117,8 @@ std::unique_ptr<TTolmoObjectValue> NewValueObject(TTolmoData data);
 // a command's argument slots): both give exactly what Clone or NewValueObject would, with
 // Temporary = 0, and return false, changing nothing, when target has another class.
 // target := a copy of source, for sources of the scalar classes and word values.
-bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source);
+// Inline (below the classes): assignments and argument slots copy this way at every command.
+inline bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source);
 // target := the object NewValueObject(data) would make.
 bool StoreDataInto(TTolmoObject& target, TTolmoData&& data);
 
@@ -202,3 +204,25 @@ public:
     std::string TypeName() const override;
     std::unique_ptr<TTolmoObject> Clone() const override;
 };
+
+inline bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
+{
+    // Only the exact classes whose Clone copies nothing but Data (or Name).
+    const uint8_t scalarClass = source.ScalarClass();
+    if (scalarClass == scNone || target.ScalarClass() != scalarClass)
+        return false;
+    if (scalarClass == scVariable)
+    {
+        // The same word again (a command's name argument in a loop) is left as it is.
+        std::string& name = static_cast<TTolmoObjectVariable&>(target).Name;
+        const std::string& given = static_cast<const TTolmoObjectVariable&>(source).Name;
+        if (!SameShortText(name, given))
+            name = given;
+    }
+    else
+    {
+        static_cast<TTolmoObjectValue&>(target).Data.Assign(static_cast<const TTolmoObjectValue&>(source).Data);
+    }
+    target.Temporary = 0;
+    return true;
+}

@@ -234,6 +234,8 @@ public:
         // Where in the frame's variables it was found, -1 for a global: a new frame of the same
         // procedure holds its parameters at the same places.
         int LocalIndex = -1;
+        // Word is a quoted word ("x), its own value.
+        bool Quoted = false;
     };
     TVariableMemo VariableMemo;
 
