@@ -1098,12 +1098,7 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
         case opLe:
         case opNe:
             result.Kind = vkBoolean;
-            result.Boolean = op == opEq   ? a == b
-                             : op == opGt ? a > b
-                             : op == opLt ? a < b
-                             : op == opGe ? a >= b
-                             : op == opLe ? a <= b
-                                          : a != b;
+            result.Boolean = CompareValues(op, a, b);
             return true;
         default:
             goto general;
@@ -1152,12 +1147,7 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
         case opLe:
         case opNe:
             result.Kind = vkBoolean;
-            result.Boolean = op == opEq   ? a == b
-                             : op == opGt ? a > b
-                             : op == opLt ? a < b
-                             : op == opGe ? a >= b
-                             : op == opLe ? a <= b
-                                          : a != b;
+            result.Boolean = CompareValues(op, a, b);
             return true;
         default:
             break;

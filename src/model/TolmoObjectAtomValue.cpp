@@ -137,27 +137,6 @@ bool IsFloatOperator(uint8_t op)
     return op == opAdd || op == opSub || op == opMul || op == opDiv;
 }
 
-template <typename T>
-bool CompareValues(uint8_t op, const T& a, const T& b)
-{
-    switch (op)
-    {
-    case opEq:
-        return a == b;
-    case opGt:
-        return a > b;
-    case opLt:
-        return a < b;
-    case opGe:
-        return a >= b;
-    case opLe:
-        return a <= b;
-    case opNe:
-        return a != b;
-    }
-    return false;
-}
-
 TTolmoData Compare(uint8_t op, TValueKind kind, const TTolmoData& l, const TTolmoData& r)
 {
     switch (kind)

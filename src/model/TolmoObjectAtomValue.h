@@ -104,6 +104,28 @@ constexpr size_t MaxTextLength = size_t{1} << 26;
 // The kind in which two operands are combined or compared (symmetric).
 TValueKind CommonKind(TValueKind left, TValueKind right);
 
+// a op b for the comparison operators (opEq .. opNe); false for any other operator.
+template <typename T>
+bool CompareValues(uint8_t op, const T& a, const T& b)
+{
+    switch (op)
+    {
+    case opEq:
+        return a == b;
+    case opGt:
+        return a > b;
+    case opLt:
+        return a < b;
+    case opGe:
+        return a >= b;
+    case opLe:
+        return a <= b;
+    case opNe:
+        return a != b;
+    }
+    return false;
+}
+
 // left op right (op left for unary operators, which ignore right; right may be nil).
 // Throws EDivByZero, EZeroDivide, EConvertError or EIntOverflow as the operators define.
 TTolmoData ApplyOperator(uint8_t op, const TTolmoData& left, const TTolmoData* right);

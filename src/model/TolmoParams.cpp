@@ -204,31 +204,7 @@ void TTolmoParamsList::Clear()
 
 void TTolmoParamsList::ClearForReuse()
 {
-    bool keep = true;
-    try
-    {
-        FSpare.reserve(FSpare.size() + FItems.size());
-    }
-    catch (const std::bad_alloc&)
-    {
-        keep = false;
-    }
-    if (!keep)
-    {
-        Clear();
-        return;
-    }
-    while (!FItems.empty())
-    {
-        std::unique_ptr<TTolmoParamItem> item = std::move(FItems.back());
-        FItems.pop_back();
-        if (!IsProgramObject(item->Value))
-            FreeTolmoObject(item->Value);
-        item->Value = nullptr;
-        FSpare.push_back(std::move(item));
-    }
-    NamesChanged();
-    Changed();
+    TruncateSlots(0);
 }
 
 void TTolmoParamsList::TruncateSlots(int count)
