@@ -1069,6 +1069,17 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
         result.Float = -left.Float;
         return true;
     }
+    const bool numbers = hasRight && (left.Kind == vkInteger || left.Kind == vkFloat)
+                         && (right.Kind == vkInteger || right.Kind == vkFloat);
+    if (numbers && op >= opEq && op <= opNe)
+    {
+        // Integers convert to doubles exactly, so one comparison serves every pair of numbers.
+        const bool truth = CompareValues(op, left.Kind == vkInteger ? left.Integer : left.Float,
+                                         right.Kind == vkInteger ? right.Integer : right.Float);
+        result.Kind = vkBoolean;
+        result.Boolean = truth;
+        return true;
+    }
     if (hasRight && left.Kind == vkInteger && right.Kind == vkInteger)
     {
         const int64_t a = left.Integer;
@@ -1091,15 +1102,6 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
             result.Kind = vkInteger;
             result.Integer = static_cast<int32_t>(a % b);
             return true;
-        case opEq:
-        case opGt:
-        case opLt:
-        case opGe:
-        case opLe:
-        case opNe:
-            result.Kind = vkBoolean;
-            result.Boolean = CompareValues(op, a, b);
-            return true;
         default:
             goto general;
         }
@@ -1117,9 +1119,9 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
         }
         return true;
     }
-    if (hasRight && (left.Kind == vkInteger || left.Kind == vkFloat) && (right.Kind == vkInteger || right.Kind == vkFloat))
+    if (numbers)
     {
-        // At least one float: the float operators and comparisons work on both as doubles.
+        // At least one float: the float operators work on both as doubles.
         const double a = left.Kind == vkInteger ? left.Integer : left.Float;
         const double b = right.Kind == vkInteger ? right.Integer : right.Float;
         switch (op)
@@ -1139,15 +1141,6 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
         case opDiv:
             result.Kind = vkFloat;
             result.Float = a / b;
-            return true;
-        case opEq:
-        case opGt:
-        case opLt:
-        case opGe:
-        case opLe:
-        case opNe:
-            result.Kind = vkBoolean;
-            result.Boolean = CompareValues(op, a, b);
             return true;
         default:
             break;
