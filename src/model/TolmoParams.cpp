@@ -174,11 +174,6 @@ void TTolmoParamsList::SetValue(const std::string& name, TTolmoObject* value)
     Changed();
 }
 
-bool TTolmoParamsList::SetValueInPlace(const std::string& name, const TTolmoObject& value)
-{
-    return SetValueInPlaceAt(IndexOf(name), value);
-}
-
 bool TTolmoParamsList::SetValueInPlaceAt(int index, const TTolmoObject& value)
 {
     TTolmoParamItem* item = Items(index);

@@ -73,12 +73,10 @@ public:
     // Stores value under name, adding the slot when absent (which notifies once more) and
     // freeing the old value otherwise; then fires OnChange. The list takes the value.
     void SetValue(const std::string& name, TTolmoObject* value);
-    // When name holds an object of value's class, copies value into it (as a clone would be)
-    // and fires OnChange; otherwise changes nothing and returns false. Saves freeing and making
-    // an object for every assignment in a loop.
-    bool SetValueInPlace(const std::string& name, const TTolmoObject& value);
     void SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value);
-    // SetValueInPlace for the slot at index.
+    // When the slot at index holds an object of value's class, copies value into it (as a clone
+    // would be) and fires OnChange; otherwise changes nothing and returns false. Saves freeing
+    // and making an object for every assignment in a loop.
     bool SetValueInPlaceAt(int index, const TTolmoObject& value);
 
     // Frees the values (except program objects) and the items, then fires OnChange.
