@@ -316,6 +316,7 @@ TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst)
     EXPECT_TRUE(WaitFor([&] { return requests.count() == 1; }, 5000) || requests.wait(3000));
     ASSERT_EQ(requests.count(), 1);
     EXPECT_EQ(requests.front().front().toString(), QStringLiteral("/tmp/kwadrat.tgo"));
+    EXPECT_TRUE(handed) << "a delivered request ends the second start";
 }
 
 TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensInAWindowNamedAfterIt)
