@@ -27,9 +27,9 @@ std::string BootId()
     return id;
 }
 
-// Field 22 of /proc/<pid>/stat: clock ticks from boot to the start of the process. The name in
-// field 2 may hold spaces and parentheses, so counting starts after its last ')'.
-std::string StartTime(int pid)
+// Field `number` (from 3 on) of /proc/<pid>/stat; "" when it cannot be read. The name in field 2
+// may hold spaces and parentheses, so counting starts after its last ')'.
+std::string StatField(int pid, int number)
 {
     const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
@@ -37,13 +37,28 @@ std::string StartTime(int pid)
         return {};
     std::istringstream fields(stat.substr(close + 1));
     std::string field;
-    for (int number = 3; number <= 22; ++number)
+    for (int at = 3; at <= number; ++at)
         if (!(fields >> field))
             return {};
+    return field;
+}
+
+// Field 22: clock ticks from boot to the start of the process.
+std::string StartTime(int pid)
+{
+    std::string field = StatField(pid, 22);
     for (char c : field)
         if (c < '0' || c > '9')
             return {};
     return field;
+}
+
+// Field 3: a process that was killed but not yet reaped by its parent (Z) or is being removed (X)
+// still has its number, yet runs no more.
+bool HasEnded(int pid)
+{
+    const std::string state = StatField(pid, 3);
+    return state == "Z" || state == "X";
 }
 
 bool ProcessExists(int pid)
@@ -51,7 +66,7 @@ bool ProcessExists(int pid)
     if (pid <= 0)
         return false;
     // EPERM: it runs, under another user.
-    return ::kill(pid, 0) == 0 || errno == EPERM;
+    return (::kill(pid, 0) == 0 || errno == EPERM) && !HasEnded(pid);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ const TProcessIdentity& CurrentProcess();
 // (no such process, or no /proc).
 TProcessIdentity IdentityOf(int pid);
 
-// True while the very process that had this identity still runs: a process with the id exists
-// and, where both stamps are known, it is the same start of the same boot.
+// True while the very process that had this identity still runs: a process with the id exists and
+// has not ended (a killed process not yet reaped has), and, where both stamps are known, it is the
+// same start of the same boot.
 bool IsProcessAlive(const TProcessIdentity& owner);
