@@ -4,12 +4,12 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libqt6opengl6-dev libqscintilla2-qt6-dev
+  qt6-base-dev libqt6opengl6-dev libqscintilla2-qt6-dev qt6-translations-l10n
   libglu1-mesa-dev libegl-dev libgl1-mesa-dri libgbm1
   libjpeg-dev libpng-dev libxml2-dev
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   fonts-dejavu-core
   time
   dpkg-dev

@@ -1,6 +1,7 @@
 #include "ide/main/Artwork.h"
 #include "ide/main/FormStartup.h"
 #include "ide/main/MainWindow.h"
+#include "ide/main/QtTranslations.h"
 #include "ide/main/SingleInstance.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     NameApplication();
     QApplication::setWindowIcon(TolmoArtwork::ApplicationIcon());
+    InstallPolishQtTexts(app);
 
     QCommandLineParser parser;
     DescribeOptions(parser);
@@ -75,7 +77,9 @@ int main(int argc, char* argv[])
     if (TSingleInstance::HandOver(file))
         return 0;
     TSingleInstance instance;
-    instance.Listen();
+    // Another start may have taken the name since: it gets the file after all.
+    if (!instance.Listen() && TSingleInstance::HandOver(file))
+        return 0;
 
     TFormStartup::ShowSplash();
 
