@@ -538,8 +538,13 @@ TEST(DirectCommandEditor, HasNoGutterAndAFixedPitchFont)
     TTolmoCodeEditor editor(TTolmoCodeEditor::TKind::DirectCommand);
     for (int margin = 0; margin < 3; ++margin)
         EXPECT_EQ(editor.marginWidth(margin), 0) << margin;
+    // Every letter as wide as the next, Polish ones too; some monospaced fonts do not call
+    // themselves fixed-pitch.
     const QFont font = editor.lexer()->font(TTolmoLexer::Default);
-    EXPECT_TRUE(QFontInfo(font).fixedPitch()) << font.family().toStdString();
+    const QFontMetrics metrics(font);
+    for (const QString letter : {QStringLiteral("W"), QStringLiteral("ą"), QStringLiteral(" ")})
+        EXPECT_EQ(metrics.horizontalAdvance(letter), metrics.horizontalAdvance(QStringLiteral("i")))
+            << letter.toStdString() << " in " << QFontInfo(font).family().toStdString();
 }
 
 } // namespace
