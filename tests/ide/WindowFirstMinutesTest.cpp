@@ -10,6 +10,7 @@
 #include "ide/watch/FrameBreakPoints.h"
 #include "ide/watch/WatchPanels.h"
 #include "interpreter/TolmoBreakpoints.h"
+#include "interpreter/TolmoExecutor.h"
 #include "project/TolmoProjects.h"
 
 #include <QAction>
@@ -25,6 +26,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace ide_test;
 
@@ -226,6 +230,28 @@ TEST_F(WindowFirstMinutesTest, AClickedFileKeepsItsWindowMaximisedAndF2RenamesIt
     ClickNode(second->File());
     EXPECT_EQ(Window->ActiveCodeWindow(), second);
     EXPECT_TRUE(Frame(second)->isMaximized());
+}
+
+TEST_F(WindowFirstMinutesTest, WithoutPreviewABigDrawingKeepsItsNumbersCurrentToTheEnd)
+{
+    // A scene that grows past the size the quick speeds preview at every refresh.
+    constexpr int strokes = 200000;
+    TFormCode* window = OpenProgram(QStringLiteral("duży.tgo"), "POWTÓRZ 200000 [NP 1 PW 1]\r\n");
+    ASSERT_NE(window, nullptr);
+    window->SetDrawingSpeed(0);
+    // How far the drawing was each time the run buttons and the "Info" bar were brought up to date.
+    std::vector<int> updatedAt;
+    QObject::connect(window, &TFormCode::runStateChanged, window, [&] {
+        if (window->File()->Executor->State() == esRunning)
+            updatedAt.push_back(window->Turtle().DrawItems.Count());
+    });
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }, 120000));
+    ASSERT_EQ(window->Turtle().DrawItems.Count(), strokes);
+    ASSERT_FALSE(updatedAt.empty());
+    // Not only while the scene was small: the pupil saw the numbers move until near the end.
+    EXPECT_GE(*std::max_element(updatedAt.begin(), updatedAt.end()), strokes * 8 / 10)
+        << updatedAt.size() << " updates";
 }
 
 } // namespace
