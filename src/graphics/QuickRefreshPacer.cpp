@@ -4,7 +4,7 @@
 
 double TQuickRefreshPacer::ExpectedFrameMs(double lastFrameMs, int strokes) const
 {
-    return lastFrameMs * strokes / std::max(1, FStrokesAtLastFrame);
+    return lastFrameMs * std::max(1.0, static_cast<double>(strokes) / std::max(MinStrokesPerFrame, FStrokesAtLastFrame));
 }
 
 TQuickRefresh TQuickRefreshPacer::Decide(double now, double lastFrameMs, int strokes) const

@@ -28,6 +28,9 @@ public:
     static constexpr double SlowFrameEveryMs = 1000;
     // The information bar and the run actions are updated at least this often.
     static constexpr double StatusEveryMs = 250;
+    // A frame's time is taken as the cost of at least this many strokes: most of an almost
+    // empty scene's frame is the same for every scene, and must not be multiplied by the drawing.
+    static constexpr int MinStrokesPerFrame = 1000;
 
     // now: milliseconds of a monotonic clock. lastFrameMs: what the last frame took, drawn with
     // strokesAtLastFrame strokes; the frame to come costs in proportion to the strokes now.

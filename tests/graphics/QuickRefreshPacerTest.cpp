@@ -87,6 +87,20 @@ TEST(QuickRefreshPacer, TheFrameToComeIsJudgedByTheScenesGrowth)
     EXPECT_EQ(pacer.Decide(100, 10, 5000), (TQuickRefresh{false, false}));
     EXPECT_EQ(pacer.Decide(300, 10, 5000), (TQuickRefresh{false, true}));
     EXPECT_EQ(pacer.Decide(1000, 10, 5000), (TQuickRefresh{true, true}));
+    // A scene that shrank (CZYŚĆ) costs no less than the last frame.
+    EXPECT_DOUBLE_EQ(pacer.ExpectedFrameMs(10, 10), 10);
+}
+
+TEST(QuickRefreshPacer, AFrameOfAnEmptySceneIsNotMultipliedByTheWholeDrawing)
+{
+    // The run starts with a frame of nothing that took 2 ms; 50000 strokes later a frame is
+    // expected to take 100 ms: too big to preview, not too big to show once a second.
+    TQuickRefreshPacer pacer;
+    pacer.FrameShown(0, 0);
+    pacer.StatusShown(0);
+    EXPECT_DOUBLE_EQ(pacer.ExpectedFrameMs(2, 50000), 100);
+    EXPECT_FALSE(pacer.Decide(500, 2, 50000).Frame);
+    EXPECT_TRUE(pacer.Decide(1000, 2, 50000).Frame);
 }
 
 TEST(QuickRefreshPacer, TheFirstRefreshShowsTheSceneAndTheNumbers)
