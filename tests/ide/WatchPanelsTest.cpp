@@ -166,11 +166,13 @@ TEST_F(WatchPanelsTest, ThePanelsFollowTheActiveWindowAndLetGoOfAClosedFile)
     EXPECT_EQ(CallStackPanel().callstackTree->topLevelItemCount(), 0);
     EXPECT_EQ(BreakpointsPanel().breakpointsTV->rowCount(), 2);
 
-    // Closing the active file empties the panels before its stores are freed.
+    // Closing the active file lets go of its stores before they are freed; the panels follow the
+    // window that comes to the front.
     Window->CloseFile(second->File());
-    EXPECT_EQ(CallStackPanel().CallStack(), nullptr);
-    EXPECT_EQ(BreakpointsPanel().Breakpoints(), nullptr);
-    EXPECT_EQ(BreakpointsPanel().breakpointsTV->rowCount(), 0);
+    EXPECT_EQ(Window->ActiveCodeWindow(), first);
+    EXPECT_EQ(CallStackPanel().CallStack(), first->File()->CallStack.get());
+    EXPECT_EQ(BreakpointsPanel().Breakpoints(), first->File()->Breakpoints.get());
+    EXPECT_EQ(BreakpointsPanel().breakpointsTV->rowCount(), 1);
     first->acZatrzymaj->trigger();
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphics/ImageExport.h"
 #include "graphics/TextureCatalogue.h"
+#include "ide/code/FittingToolBar.h"
 #include "ide/code/GutterMark.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/colours/TolmoColorForm.h"
@@ -289,21 +290,24 @@ void TFormCode::CreateActions()
 
 QToolBar* TFormCode::CreateViewToolBar()
 {
-    auto* bar = new QToolBar(QStringLiteral("Widok"), this);
+    auto* bar = new TFittingToolBar(QStringLiteral("Widok"), this);
     bar->setObjectName(QStringLiteral("tbWidok"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(20, 20));
     bar->addAction(acTryb2d);
     bar->addAction(acTryb3d);
 
-    btnRender3d = new QToolButton(bar);
-    btnRender3d->setObjectName(QStringLiteral("btnRender3d"));
-    btnRender3d->setText(QStringLiteral("Stereo 3D"));
-    btnRender3d->setIcon(TolmoArtwork::Icon(QStringLiteral("stereo")));
-    btnRender3d->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnRender3d->setCheckable(true);
-    btnRender3d->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* depthMenu = new QMenu(btnRender3d);
+    // Buttons with a drop-down are actions with a menu: the "»" menu of a narrow bar lists
+    // actions only, never buttons put in as widgets.
+    acRender3d = new QAction(TolmoArtwork::Icon(QStringLiteral("stereo")), QStringLiteral("Stereo 3D"), this);
+    acRender3d->setObjectName(QStringLiteral("acRender3d"));
+    acRender3d->setCheckable(true);
+    auto* depthMenu = new QMenu(this);
+    // In the "»" menu the stereo item opens this menu, so it can be switched here too.
+    QAction* stereoOn = depthMenu->addAction(QStringLiteral("Stereo 3D"));
+    stereoOn->setCheckable(true);
+    connect(depthMenu, &QMenu::aboutToShow, stereoOn, [this, stereoOn] { stereoOn->setChecked(acRender3d->isChecked()); });
+    connect(stereoOn, &QAction::triggered, acRender3d, &QAction::setChecked);
     auto* depthBox = new QWidget(depthMenu);
     auto* depthLayout = new QHBoxLayout(depthBox);
     depthLayout->addWidget(new QLabel(QStringLiteral("Głębia 3d"), depthBox));
@@ -316,19 +320,21 @@ QToolBar* TFormCode::CreateViewToolBar()
     auto* depthAction = new QWidgetAction(depthMenu);
     depthAction->setDefaultWidget(depthBox);
     depthMenu->addAction(depthAction);
-    btnRender3d->setMenu(depthMenu);
-    bar->addWidget(btnRender3d);
-    connect(btnRender3d, &QToolButton::toggled, this, [this] { ApplyViewControls(); });
+    acRender3d->setMenu(depthMenu);
+    bar->addAction(acRender3d);
+    btnRender3d = qobject_cast<QToolButton*>(bar->widgetForAction(acRender3d));
+    btnRender3d->setObjectName(QStringLiteral("btnRender3d"));
+    btnRender3d->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(acRender3d, &QAction::toggled, this, [this] { ApplyViewControls(); });
     connect(tbGlebia, &QSlider::valueChanged, this, [this] { ApplyViewControls(); });
 
-    btnOs = new QToolButton(bar);
+    acOs = new QAction(TolmoArtwork::Icon(QStringLiteral("axes")), QStringLiteral("Oś XYZ"), this);
+    acOs->setObjectName(QStringLiteral("acOs"));
+    acOs->setCheckable(true);
+    bar->addAction(acOs);
+    btnOs = qobject_cast<QToolButton*>(bar->widgetForAction(acOs));
     btnOs->setObjectName(QStringLiteral("btnOs"));
-    btnOs->setText(QStringLiteral("Oś XYZ"));
-    btnOs->setIcon(TolmoArtwork::Icon(QStringLiteral("axes")));
-    btnOs->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnOs->setCheckable(true);
-    bar->addWidget(btnOs);
-    connect(btnOs, &QToolButton::toggled, this, [this] { ApplyViewControls(); });
+    connect(acOs, &QAction::toggled, this, [this] { ApplyViewControls(); });
 
     bar->addAction(acZerujObrotyPrzesuniecie);
     bar->addSeparator();
@@ -337,26 +343,29 @@ QToolBar* TFormCode::CreateViewToolBar()
     bar->addAction(acProgramWorkplace);
     bar->addSeparator();
 
-    auto* publish = new QToolButton(bar);
-    publish->setObjectName(QStringLiteral("acPublic"));
-    publish->setText(QStringLiteral("Publikacje"));
-    publish->setIcon(TolmoArtwork::Icon(QStringLiteral("publish")));
-    publish->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    publish->setPopupMode(QToolButton::InstantPopup);
-    auto* publishMenu = new QMenu(publish);
+    acPublic = new QAction(TolmoArtwork::Icon(QStringLiteral("publish")), QStringLiteral("Publikacje"), this);
+    acPublic->setObjectName(QStringLiteral("acPublic"));
+    auto* publishMenu = new QMenu(this);
     publishMenu->addSection(QStringLiteral("Ekran graficzny"));
     publishMenu->addAction(acExpotujGrafike);
     publishMenu->addSection(QStringLiteral("Kod źródłowy"));
     publishMenu->addAction(acExportHtml);
     publishMenu->addAction(acExportRTF);
-    publish->setMenu(publishMenu);
-    bar->addWidget(publish);
+    acPublic->setMenu(publishMenu);
+    bar->addAction(acPublic);
+    qobject_cast<QToolButton*>(bar->widgetForAction(acPublic))->setPopupMode(QToolButton::InstantPopup);
+
+    // On a small screen the view's own buttons give up their captions first, the workplace
+    // buttons (which count the changes not yet seen) last.
+    bar->AddCompactingGroup({acTryb2d, acTryb3d, acRender3d, acOs, acZerujObrotyPrzesuniecie});
+    bar->AddCompactingGroup({acPublic});
+    bar->AddCompactingGroup({acDrawWorkplace, acProgramTextOutput, acProgramWorkplace});
     return bar;
 }
 
 QToolBar* TFormCode::CreateToolsToolBar()
 {
-    auto* bar = new QToolBar(QStringLiteral("Narzędzia"), this);
+    auto* bar = new TFittingToolBar(QStringLiteral("Narzędzia"), this);
     bar->setObjectName(QStringLiteral("tbNarzedzia"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(20, 20));
@@ -369,13 +378,9 @@ QToolBar* TFormCode::CreateToolsToolBar()
     bar->addAction(acBreakPoint);
     bar->addSeparator();
 
-    auto* visual = new QToolButton(bar);
-    visual->setObjectName(QStringLiteral("acWizualizacja"));
-    visual->setText(QStringLiteral("Wizualizacja"));
-    visual->setIcon(TolmoArtwork::Icon(QStringLiteral("visualisation")));
-    visual->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    visual->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(visual);
+    acWizualizacja = new QAction(TolmoArtwork::Icon(QStringLiteral("visualisation")), QStringLiteral("Wizualizacja"), this);
+    acWizualizacja->setObjectName(QStringLiteral("acWizualizacja"));
+    auto* menu = new QMenu(this);
     menu->addAction(acPokazujLinieProgramu);
     menu->addSection(QStringLiteral("Szybkość rysowania"));
     for (QAction* action : acSpeed)
@@ -395,8 +400,12 @@ QToolBar* TFormCode::CreateToolsToolBar()
     estimateAction->setDefaultWidget(estimateBox);
     menu->addSeparator();
     menu->addAction(estimateAction);
-    visual->setMenu(menu);
-    bar->addWidget(visual);
+    acWizualizacja->setMenu(menu);
+    bar->addAction(acWizualizacja);
+    qobject_cast<QToolButton*>(bar->widgetForAction(acWizualizacja))->setPopupMode(QToolButton::InstantPopup);
+
+    bar->AddCompactingGroup({acPauza, acZatrzymaj, acSprawdz, acBreakPoint, acWizualizacja});
+    bar->AddCompactingGroup({acUruchom, acNastepnyKrok});
     return bar;
 }
 
@@ -1065,19 +1074,14 @@ void TFormCode::RefreshAfterCommand(int64_t commandCount, bool force)
     }
     else if (DrawingSpeed() <= dsFast && !force)
     {
-        // A frame of a big scene costs more than the commands between two refreshes: keep the
-        // frames far enough apart that drawing never takes most of the time, and once a frame
-        // would hold the window up noticeably, show the scene only where the program asks for it.
-        // The frame's cost grows with the scene: judge the frame to come, not the last one.
-        const int strokes = FPathCache.DrawItems.Count();
-        const double frameMs =
-            pnCanvas->GLWidget()->LastFrameMs() * strokes / std::max(1, FStrokesAtLastFrame);
-        if (frameMs > MaxPreviewFrameMs)
+        const double now = Now();
+        const TQuickRefresh quick =
+            FPacer.Decide(now, pnCanvas->GLWidget()->LastFrameMs(), FPathCache.DrawItems.Count());
+        if (quick.Frame)
+            Redraw(false);
+        if (!quick.Status)
             return;
-        const double gap = std::max<double>(MinFrameGapMs, 6.0 * frameMs);
-        if (Now() - FLastFrameAt < gap)
-            return;
-        Redraw(false);
+        FPacer.StatusShown(now);
     }
     else
     {
@@ -1194,8 +1198,8 @@ bool TFormCode::IsTextureName(const std::string& name)
 
 void TFormCode::ApplyViewControls()
 {
-    FView.Stereo = btnRender3d->isChecked();
-    FView.Axes = btnOs->isChecked();
+    FView.Stereo = acRender3d->isChecked();
+    FView.Axes = acOs->isChecked();
     FView.Depth = tbGlebia->value() / 10.0;
     Redraw(false);
 }
@@ -1203,16 +1207,15 @@ void TFormCode::ApplyViewControls()
 void TFormCode::Redraw(bool now)
 {
     // The commands change the view state directly; the buttons follow it.
-    if (btnRender3d->isChecked() != FView.Stereo || btnOs->isChecked() != FView.Axes)
+    if (acRender3d->isChecked() != FView.Stereo || acOs->isChecked() != FView.Axes)
     {
-        const QSignalBlocker stereo(btnRender3d);
-        const QSignalBlocker axes(btnOs);
-        btnRender3d->setChecked(FView.Stereo);
-        btnOs->setChecked(FView.Axes);
+        const QSignalBlocker stereo(acRender3d);
+        const QSignalBlocker axes(acOs);
+        acRender3d->setChecked(FView.Stereo);
+        acOs->setChecked(FView.Axes);
     }
     (FView.Mode2D ? acTryb2d : acTryb3d)->setChecked(true);
-    FLastFrameAt = Now();
-    FStrokesAtLastFrame = FPathCache.DrawItems.Count();
+    FPacer.FrameShown(Now(), FPathCache.DrawItems.Count());
     if (FWorkplace != wpGraphics)
         return;
     if (now)

@@ -2,6 +2,7 @@
 
 #include "commands/CommandHandler.h"
 #include "commands/CommandHost.h"
+#include "graphics/QuickRefreshPacer.h"
 #include "graphics/TextureList.h"
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
@@ -53,11 +54,6 @@ class TFormCode : public QWidget, public ITolmoCommandHost, public ITolmoExecuto
 public:
     // Keeps a tick of the quick drawing speeds this long, so the window still answers at once.
     static constexpr int TickBudgetMs = 8;
-    // The quick drawing speeds skip a frame asked for sooner than this after the last one.
-    static constexpr int MinFrameGapMs = 40;
-    // The quick speeds stop previewing a scene whose frame would take longer than this; half
-    // the stall a pupil notices, as the upload of what was added comes on top.
-    static constexpr int MaxPreviewFrameMs = 40;
     // Yields of a running program closer together than this let no events through.
     static constexpr int MinYieldGapMs = 4;
 
@@ -146,6 +142,11 @@ public:
     QAction* acExportHtml = nullptr;
     QAction* acExportRTF = nullptr;
     QAction* acWstawKolor = nullptr;
+    // The tool bars' drop-down buttons; btnRender3d and btnOs are the buttons of the first two.
+    QAction* acRender3d = nullptr;
+    QAction* acOs = nullptr;
+    QAction* acPublic = nullptr;
+    QAction* acWizualizacja = nullptr;
     QMenu* popupCode = nullptr;
     QToolButton* btnRender3d = nullptr;
     QToolButton* btnOs = nullptr;
@@ -248,8 +249,7 @@ private:
     bool FInTick = false;
     bool FTickWanted = false;
     double FLastYieldAt = -1e9;
-    double FLastFrameAt = -1e9;
-    int FStrokesAtLastFrame = 0;
+    TQuickRefreshPacer FPacer;
     std::unordered_map<std::string, bool> FTextureNames;
     TDirectCommandPage* FDirectPage = nullptr;
 };

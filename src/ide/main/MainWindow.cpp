@@ -89,6 +89,12 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     FMdi->setBackground(QColor(171, 171, 171));
     FMdi->viewport()->installEventFilter(this);
     setCentralWidget(FMdi);
+    // However a code window comes to the front (its title bar, a tab, a tool bar button), the
+    // panels, the navigator and "Zapisz program" follow it at once, not when its editor is focused.
+    connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (auto* window = sub ? qobject_cast<TFormCode*>(sub->widget()) : nullptr)
+            CodeWindowActivated(window);
+    });
 
     auto* status = statusBar();
     FShortInfo = new QLabel(status);
@@ -292,7 +298,11 @@ void TTolmo3DMainForm::CreateDocks()
     connect(tvOpenedFiles, &QTreeWidget::currentItemChanged, this, [this] { UpdateFileActions(); });
     connect(tvOpenedFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*) {
         if (TtolmoFile* file = SelectedFile())
+        {
             OpenCodeWindow(file);
+            // The pupil is working in the navigator: F2 and the arrow keys still act on it.
+            tvOpenedFiles->setFocus(Qt::MouseFocusReason);
+        }
     });
 
     dpPomocnik = dock("dpPomocnik", QStringLiteral("Pomocnik"), acWidokPomocnik, Qt::LeftDockWidgetArea);
@@ -568,7 +578,9 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
         {
-            sub->showNormal();
+            // Only a minimised window is restored: a maximised one stays as the pupil left it.
+            if (sub->isMinimized())
+                sub->showNormal();
             FMdi->setActiveSubWindow(sub);
         }
         open->setFocus();
