@@ -91,6 +91,13 @@ TEST_F(ColourPickerTest, TheChosenColourIsTypedAsItsNameOrAsHex)
              frame.ColorList->setCurrentItem(found.front());
          },
          QStringLiteral("tycjan"), QStringLiteral("tycjan")},
+        {"a name whose colour an earlier name has",
+         [](TTolmoColorFrame& frame) {
+             const QList<QListWidgetItem*> found = frame.ColorList->findItems(QStringLiteral("wiśniowy"), Qt::MatchExactly);
+             ASSERT_EQ(found.size(), 1);
+             frame.ColorList->setCurrentItem(found.front());
+         },
+         QStringLiteral("wiśniowy"), QStringLiteral("wiśniowy")},
         {"pure red with the HSV picker",
          [](TTolmoColorFrame& frame) {
              TColourPlanePicker* hsv = frame.HSVColorPicker;
