@@ -205,7 +205,11 @@ TEST_F(ColourPickerTest, ThePopupMenuOffersTheColourAndTheProgramExports)
 {
     TFormCode* window = OpenEditor();
     ASSERT_NE(window, nullptr);
-    const QList<QAction*> items = window->popupCode->actions();
+    // Below the editing actions, which every editor's pop-up menu starts with.
+    QList<QAction*> items = window->popupCode->actions();
+    const qsizetype colour = items.indexOf(window->acWstawKolor);
+    ASSERT_GE(colour, 0);
+    items = items.mid(colour);
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0], window->acWstawKolor);
     EXPECT_TRUE(items[1]->isSeparator());
