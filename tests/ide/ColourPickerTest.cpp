@@ -56,6 +56,16 @@ std::shared_ptr<TDialogSeen> UseNextColourDialog(std::function<void(TTolmoColorF
     return seen;
 }
 
+// Selects the named entry of the list, as a click on it does.
+std::function<void(TTolmoColorFrame&)> PickFromList(const QString& name)
+{
+    return [name](TTolmoColorFrame& frame) {
+        const QList<QListWidgetItem*> found = frame.ColorList->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        frame.ColorList->setCurrentItem(found.front());
+    };
+}
+
 class ColourPickerTest : public ConsoleFixture
 {
 protected:
@@ -84,19 +94,9 @@ TEST_F(ColourPickerTest, TheChosenColourIsTypedAsItsNameOrAsHex)
         QString Name;
     };
     const Case cases[] = {
-        {"a name from the list",
-         [](TTolmoColorFrame& frame) {
-             const QList<QListWidgetItem*> found = frame.ColorList->findItems(QStringLiteral("tycjan"), Qt::MatchExactly);
-             ASSERT_EQ(found.size(), 1);
-             frame.ColorList->setCurrentItem(found.front());
-         },
-         QStringLiteral("tycjan"), QStringLiteral("tycjan")},
-        {"a name whose colour an earlier name has",
-         [](TTolmoColorFrame& frame) {
-             const QList<QListWidgetItem*> found = frame.ColorList->findItems(QStringLiteral("wiśniowy"), Qt::MatchExactly);
-             ASSERT_EQ(found.size(), 1);
-             frame.ColorList->setCurrentItem(found.front());
-         },
+        {"a name from the list", PickFromList(QStringLiteral("tycjan")), QStringLiteral("tycjan"),
+         QStringLiteral("tycjan")},
+        {"a name whose colour an earlier name has", PickFromList(QStringLiteral("wiśniowy")),
          QStringLiteral("wiśniowy"), QStringLiteral("wiśniowy")},
         {"pure red with the HSV picker",
          [](TTolmoColorFrame& frame) {
