@@ -125,11 +125,13 @@ TEST_F(EditorFirstMinutes, EnterAfterAWordTheListShowsRunsTheConsolesLine)
     TFormCode* window = OpenProgram(QStringLiteral("konsola.tgo"), "");
     ASSERT_NE(window, nullptr);
     TTolmoCodeEditor* console = window->edCodeDirect;
-    TypeAfterThePause(console, QStringLiteral("KOLOR "), QStringLiteral("czerwony"));
+    // The space opens the materials; "cegla" is the material "Cegła" written without its letter.
+    TypeAfterThePause(console, QStringLiteral("MAT "), QStringLiteral("cegla"));
+    ASSERT_TRUE(console->IsCompletionShown());
     PressKey(console, Qt::Key_Return);
     EXPECT_FALSE(console->IsCompletionShown());
-    EXPECT_EQ(console->text(), QStringLiteral("?KOLOR czerwony\r\n?"));
-    EXPECT_EQ(window->edCode->text(), QStringLiteral("KOLOR czerwony\r\n"));
+    EXPECT_EQ(console->text(), QStringLiteral("?MAT cegla\r\n?"));
+    EXPECT_EQ(window->edCode->text(), QStringLiteral("MAT cegla\r\n"));
 }
 
 TEST_F(EditorFirstMinutes, ATypedCommandRunsThroughABreakpointOfTheProgram)
