@@ -26,6 +26,18 @@ void TTolmoColourSelection::SetColour(TColourRef colour, TColourSource source)
         FSelectedName = FList.Entry(named).Name;
 }
 
+void TTolmoColourSelection::ChooseListEntry(int index)
+{
+    if (index < 0 || index >= FList.Count())
+        return;
+    SetColour(FList.Entry(index).Colour, TColourSource::List);
+    if (!FList.IsPlaceholder(index))
+    {
+        FSelectedName = FList.Entry(index).Name;
+        FNameField = FSelectedName;
+    }
+}
+
 TTolmoSelectColorResult TTolmoColourSelection::Result(bool accepted) const
 {
     TTolmoSelectColorResult result;

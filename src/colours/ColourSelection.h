@@ -36,9 +36,15 @@ public:
     // The colour the dialog opens with, from the caller's 0..1 channels.
     static TColourRef InitialColour(double red, double green, double blue);
 
-    // Makes the colour the chosen one. Unless it came from the list, the list selects the first
-    // entry of that colour (the placeholder when it has no name) and the placeholder takes it.
+    // Makes the colour the chosen one, named after the first entry of that colour (a colour
+    // picked by its value). Unless it came from the list, the list selects that entry (the
+    // placeholder when it has no name) and the placeholder takes the colour.
     void SetColour(TColourRef colour, TColourSource source);
+
+    // The pupil picked the entry at index of the list: its colour is chosen, and a named entry
+    // keeps its own name even when an earlier entry has the same colour ("wiśniowy" stays
+    // "wiśniowy", although "rdzawy" comes first). An index outside the list changes nothing.
+    void ChooseListEntry(int index);
 
     // The result of "Wybierz" (accepted) or of cancelling.
     TTolmoSelectColorResult Result(bool accepted) const;

@@ -49,7 +49,8 @@ bool RunDirectProgram(TTolmoProgram& program, const TDirectRunTarget& target)
         target.Handler->Attach(executor);
         executor.OnError = target.OnError;
         target.Handler->RunCommandCount = 0;
-        executor.StartKeepingGlobals(program, *target.Memory, target.Breakpoints, *target.CallStack);
+        // No breakpoints: a pause here would end the typed command silently halfway.
+        executor.StartKeepingGlobals(program, *target.Memory, nullptr, *target.CallStack);
         executor.Run();
         while (executor.State() == esRunning)
             executor.Step();

@@ -40,9 +40,10 @@ void TProgramDiagram::SetViewport(int width, int height)
     FHeight = height;
 }
 
-void TProgramDiagram::SetProgram(const TTolmoProgram* program)
+void TProgramDiagram::SetProgram(const TTolmoProgram* program, const std::string& sourceText)
 {
     FProgram = program;
+    FSpelling = TSourceSpelling(sourceText);
     FCurrentCommand = nullptr;
     Layout();
 }
@@ -184,11 +185,14 @@ void TProgramDiagram::LayoutSequence(int& x, int& y, TPendingStack& incoming, co
             continue;
         }
 
-        const std::string arguments = GetArgumentsText(command, false);
+        // The pupil's own letters, not the folded ones the builder works with.
+        const std::string arguments = FSpelling.Words(command->Line, GetArgumentsText(command, false));
         switch (command->Kind)
         {
         case ckCommand:
-            FCollected.push_back({arguments.empty() ? command->Name : command->Name + " " + arguments, command});
+        {
+            const std::string name = FSpelling.Name(command->StartPos, command->EndPos, command->Name);
+            FCollected.push_back({arguments.empty() ? name : name + " " + arguments, command});
             // A call of a user procedure ends its box: the procedure runs in between.
             if (command->Body())
             {
@@ -199,6 +203,7 @@ void TProgramDiagram::LayoutSequence(int& x, int& y, TPendingStack& incoming, co
             }
             ++s.Next;
             break;
+        }
         case ckIf:
             FlushLines(s.X, s.Y, s.Pending);
             FCollected.push_back({DecisionCaption() + arguments, command});

@@ -7,6 +7,7 @@
 
 #include "diagram/DiagramGeometry.h"
 #include "diagram/DiagramGraph.h"
+#include "diagram/DiagramText.h"
 #include "diagram/TextMeasure.h"
 
 class TTolmoBlock;
@@ -40,8 +41,9 @@ public:
     int ViewportHeight() const { return FHeight; }
 
     // Stores the program (nil allowed) and lays it out. The program must stay unchanged until
-    // the next call: call it with nil before the program is rebuilt or freed.
-    void SetProgram(const TTolmoProgram* program);
+    // the next call: call it with nil before the program is rebuilt or freed. sourceText is the
+    // text it was built from, whose spelling the texts keep (code page 1250).
+    void SetProgram(const TTolmoProgram* program, const std::string& sourceText = {});
     const TTolmoProgram* Program() const { return FProgram; }
     // Lays the stored program out again, for the current viewport width.
     void Layout();
@@ -102,6 +104,7 @@ private:
 
     const ITextMeasure& FMeasure;
     const TTolmoProgram* FProgram = nullptr;
+    TSourceSpelling FSpelling;
     int FWidth = 0;
     int FHeight = 0;
 

@@ -86,6 +86,11 @@ std::vector<int> NarrowCompletion(const std::vector<TCompletionEntry>& entries,
     return kept;
 }
 
+bool CompletionWordIsWhole(std::string_view typedWord, std::string_view entryName)
+{
+    return !typedWord.empty() && MatchForm(typedWord) == MatchForm(entryName);
+}
+
 size_t CompletionWordStart(std::string_view text, size_t pos)
 {
     pos = std::min(pos, text.size());

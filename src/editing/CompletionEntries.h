@@ -34,6 +34,10 @@ std::string LongestDisplay(const std::vector<TCompletionEntry>& entries);
 std::vector<int> NarrowCompletion(const std::vector<TCompletionEntry>& entries,
                                   std::string_view typedWord);
 
+// Whether the typed word already is the entry's whole name (case and Polish letters folded):
+// Enter then ends the line instead of choosing what is already there.
+bool CompletionWordIsWhole(std::string_view typedWord, std::string_view entryName);
+
 // The word being typed: the word characters directly before position pos of text.
 size_t CompletionWordStart(std::string_view text, size_t pos);
 

@@ -14,6 +14,7 @@
 #include "graphics/TolmoObjectDraw.h"
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
+#include "render/AxisLabels.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr double kNearPlane = 1.0;
 constexpr double kFarPlane = 500.0;
 constexpr float kAxisLength = 30.0f;
 constexpr float kAxisGrey = 0.8f;
+// The letters are darker than the axes, so they read on a white background too.
+constexpr float kAxisLabelGrey = 0.45f;
 constexpr int kMaxTextureSide = 65535;
 
 // Draws polygons from client-side arrays of their triangles; strokes come from the scene's
@@ -306,6 +309,80 @@ void TTolmoRenderer::DrawAxes()
     glVertex3f(0.0f, 0.0f, -kAxisLength);
     glVertex3f(0.0f, 0.0f, kAxisLength);
     glEnd();
+    DrawAxisLabels();
+}
+
+void TTolmoRenderer::DrawAxisLabels()
+{
+    GLdouble model[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Distance in front of the eye of a scene point; an end behind the near plane is pulled
+    // back along its axis, or it would be projected mirrored.
+    const auto depth = [&model](const double p[3]) { return -(model[2] * p[0] + model[6] * p[1] + model[10] * p[2] + model[14]); };
+    const auto project = [&](const double p[3], TAxisLabelPoint& at) {
+        GLdouble x = 0, y = 0, z = 0;
+        const bool ok = gluProject(p[0], p[1], p[2], model, projection, viewport, &x, &y, &z) == GL_TRUE;
+        at = {x - viewport[0], y - viewport[1]};
+        return ok;
+    };
+    constexpr double kNear = 1.5;
+    const double origin[3] = {0, 0, 0};
+    TAxisLabelPoint originAt;
+    if (depth(origin) < kNear || !project(origin, originAt))
+        return;
+    const struct
+    {
+        char Letter;
+        double End[3];
+    } axes[] = {{'X', {kAxisLength, 0, 0}}, {'Y', {0, kAxisLength, 0}}, {'Z', {0, 0, kAxisLength}}};
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(kAxisLabelGrey, kAxisLabelGrey, kAxisLabelGrey);
+    glBegin(GL_LINES);
+    for (const auto& axis : axes)
+    {
+        double end[3] = {axis.End[0], axis.End[1], axis.End[2]};
+        const double endDepth = depth(end);
+        if (endDepth < kNear)
+        {
+            const double t = (depth(origin) - kNear) / (depth(origin) - endDepth);
+            for (double& c : end)
+                c *= t;
+        }
+        TAxisLabelPoint endAt;
+        if (!project(end, endAt))
+            continue;
+        const std::optional<TAxisLabelPoint> corner = AxisLabelCorner(originAt, endAt, viewport[2], viewport[3]);
+        if (!corner)
+            continue;
+        // Whole pixels plus a half, so each stroke covers the same pixels on every driver.
+        const double left = std::floor(corner->X) + 0.5;
+        const double bottom = std::floor(corner->Y) + 0.5;
+        for (const auto& stroke : AxisLetterStrokes(axis.Letter))
+        {
+            glVertex2d(left + stroke[0], bottom + stroke[1]);
+            glVertex2d(left + stroke[2], bottom + stroke[3]);
+        }
+    }
+    glEnd();
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
 void TTolmoRenderer::DrawModel(const T3DModel& model)

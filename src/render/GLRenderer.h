@@ -56,7 +56,9 @@ public:
     // matrix as the caller left it.
     void DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view);
     void DrawTurtle(const TTolmoPathCache& cache);
+    // The three axes, with the letters X, Y and Z beside their ends.
     void DrawAxes();
+    void DrawAxisLabels();
     // Every object of the model as lit triangles with its material.
     void DrawModel(const T3DModel& model);
     // The bound framebuffer's pixels of the given size.

@@ -87,15 +87,42 @@ TEST(ColourSelection, ThePlaceholderCarriesTheLastColourChosenOutsideTheList)
     // Picking a named entry in the list leaves the placeholder and the list's selection alone.
     const int magenta = list.NamedEntry("magenta");
     ASSERT_GT(magenta, 0);
-    selection.SetColour(list.Entry(magenta).Colour, TColourSource::List);
+    selection.ChooseListEntry(magenta);
     EXPECT_EQ(selection.ListIndex(), list.PlaceholderIndex());
     EXPECT_EQ(list.Entry(list.PlaceholderIndex()).Colour, MakeColourRef(18, 52, 86));
-    EXPECT_EQ(selection.SelectedName(), "fuksja");
+    EXPECT_EQ(selection.SelectedName(), "magenta");
 
     // Picking the placeholder itself chooses its colour, still without a name.
-    selection.SetColour(list.Entry(list.PlaceholderIndex()).Colour, TColourSource::List);
+    selection.ChooseListEntry(list.PlaceholderIndex());
     EXPECT_EQ(selection.SelectedName(), "");
     EXPECT_EQ(selection.HexField(), "#123456");
+}
+
+TEST(ColourSelection, AColourPickedByNameKeepsThatNameAndOnePickedByValueTakesTheFirst)
+{
+    const struct
+    {
+        const char* Picked; // in the list
+        const char* FirstOfItsColour;
+    } cases[] = {
+        {"wiśniowy", "rdzawy"},
+        {"magenta", "fuksja"},
+        {"rdzawy", "rdzawy"},
+    };
+    for (const auto& c : cases)
+    {
+        TTolmoColourSelection selection;
+        const int entry = selection.List().NamedEntry(Utf8ToCp1250(c.Picked));
+        ASSERT_GE(entry, 0) << c.Picked;
+        selection.ChooseListEntry(entry);
+        EXPECT_EQ(Utf8(selection.SelectedName()), c.Picked);
+        EXPECT_EQ(Utf8(selection.NameField()), c.Picked);
+        EXPECT_EQ(Utf8(TTolmoColourSelection::InsertText(selection.Result(true))), c.Picked);
+
+        // The same colour from a wheel has no name of its own to keep.
+        selection.SetColour(selection.SelectedColour(), TColourSource::Wheel);
+        EXPECT_EQ(Utf8(selection.SelectedName()), c.FirstOfItsColour) << c.Picked;
+    }
 }
 
 TEST(ColourSelection, OpensOnTheTurtlesPenColourAndCancelInsertsNothing)

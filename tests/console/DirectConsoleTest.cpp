@@ -2,7 +2,6 @@
 
 #include "commands/CommandsTestSupport.h"
 #include "console/DirectConsole.h"
-#include "interpreter/TolmoBreakpoints.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +30,7 @@ protected:
     }
     TDirectRunTarget DirectRunTarget() override
     {
-        return {&Handler, EventLoop ? EventLoop : &Window, &Memory, &Breakpoints, &CallStack,
+        return {&Handler, EventLoop ? EventLoop : &Window, &Memory, &CallStack,
                 [this](int line, const std::string& text) {
                     if (ErrorThrows)
                         throw std::runtime_error("broken window");
@@ -53,7 +52,6 @@ protected:
     TTolmoCommandHandler Handler{Window};
     TTolmoMemoryManager Memory;
     TTolmoCallStack CallStack;
-    TTolmoBreakpoints Breakpoints;
     TTolmoDirectConsole Console{StandardPredefinedFunctions()};
 
     std::string ProgramText;
@@ -226,17 +224,6 @@ TEST_F(DirectConsoleTest, GlobalVariablesStayFromOneLineToTheNext)
     executor.ReleaseRun();
 }
 
-// A mark standing on a fixed line of the built program text.
-class TFixedMark : public ITolmoLineMark
-{
-public:
-    explicit TFixedMark(int line) : FLine(line) {}
-    int Line() const override { return FLine; }
-
-private:
-    int FLine;
-};
-
 TEST_F(DirectConsoleTest, NoFrameOutlivesTheTemporaryProgram)
 {
     // The call-stack panel reads every frame's block whenever the stack changes.
@@ -257,18 +244,6 @@ TEST_F(DirectConsoleTest, NoFrameOutlivesTheTemporaryProgram)
     EXPECT_EQ(Errors[0].first, 2);
     EXPECT_GT(framesSeen, 0);
     EXPECT_EQ(CallStack.Count(), 0);
-
-    // So does a breakpoint (on the procedure's body line of the built text), which pauses the run.
-    TFixedMark bodyLine(2);
-    Breakpoints.Add(std::make_unique<TTolmoBreakpointsItem>(&bodyLine));
-    Type("oto dobry");
-    Type("np 1");
-    Type("już");
-    Type("dobry");
-    EXPECT_EQ(DrawnItems(), 0u) << "the run did not stop at the breakpoint";
-    EXPECT_EQ(CallStack.Count(), 0);
-    EXPECT_EQ(Errors.size(), 1u);
-    Breakpoints.Clear();
 }
 
 TEST_F(DirectConsoleTest, ALineEnteredWhileAnotherRunsEndsTheEarlierRun)

@@ -56,6 +56,16 @@ std::shared_ptr<TDialogSeen> UseNextColourDialog(std::function<void(TTolmoColorF
     return seen;
 }
 
+// Selects the named entry of the list, as a click on it does.
+std::function<void(TTolmoColorFrame&)> PickFromList(const QString& name)
+{
+    return [name](TTolmoColorFrame& frame) {
+        const QList<QListWidgetItem*> found = frame.ColorList->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        frame.ColorList->setCurrentItem(found.front());
+    };
+}
+
 class ColourPickerTest : public ConsoleFixture
 {
 protected:
@@ -84,13 +94,10 @@ TEST_F(ColourPickerTest, TheChosenColourIsTypedAsItsNameOrAsHex)
         QString Name;
     };
     const Case cases[] = {
-        {"a name from the list",
-         [](TTolmoColorFrame& frame) {
-             const QList<QListWidgetItem*> found = frame.ColorList->findItems(QStringLiteral("tycjan"), Qt::MatchExactly);
-             ASSERT_EQ(found.size(), 1);
-             frame.ColorList->setCurrentItem(found.front());
-         },
-         QStringLiteral("tycjan"), QStringLiteral("tycjan")},
+        {"a name from the list", PickFromList(QStringLiteral("tycjan")), QStringLiteral("tycjan"),
+         QStringLiteral("tycjan")},
+        {"a name whose colour an earlier name has", PickFromList(QStringLiteral("wiśniowy")),
+         QStringLiteral("wiśniowy"), QStringLiteral("wiśniowy")},
         {"pure red with the HSV picker",
          [](TTolmoColorFrame& frame) {
              TColourPlanePicker* hsv = frame.HSVColorPicker;
@@ -198,7 +205,11 @@ TEST_F(ColourPickerTest, ThePopupMenuOffersTheColourAndTheProgramExports)
 {
     TFormCode* window = OpenEditor();
     ASSERT_NE(window, nullptr);
-    const QList<QAction*> items = window->popupCode->actions();
+    // Below the editing actions, which every editor's pop-up menu starts with.
+    QList<QAction*> items = window->popupCode->actions();
+    const qsizetype colour = items.indexOf(window->acWstawKolor);
+    ASSERT_GE(colour, 0);
+    items = items.mid(colour);
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0], window->acWstawKolor);
     EXPECT_TRUE(items[1]->isSeparator());

@@ -54,7 +54,8 @@ TEST_F(MainWindowTest, StartsWithItsMenusPanelsAndTheWelcomePanel)
     QStringList menus;
     for (QAction* action : Window->menuBar()->actions())
         menus << action->text().remove(QLatin1Char('&'));
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Widok"), QStringLiteral("Pomoc")}));
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Edycja"), QStringLiteral("Widok"),
+                                  QStringLiteral("Pomoc")}));
     EXPECT_TRUE(Window->menuBar()->actions().back()->menu()->actions().contains(Window->acOprogramie));
 
     EXPECT_EQ(Window->dpPliki->windowTitle(), QStringLiteral("Nawigator plików"));
@@ -135,7 +136,8 @@ TEST_F(MainWindowTest, CheckShowsItsBalloonAndLeavesTheFirstLineCurrent)
     EXPECT_EQ(balloons.back()->Text(), QStringLiteral("Program ma poprawną składnię."));
     EXPECT_EQ(window->File()->Executor->State(), esPaused);
     EXPECT_EQ(window->CurrentLineMark, 1);
-    EXPECT_EQ(window->acNastepnyKrok->text(), QStringLiteral("Następny krok"));
+    // Nothing has run yet: the tool bar does not show the program as paused.
+    EXPECT_EQ(window->acNastepnyKrok->text(), QStringLiteral("Krok po kroku"));
 }
 
 TEST_F(MainWindowTest, ASyntaxErrorIsARedLineOnRunAndABalloonOnCheck)

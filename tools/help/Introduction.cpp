@@ -14,7 +14,8 @@ Edytor podpowiada nazwy poleceń, kolorów i materiałów.</li>
 <b>Zatrzymaj</b> (Ctrl+F2) kończy go.</li>
 <li>Kliknięcie na marginesie przy numerze wiersza (albo F9) ustawia <b>punkt przerwania</b>:
 program zatrzyma się w tym wierszu, a w panelach po lewej widać stos wywołań i zmienne.</li>
-<li>Rysunek obracasz, przeciągając go myszą; kółko myszy przybliża i oddala.</li>
+<li>Rysunek przesuwasz, przeciągając go myszą z wciśniętym lewym przyciskiem, a obracasz,
+przeciągając go z wciśniętym prawym przyciskiem; kółko myszy przybliża i oddala.</li>
 <li>W zakładce <b>Polecenia</b> wpisujesz polecenia, które żółw wykonuje od razu po naciśnięciu Enter.
 Procedura napisana tam od <code>OTO</code> do <code>JUŻ</code> zostaje zapamiętana.</li>
 <li>Program zapisujesz poleceniem <b>Plik → Zapisz program</b> (Ctrl+S) w pliku <code>.tgo</code>.</li>

@@ -141,10 +141,29 @@ std::string Join(const std::vector<std::string>& names, const std::string& skip)
     return out;
 }
 
+// The index's anchor of a group's heading: the link back from a command's page shows the whole
+// group with its table's header, not the command's row cut at the window's top edge.
+std::string GroupAnchor(const std::vector<THelpTopic>& topics, const std::string& group)
+{
+    int number = 0;
+    std::string last;
+    for (const THelpTopic& topic : topics)
+    {
+        if (topic.Group != last)
+        {
+            ++number;
+            last = topic.Group;
+        }
+        if (topic.Group == group)
+            return "grupa" + std::to_string(number);
+    }
+    return "polecenia";
+}
+
 std::string CommandPage(const TOptions& options, const THelpTopic& topic, const TRunResult& run)
 {
     std::string body = "<p class=\"nav\"><a href=\"../index.html\">Spis treści</a> &middot; <a href=\"../index.html#"
-        + topic.Id + "\">" + Escape(topic.Group) + "</a></p>\n";
+        + GroupAnchor(HelpTopics(), topic.Group) + "\">" + Escape(topic.Group) + "</a></p>\n";
     body += "<h1>" + Escape(topic.Title) + "</h1>\n";
     const std::string others = Join(topic.Names, topic.Title);
     if (!others.empty())
@@ -181,7 +200,8 @@ std::string IndexPage(const std::vector<THelpTopic>& topics)
             if (!group.empty())
                 body += "</table>\n";
             group = topic.Group;
-            body += "<h3>" + Escape(group) + "</h3>\n<table>\n<tr><th>Polecenie</th><th>Inne nazwy</th><th>Parametry</th></tr>\n";
+            body += "<h3 id=\"" + GroupAnchor(topics, group) + "\">" + Escape(group)
+                + "</h3>\n<table>\n<tr><th>Polecenie</th><th>Inne nazwy</th><th>Parametry</th></tr>\n";
         }
         body += "<tr><td><a id=\"" + topic.Id + "\" href=\"polecenia/" + topic.Id + ".html\">" + Escape(topic.Title)
             + "</a></td><td>" + Escape(Join(topic.Names, topic.Title)) + "</td><td>" + topic.Parameters + "</td></tr>\n";

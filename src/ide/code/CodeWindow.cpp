@@ -2,6 +2,7 @@
 
 #include "graphics/ImageExport.h"
 #include "graphics/TextureCatalogue.h"
+#include "ide/code/EditActions.h"
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/GutterMark.h"
 #include "ide/code/TolmoCodeEditor.h"
@@ -146,7 +147,12 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     pcCode->addTab(programPage, QStringLiteral("Program"));
     pcCode->addTab(CreateDirectPage(), QStringLiteral("Polecenia"));
     pcCode->setCurrentIndex(0);
-    connect(pcCode, &QTabWidget::currentChanged, this, [this] { UpdateCommandEstimate(); });
+    connect(pcCode, &QTabWidget::currentChanged, this, [this](int tab) {
+        UpdateCommandEstimate();
+        // A stop reached while the console was shown (F5 works there too) marks its line now.
+        if (TTolmoExecutor* executor = Executor(); tab == 0 && executor && executor->State() == esPaused)
+            ShowCurrentLine();
+    });
 
     splitter->addWidget(FWorkplaces);
     splitter->addWidget(pcCode);
@@ -434,9 +440,19 @@ void TFormCode::CreatePopupMenu()
     exports->addAction(acExportHtml);
     exports->addAction(acExportRTF);
     edCode->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(edCode, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popupCode->popup(edCode->viewport()->mapToGlobal(at)); });
+    connect(edCode, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (FEditActions)
+            FEditActions->SetEditor(edCode);
+        popupCode->popup(edCode->viewport()->mapToGlobal(at));
+    });
     FDirectPage->PopupMenu = popupCode;
+}
+
+void TFormCode::AddEditActions(TEditActions& actions)
+{
+    FEditActions = &actions;
+    actions.AddTo(popupCode, popupCode->actions().value(0));
+    actions.AttachEditor(edCode);
 }
 
 void TFormCode::ScanProcedures()
@@ -485,6 +501,8 @@ void TFormCode::LoadEditorText(const QString& text)
 {
     FLoadingText = true;
     edCode->setText(text);
+    // "Cofnij" must not take the loaded program away again.
+    edCode->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     FLoadingText = false;
     LastLineCount = edCode->LineCount();
     UpdateCommandEstimate();
@@ -545,7 +563,7 @@ bool TFormCode::PrepareRun(bool showMessage)
     executor->ReleaseRun();
     const std::string text = ProgramTextForBuilder(SplitProgramLines(EditorText()));
     FFile->Builder->Parse(text, *FFile->Program, StandardPredefinedFunctions());
-    ProgramTree->SetProgram(FFile->Program.get());
+    ProgramTree->SetProgram(FFile->Program.get(), text);
     if (FFile->Builder->Errors.Count() > 0)
     {
         executor->Stop();
@@ -576,6 +594,7 @@ void TFormCode::Run()
     TTolmoExecutor* executor = Executor();
     if (!executor || executor->State() == esRunning)
         return;
+    FJustChecked = false;
     StepRequested = false;
     if (executor->State() == esStopped && !PrepareRun(false))
     {
@@ -592,6 +611,7 @@ void TFormCode::NextStep()
     TTolmoExecutor* executor = Executor();
     if (!executor || executor->State() == esRunning)
         return;
+    FJustChecked = false;
     StepRequested = true;
     SetDrawingSpeed(dsNormal);
     if (executor->State() == esStopped && !PrepareRun(false))
@@ -638,7 +658,10 @@ void TFormCode::CheckSyntax()
     if (executor->State() != esStopped)
         executor->Stop();
     if (PrepareRun(true))
+    {
+        FJustChecked = true;
         ::ShowBalloon(edCode, QStringLiteral("Program ma poprawną składnię."), QStringLiteral("Sprawdzono"), false, 3000);
+    }
     UpdateRunActions();
     Redraw(false);
 }
@@ -752,7 +775,11 @@ void TFormCode::UpdateRunActions()
     TTolmoExecutor* executor = Executor();
     if (!executor)
         return;
-    const TTolmoExecutorState state = executor->State();
+    // A checked program waits before its first command, but nothing has run yet: the tool bar
+    // shows it as stopped until it is run or stepped.
+    if (executor->State() != esPaused)
+        FJustChecked = false;
+    const TTolmoExecutorState state = FJustChecked ? esStopped : executor->State();
     emit runStateChanged(this);
     if (state != esRunning && FCaptionTimer->isActive())
         ShowHiddenUpdateCaptions();

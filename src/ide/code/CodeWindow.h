@@ -33,6 +33,7 @@ class QToolBar;
 class QToolButton;
 class T3DModel;
 class TDirectCommandPage;
+class TEditActions;
 class TTextureCatalogue;
 class TTolmo3DMainForm;
 class TTolmoCodeEditor;
@@ -63,6 +64,9 @@ public:
     // Set up by the main window right after creation.
     void SetTurtleModel(const T3DModel* model);
     void FillCompletionLists(const TTextureCatalogue* catalogue);
+    // The editing actions, made once for all windows: at the top of the pop-up menu, and the
+    // program editor's keys reach them.
+    void AddEditActions(TEditActions& actions);
     void AttachFile(TtolmoFile* file);
     TtolmoFile* File() const { return FFile; }
     // Puts a text into the program editor without counting it as an edit.
@@ -246,10 +250,13 @@ private:
     // Set while the editor is filled by the program, not by the pupil.
     bool FLoadingText = false;
     int FBusy = 0;
+    // Set by a successful "Sprawdź" until the checked program is run or stepped.
+    bool FJustChecked = false;
     bool FInTick = false;
     bool FTickWanted = false;
     double FLastYieldAt = -1e9;
     TQuickRefreshPacer FPacer;
     std::unordered_map<std::string, bool> FTextureNames;
     TDirectCommandPage* FDirectPage = nullptr;
+    TEditActions* FEditActions = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "text/Encoding.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -599,6 +600,15 @@ bool TTolmoCodeEditor::ShowCompletion(int index)
     return true;
 }
 
+bool TTolmoCodeEditor::TypedWordIsSelected() const
+{
+    const int row = Completer->popup()->currentIndex().row();
+    if (ShownList < 0 || row < 0 || row >= static_cast<int>(ShownEntries.size()))
+        return false;
+    const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
+    return CompletionWordIsWhole(WordBeforeCaret(*this).Word, e.Name);
+}
+
 void TTolmoCodeEditor::OnCompletionHighlighted(const QModelIndex& index)
 {
     const int row = index.row();
@@ -623,6 +633,16 @@ void TTolmoCodeEditor::OnCompletionChosen(const QString& name)
 void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
 {
     const bool listShown = IsCompletionShown();
+    if (listShown && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && TypedWordIsSelected())
+    {
+        // The word is already written out: Enter ends the line as it would without the list
+        // (Tab still chooses). Sent anew, so that whoever watches the editor's keys sees it.
+        CancelCompletion();
+        QKeyEvent again(event->type(), event->key(), event->modifiers(), event->text());
+        QCoreApplication::sendEvent(this, &again);
+        event->accept();
+        return;
+    }
     if (listShown)
     {
         switch (event->key())

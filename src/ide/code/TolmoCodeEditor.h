@@ -123,6 +123,8 @@ private:
     void OnCaretMoved(int line, int index);
     void OnCompletionChosen(const QString& name);
     void OnCompletionHighlighted(const QModelIndex& index);
+    // Whether the word before the caret already is the shown list's selected entry.
+    bool TypedWordIsSelected() const;
     void FillCompletionModel(const std::vector<int>& kept);
     int MarginsWidth() const;
 

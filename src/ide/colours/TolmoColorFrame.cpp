@@ -175,10 +175,15 @@ void TTolmoColorFrame::ListSelectionChanged()
     const int row = ColorList->currentRow();
     if (row < 0 || row >= FSelection.List().Count())
         return;
-    SetColour(FSelection.List().Entry(row).Colour, TColourSource::List, ColorList);
+    ShowColour(FSelection.List().Entry(row).Colour, TColourSource::List, ColorList, row);
 }
 
 void TTolmoColorFrame::SetColour(TColourRef colour, TColourSource source, QWidget* sourceWidget)
+{
+    ShowColour(colour, source, sourceWidget, -1);
+}
+
+void TTolmoColorFrame::ShowColour(TColourRef colour, TColourSource source, QWidget* sourceWidget, int listRow)
 {
     if (Updating)
         return;
@@ -188,7 +193,10 @@ void TTolmoColorFrame::SetColour(TColourRef colour, TColourSource source, QWidge
         if (picker != sourceWidget)
             picker->SetColour(shown);
 
-    FSelection.SetColour(colour, source);
+    if (listRow >= 0)
+        FSelection.ChooseListEntry(listRow);
+    else
+        FSelection.SetColour(colour, source);
     const int placeholder = FSelection.List().PlaceholderIndex();
     if (QListWidgetItem* item = ColorList->item(placeholder))
         item->setIcon(Swatch(FSelection.List().Entry(placeholder).Colour));

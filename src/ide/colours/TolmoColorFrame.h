@@ -53,6 +53,8 @@ private:
     void InitColourList();
     void StopScreenPick();
     void ListSelectionChanged();
+    // SetColour; listRow is the list entry the pupil picked, whose name is kept (-1: by value).
+    void ShowColour(TColourRef colour, TColourSource source, QWidget* sourceWidget, int listRow);
     void FitListColumns();
 
     TTolmoColourSelection FSelection;

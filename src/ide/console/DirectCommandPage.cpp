@@ -372,7 +372,6 @@ TDirectRunTarget TDirectCommandPage::DirectRunTarget()
     if (TtolmoFile* file = FWindow.File())
     {
         target.Memory = file->Project ? file->Project->Memory.get() : nullptr;
-        target.Breakpoints = file->Breakpoints.get();
         target.CallStack = file->CallStack.get();
     }
     target.OnError = [this](int line, const std::string& text) { FWindow.ShowErrorLine(line, text); };

@@ -4,6 +4,7 @@
 #include "graphics/Model3DS.h"
 #include "graphics/TextureCatalogue.h"
 #include "ide/code/CodeWindow.h"
+#include "ide/code/EditActions.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/AboutDialog.h"
 #include "ide/main/Artwork.h"
@@ -223,6 +224,11 @@ void TTolmo3DMainForm::CreateMenus()
     file->addSeparator();
     file->addAction(acClose);
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edycja"));
+    edit->setObjectName(QStringLiteral("menuEdycja"));
+    EditActions = new TEditActions(this);
+    EditActions->AddTo(edit);
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
     view->addAction(acResetToolbars);
     view->addSeparator();
@@ -243,8 +249,13 @@ void TTolmo3DMainForm::CreateMenus()
     help->addSeparator();
     QAction* web = help->addAction(QStringLiteral("Strona programu w internecie"));
     web->setObjectName(QStringLiteral("acStronaWww"));
-    connect(web, &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/pomoc/index.html")));
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    connect(web, &QAction::triggered, this, [this] {
+        // Without a browser nothing at all would happen: the pupil is told why.
+        if (!OpenUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/pomoc/index.html"))))
+            ShowInfoMessage(QStringLiteral("Nie udało się otworzyć przeglądarki internetowej, więc strony programu "
+                                           "nie widać. Pomoc otworzysz w menu Pomoc albo klawiszem F1."),
+                            mkError);
     });
     help->addSeparator();
     help->addAction(acOprogramie);
@@ -592,6 +603,7 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     connect(window, &TFormCode::runStateChanged, WatchPanels, &TWatchPanels::RunStateChanged);
     window->SetTurtleModel(FTurtleModel.get());
     window->FillCompletionLists(FCatalogue.get());
+    window->AddEditActions(*EditActions);
     // The materials panel follows the editor's completion list.
     if (auto* materials = qobject_cast<TfrmTextureManager*>(dpMaterialy->widget()))
         connect(window->edCode, &TTolmoCodeEditor::completionSelected, materials, &TfrmTextureManager::SelectMaterial);

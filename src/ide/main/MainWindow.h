@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,10 @@ class QMenu;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 class QFrame;
 class T3DModel;
+class TEditActions;
 class TFormCode;
 class TRecoveryKeeper;
 class TTextureCatalogue;
@@ -120,6 +123,10 @@ public:
     // Test hooks: the file dialogs answer with these paths instead of asking (empty: ask).
     QString NextOpenPath;
     QString NextSavePath;
+    // Opens a page in the browser; false when that failed (a test puts another in).
+    std::function<bool(const QUrl&)> OpenUrl;
+    // "Cofnij" ... "Zamień ...": the menu "Edycja" and the editors' pop-up menus.
+    TEditActions* EditActions = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -119,11 +119,11 @@ TFrameProgramTree::TFrameProgramTree(QWidget* parent)
     Render();
 }
 
-void TFrameProgramTree::SetProgram(const TTolmoProgram* program)
+void TFrameProgramTree::SetProgram(const TTolmoProgram* program, const std::string& sourceText)
 {
     // Whatever the command view shows belongs to the program being replaced.
     CommandViewFrame->ShowCommand(nullptr);
-    FDiagram.SetProgram(program);
+    FDiagram.SetProgram(program, sourceText);
     Render();
 }
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <string>
+
 class QTimer;
 class TFrameCommandView;
 class TTolmoObjectProgram;
@@ -24,7 +26,8 @@ public:
     explicit TFrameProgramTree(QWidget* parent = nullptr);
 
     // The program to draw (nil allowed); call it with nil before the program is rebuilt or freed.
-    void SetProgram(const TTolmoProgram* program);
+    // sourceText is the text it was built from (code page 1250), whose letters the boxes show.
+    void SetProgram(const TTolmoProgram* program, const std::string& sourceText = {});
     // Marks the running command's line and shows the command in the command view (nil: none).
     void MarkCurrent(const TTolmoCommand* command);
 
