@@ -8,31 +8,22 @@
 #include "render/GLRenderer.h"
 #include "render/HeadlessContext.h"
 
-namespace {
-
-// Makes the run's textures under the names its polygons recorded and deletes them at the end.
-class TNamedTextures
+TNamedTextures::TNamedTextures(const TRunTextures* textures)
 {
-public:
-    explicit TNamedTextures(const TRunTextures* textures)
-    {
-        if (!textures)
-            return;
-        for (const auto& [id, image] : textures->Images())
-            if (image && CreateTextureNamed(id, *image))
-                Made.push_back(id);
-    }
-    ~TNamedTextures()
-    {
-        for (const uint32_t id : Made)
-            DeleteTexture(id);
-    }
-    TNamedTextures(const TNamedTextures&) = delete;
-    TNamedTextures& operator=(const TNamedTextures&) = delete;
+    if (!textures)
+        return;
+    for (const auto& [id, image] : textures->Images())
+        if (image && CreateTextureNamed(id, *image))
+            Made.push_back(id);
+}
 
-private:
-    std::vector<uint32_t> Made;
-};
+TNamedTextures::~TNamedTextures()
+{
+    for (const uint32_t id : Made)
+        DeleteTexture(id);
+}
+
+namespace {
 
 std::optional<TRgbImage> RenderHeadless(const TTolmoPathCache& cache, const TTolmoViewState& view,
                                         const TRunImageInputs& inputs, int width, int height,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/TextureImage.h"
 
@@ -18,6 +20,20 @@ struct TRunImageInputs
     const TRunTextures* Textures = nullptr;
     // The logo blended into the corner; empty for znak_wodny.tga beside the executable.
     std::string WatermarkPath;
+};
+
+// Makes the run's textures in the current context under the names its polygons recorded, and
+// deletes them at the end. Made before any other texture, so that no other takes their names.
+class TNamedTextures
+{
+public:
+    explicit TNamedTextures(const TRunTextures* textures);
+    ~TNamedTextures();
+    TNamedTextures(const TNamedTextures&) = delete;
+    TNamedTextures& operator=(const TNamedTextures&) = delete;
+
+private:
+    std::vector<uint32_t> Made;
 };
 
 // Renders the run's final frame headless exactly as a code window of width x height would show
