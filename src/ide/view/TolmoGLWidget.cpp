@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -151,6 +152,35 @@ std::optional<TRgbImage> TTolmoGLWidget::CaptureImage()
         return std::nullopt;
     GLView.Resize(PixelWidth(), PixelHeight());
     return GLView.CaptureImage();
+}
+
+void TTolmoGLWidget::SetItemLimit(uint32_t items)
+{
+    if (GLView.Renderer.ItemLimit == items)
+        return;
+    GLView.Renderer.ItemLimit = items;
+    // A frame asked for; positions passed while dragging faster than frames come are skipped.
+    Redraw();
+}
+
+std::optional<TRgbImage> TTolmoGLWidget::RenderOffscreen(int width, int height, uint32_t items,
+                                                         const TTolmoViewState& view)
+{
+    if (GLView.GLState != TGLState::glsReady || width <= 0 || height <= 0 || !MakeCurrent())
+        return std::nullopt;
+    QOpenGLFramebufferObject target(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
+    if (!target.isValid() || !target.bind())
+        return std::nullopt;
+    const uint32_t shown = GLView.Renderer.ItemLimit;
+    GLView.Renderer.ItemLimit = items;
+    GLView.Renderer.SetProjection(width, height);
+    GLView.Renderer.RenderFrame(Cache, view);
+    glFinish();
+    std::optional<TRgbImage> image = GLView.Renderer.CaptureImage(width, height);
+    GLView.Renderer.ItemLimit = shown;
+    target.release();
+    GLView.Resize(PixelWidth(), PixelHeight());
+    return image;
 }
 
 void TTolmoGLWidget::ReleaseContext()

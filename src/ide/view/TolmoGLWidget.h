@@ -55,6 +55,12 @@ public:
 
     // The current frame, rendered again, rows top first; nullopt without a ready context.
     std::optional<TRgbImage> CaptureImage();
+    // Shows only the scene's first items (the timeline); UINT32_MAX shows them all.
+    void SetItemLimit(uint32_t items);
+    uint32_t ItemLimit() const { return GLView.Renderer.ItemLimit; }
+    // A frame of the given size rendered off screen in this view's context, with its textures and
+    // buffers: the scene's first items, with the view given. Nothing when it cannot be made.
+    std::optional<TRgbImage> RenderOffscreen(int width, int height, uint32_t items, const TTolmoViewState& view);
 
     TGLState GLState() const { return GLView.GLState; }
     const TTolmoGLView& View() const { return GLView; }
