@@ -19,6 +19,9 @@
 
 namespace {
 
+// How long the line of the item under the timeline stays marked: long enough to read it.
+constexpr int kTimelineMarkMs = 5000;
+
 QString FromCp1250(const std::string& text)
 {
     return QString::fromStdString(Cp1250ToUtf8(text));
@@ -96,7 +99,7 @@ void TFormCode::TimelineMoved(int items)
     const int count = FPathCache.DrawItems.Count();
     pnCanvas->GLWidget()->SetItemLimit(items >= count ? UINT32_MAX : static_cast<uint32_t>(std::max(items, 0)));
     if (items > 0 && items <= count)
-        HighlightSourceLine(FPathCache.DrawItems.SourceLine(items - 1), 2000);
+        HighlightSourceLine(FPathCache.DrawItems.SourceLine(items - 1), kTimelineMarkMs);
 }
 
 void TFormCode::HideTimeline()
