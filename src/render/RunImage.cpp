@@ -51,28 +51,18 @@ std::optional<TRgbImage> RenderHeadless(const TTolmoPathCache& cache, const TTol
 
 } // namespace
 
-bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
-                    const TRunImageInputs& inputs, int width, int height, const std::string& outPath,
-                    const TMessageSink& sink, std::string* writtenPath, std::string* failureReason)
+bool RunHeadlessExport(const TRunImageInputs& inputs, const TMessageSink& sink, std::string* failureReason,
+                       const std::function<bool(const TTextureImage& watermark, std::string& reason)>& work)
 {
-    const std::string path = RasterPicturePath(outPath);
-    if (writtenPath)
-        *writtenPath = path;
     std::string reason;
     try
     {
         const std::string watermarkPath = inputs.WatermarkPath.empty() ? DefaultWatermarkPath() : inputs.WatermarkPath;
         const std::optional<TTextureImage> watermark = LoadWatermark(watermarkPath, sink);
         if (!watermark)
-        {
             reason = "the watermark " + watermarkPath + " cannot be read";
-        }
-        else if (std::optional<TRgbImage> capture = RenderHeadless(cache, view, inputs, width, height, reason))
-        {
-            if (ExportImage(std::move(*capture), *watermark, outPath))
-                return true;
-            reason = "the file " + path + " cannot be written";
-        }
+        else if (work(*watermark, reason))
+            return true;
     }
     catch (const std::exception& e)
     {
@@ -83,4 +73,22 @@ bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
     if (sink)
         sink(ExportFailureMessage());
     return false;
+}
+
+bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
+                    const TRunImageInputs& inputs, int width, int height, const std::string& outPath,
+                    const TMessageSink& sink, std::string* writtenPath, std::string* failureReason)
+{
+    const std::string path = RasterPicturePath(outPath);
+    if (writtenPath)
+        *writtenPath = path;
+    return RunHeadlessExport(inputs, sink, failureReason, [&](const TTextureImage& watermark, std::string& reason) {
+        std::optional<TRgbImage> capture = RenderHeadless(cache, view, inputs, width, height, reason);
+        if (!capture)
+            return false;
+        if (ExportImage(std::move(*capture), watermark, outPath))
+            return true;
+        reason = "the file " + path + " cannot be written";
+        return false;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ public:
 private:
     std::vector<uint32_t> Made;
 };
+
+// The frame of every headless export: work gets the watermark (znak_wodny.tga beside the
+// executable unless the inputs name another) and tells why it failed; any failure, an exception
+// included, ends in "Nie udało się zapisać pliku graficznego." for the sink and the reason (in
+// English) in failureReason when given.
+bool RunHeadlessExport(const TRunImageInputs& inputs, const TMessageSink& sink, std::string* failureReason,
+                       const std::function<bool(const TTextureImage& watermark, std::string& reason)>& work);
 
 // Renders the run's final frame headless exactly as a code window of width x height would show
 // it (camera, zoom, offsets, 2D, stereo and depth, axes, background, turtle, textures), blends

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <exception>
 #include <optional>
 
 #include "graphics/GifAnimation.h"
@@ -148,23 +147,7 @@ bool RenderSceneAnimation(const TTolmoPathCache& cache, const TTolmoViewState& v
                           const TAnimationOptions& options, const std::string& outPath, const TMessageSink& sink,
                           const std::function<void(int, int)>& progress, std::string* failureReason)
 {
-    std::string reason;
-    try
-    {
-        const std::string watermarkPath = inputs.WatermarkPath.empty() ? DefaultWatermarkPath() : inputs.WatermarkPath;
-        const std::optional<TTextureImage> watermark = LoadWatermark(watermarkPath, sink);
-        if (!watermark)
-            reason = "the watermark " + watermarkPath + " cannot be read";
-        else if (RenderHeadless(cache, view, inputs, options, *watermark, outPath, progress, reason))
-            return true;
-    }
-    catch (const std::exception& e)
-    {
-        reason = e.what();
-    }
-    if (failureReason)
-        *failureReason = reason;
-    if (sink)
-        sink(ExportFailureMessage());
-    return false;
+    return RunHeadlessExport(inputs, sink, failureReason, [&](const TTextureImage& watermark, std::string& reason) {
+        return RenderHeadless(cache, view, inputs, options, watermark, outPath, progress, reason);
+    });
 }
