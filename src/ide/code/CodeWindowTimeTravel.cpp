@@ -90,7 +90,6 @@ void TFormCode::UpdateTimeline(TTolmoExecutorState state)
         return;
     // A new run, a step or a step back: the timeline starts again at the end of the drawing.
     bar->ShowItems(items);
-    bar->SetPosition(items);
     pnCanvas->GLWidget()->SetItemLimit(UINT32_MAX);
 }
 

@@ -73,20 +73,16 @@ TTimelineBar::TTimelineBar(QWidget* parent) : QWidget(parent)
 
 void TTimelineBar::ShowItems(int items)
 {
-    const bool atEnd = !isVisible() || slOsCzasu->value() == slOsCzasu->maximum();
+    ShowPlaying(false);
     {
+        // Placing the bar is not a move of the pupil's: nothing is told.
         const QSignalBlocker quiet(slOsCzasu);
         slOsCzasu->setRange(0, std::max(items, 0));
         slOsCzasu->setPageStep(std::max(1, items / 20));
-    }
-    show();
-    if (atEnd)
-    {
-        const QSignalBlocker quiet(slOsCzasu);
         slOsCzasu->setValue(slOsCzasu->maximum());
     }
     lblPozycja->setText(QStringLiteral("%1 / %2").arg(slOsCzasu->value()).arg(slOsCzasu->maximum()));
-    emit positionChanged(slOsCzasu->value());
+    show();
 }
 
 void TTimelineBar::HideBar()

@@ -21,7 +21,7 @@ public:
 
     explicit TTimelineBar(QWidget* parent = nullptr);
 
-    // Shows the bar over items items; a bar that stood at the end stays at the (new) end.
+    // Shows the bar over items items, standing at the end, without telling of a move.
     void ShowItems(int items);
     // Hides the bar and stops the replay.
     void HideBar();
