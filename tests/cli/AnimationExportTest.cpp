@@ -222,3 +222,22 @@ TEST(AnimationExport, WrongOptionsAreUsageErrorsAndLeaveNoFile)
               3);
     EXPECT_TRUE(fs::is_empty(folder));
 }
+
+// The stereo passes are drawn whole for every frame; the end is still the picture of the run.
+TEST(AnimationExport, StereoEndsWithThePictureOfTheRun)
+{
+    const fs::path folder = Folder("animation_stereo");
+    const std::string program =
+        ScratchProgram("animation_stereo.tgo", "EKRAN.STEREO3D\nKOLOR czerwony\nPOWTÓRZ 3 [NP 80 PW 120]\n");
+    ASSERT_EQ(RunTolmo("run --no-wait --size 200x150 --frames 4 --animation " + Quoted(folder / "s.gif") + " "
+                       + program)
+                  .ExitCode,
+              0);
+    ASSERT_EQ(RunTolmo("run --no-wait --size 200x150 --image " + Quoted(folder / "s.png") + " " + program).ExitCode, 0);
+    const auto animation = DecodeGif(folder / "s.gif");
+    const auto end = DecodePng(folder / "s.png");
+    ASSERT_TRUE(animation && end);
+    ASSERT_EQ(animation->Frames.size(), 4u);
+    EXPECT_LT(MeanDifference(animation->Frames.back(), *end), 3.0);
+    EXPECT_GT(MeanDifference(animation->Frames.front(), *end), MeanDifference(animation->Frames[2], *end));
+}
