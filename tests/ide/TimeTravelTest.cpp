@@ -88,6 +88,8 @@ TEST_F(TimeTravelTest, TheTimelineShowsTheDrawingAsItWasMade)
         EXPECT_EQ(CountPixels(frame, kRed, 40) > 20, c.Red);
         EXPECT_EQ(CountPixels(frame, kBlue, 40) > 20, c.Blue);
         EXPECT_EQ(window->HighlightLine, c.MarkedLine);
+        // A part of the drawing goes onto the kept picture of the part before; the whole is drawn whole.
+        EXPECT_EQ(window->pnCanvas->GLWidget()->KeptSceneItems(), c.Position < 2 ? c.Position : -1);
     }
     Timeline(window)->slOsCzasu->setFocus();
     QTest::keyClick(Timeline(window)->slOsCzasu, Qt::Key_Left);
