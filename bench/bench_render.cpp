@@ -139,6 +139,28 @@ void BM_FrameMillionCircleStrokes(benchmark::State& state)
 }
 BENCHMARK(BM_FrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
+// Dragging the timeline over a million strokes: each frame shows another prefix of the scene
+// from the buffers already sent. Target: each position within 50 ms.
+void BM_TimelinePositionsMillionCircleStrokes(benchmark::State& state)
+{
+    TFrameBench bench(state);
+    if (!bench.Context)
+        return;
+    TTolmoPathCache cache;
+    CircleStrokes(cache);
+    const TTolmoViewState view;
+    bench.Frame(cache, view);
+    uint32_t position = 0;
+    for (auto _ : state)
+    {
+        position = (position + 137777) % kStrokes;
+        bench.Renderer.ItemLimit = position;
+        bench.Frame(cache, view);
+    }
+    bench.Renderer.ItemLimit = UINT32_MAX;
+}
+BENCHMARK(BM_TimelinePositionsMillionCircleStrokes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 void BM_FrameMillionCircleStrokesStereo(benchmark::State& state)
 {
     RunFrames(state, CircleStrokes, true);

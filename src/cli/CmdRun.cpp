@@ -1,3 +1,4 @@
+#include "cli/AnimationExport.h"
 #include "cli/CliCommon.h"
 #include "cli/CliHost.h"
 
@@ -56,6 +57,13 @@ void TessellateScene(TTolmoPathCache& turtle)
             polygon->Tessellate();
 }
 
+// The turtle's model from beside the executable, nil when it is not there.
+const T3DModel* LoadTurtleModel(T3DModel& model)
+{
+    const std::string folder = ExecutableFolder();
+    return !folder.empty() && model.LoadFrom3DS(folder + "/modele/tolmo/tolmo.3ds", PrintMessage) ? &model : nullptr;
+}
+
 // The scene as vectors, each material shown as the mean colour of its picture.
 bool WriteRunSvg(TCliHost& host, const std::string& outPath, const TImageSize& size)
 {
@@ -89,11 +97,8 @@ bool WriteRunImage(TCliHost& host, const std::string& outPath, const TImageSize&
     else
     {
         T3DModel model;
-        const std::string folder = ExecutableFolder();
-        const bool haveModel =
-            !folder.empty() && model.LoadFrom3DS(folder + "/modele/tolmo/tolmo.3ds", PrintMessage);
         TRunImageInputs inputs;
-        inputs.TurtleModel = haveModel ? &model : nullptr;
+        inputs.TurtleModel = LoadTurtleModel(model);
         inputs.Textures = &host.RunTextures();
         saved = RenderRunImage(host.PathCache(), host.ViewState(), inputs, size.Width, size.Height, outPath,
                                PrintMessage, &written);
@@ -111,25 +116,31 @@ bool WriteRunImage(TCliHost& host, const std::string& outPath, const TImageSize&
 int RunRunCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
-    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size"}, {"--no-wait", "--scene", "--turtle"},
-                           cli)
+    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size", "--animation", "--frames", "--seconds"},
+                           {"--no-wait", "--scene", "--turtle", "--turn", "--hold"}, cli)
         || cli.Positional.size() != 1)
         return kExitUsage;
     if (!ApplyDecimalSeparatorOption(cli))
         return kExitUsage;
     const std::string* imagePath = cli.Value("--image");
+    const std::string* animationPath = cli.Value("--animation");
     TImageSize imageSize;
     if (const std::string* sizeText = cli.Value("--size"))
     {
         const std::optional<TImageSize> size = ParseImageSize(*sizeText);
-        if (!size || !imagePath)
+        if (!size || (!imagePath && !animationPath))
         {
-            std::fprintf(stderr, imagePath ? "Rozmiar obrazu podaje się jako SZEROKOŚĆxWYSOKOŚĆ, np. 800x600.\n"
-                                           : "Opcja --size wymaga opcji --image.\n");
+            std::fprintf(stderr, size ? "Opcja --size wymaga opcji --image albo --animation.\n"
+                                      : "Rozmiar obrazu podaje się jako SZEROKOŚĆxWYSOKOŚĆ, np. 800x600.\n");
             return kExitUsage;
         }
         imageSize = *size;
     }
+    TAnimationOptions animation;
+    if (!ParseAnimationOptions(cli, animation))
+        return kExitUsage;
+    animation.Width = imageSize.Width;
+    animation.Height = imageSize.Height;
     std::string text;
     if (!ReadProgramForBuilder(cli.Positional.front(), text))
         return kExitNoInput;
@@ -178,5 +189,11 @@ int RunRunCommand(const std::vector<std::string>& args)
     std::fflush(stdout);
     if (imagePath && !WriteRunImage(host, *imagePath, imageSize))
         return kExitImageError;
+    if (animationPath)
+    {
+        T3DModel model;
+        if (!WriteRunAnimation(host, *animationPath, animation, LoadTurtleModel(model)))
+            return kExitImageError;
+    }
     return failed ? kExitRunError : kExitOk;
 }

@@ -235,6 +235,7 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
     FCurrentBlock = program.MainBlock.get();
     FCurrentLocals = &memory.Variables();
     FBlockEntries = 0;
+    FStepsDone = 0;
     FCurrentCommand = nullptr;
     EnterBlock(program.MainBlock.get(), &memory.Variables(), 1);
     FState = esPaused;
@@ -394,6 +395,7 @@ void TTolmoExecutor::ExecuteStep(TTolmoCommand* command, TTolmoParamsList* local
         FReachedTime = now;
     }
 
+    ++FStepsDone;
     FCurrentCommand = command;
     if (!command)
     {

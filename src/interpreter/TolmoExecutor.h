@@ -196,6 +196,9 @@ public:
     TTolmoParamsList* CurrentLocals() const { return FCurrentLocals; }
     // Non-empty blocks entered in this run.
     int64_t BlockEntries() const { return FBlockEntries; }
+    // Steps of this run that executed their command (a step stopped while it waited did not):
+    // the run replayed from its start reaches the same state after as many steps.
+    int64_t StepsDone() const { return FStepsDone; }
     TTolmoProgram* Program() const { return FProgram; }
     TTolmoMemoryManager* Memory() const { return FMemory; }
     TTolmoCallStack* CallStack() const { return FCallStack; }
@@ -362,6 +365,7 @@ private:
 
     int FCurrentLine = 0;
     int64_t FBlockEntries = 0;
+    int64_t FStepsDone = 0;
     TTolmoMemoryManager* FMemory = nullptr;
     TTolmoExecutorState FState = esStopped;
     TTolmoProgram* FProgram = nullptr;

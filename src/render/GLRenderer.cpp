@@ -249,22 +249,52 @@ void TTolmoRenderer::RenderFrame(const TTolmoPathCache& cache, const TTolmoViewS
     glFlush();
 }
 
-void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view)
+void TTolmoRenderer::ApplyCamera(const TTolmoViewState& view)
 {
-    glDisable(GL_TEXTURE_2D);
     glTranslated(view.ScreenOffsetX / 10.0, view.ScreenOffsetY / 10.0, view.Zoom);
     if (!view.Mode2D)
     {
         glRotated(view.CameraAngleX, 1.0, 0.0, 0.0);
         glRotated(view.CameraAngleY, 0.0, 1.0, 0.0);
     }
+}
+
+void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view)
+{
+    glDisable(GL_TEXTURE_2D);
+    ApplyCamera(view);
     Scene.Update(cache.DrawItems);
     TPolygonDrawTarget polygons(TexCoordScratch);
-    Scene.Draw(cache.DrawItems, polygons);
+    Scene.DrawRange(cache.DrawItems, polygons, 0, ItemLimit);
     if (cache.TurtleVisible)
         DrawTurtle(cache);
     if (view.Axes)
         DrawAxes();
+}
+
+void TTolmoRenderer::DrawSceneItems(const TTolmoPathCache& cache, const TTolmoViewState& view, uint32_t first,
+                                    uint32_t limit)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    ApplyCamera(view);
+    Scene.Update(cache.DrawItems);
+    TPolygonDrawTarget polygons(TexCoordScratch);
+    Scene.DrawRange(cache.DrawItems, polygons, first, limit);
+}
+
+void TTolmoRenderer::DrawOverlays(const TTolmoPathCache& cache, const TTolmoViewState& view)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    ApplyCamera(view);
+    if (cache.TurtleVisible)
+        DrawTurtle(cache);
+    if (view.Axes)
+        DrawAxes();
+    glFlush();
 }
 
 void TTolmoRenderer::DrawTurtle(const TTolmoPathCache& cache)

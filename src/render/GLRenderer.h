@@ -43,6 +43,8 @@ public:
 
     // The shared turtle model, drawn at the turtle when present; not owned.
     const T3DModel* TurtleModel = nullptr;
+    // How many of the scene's items the frames show, from the first; all of them by default.
+    uint32_t ItemLimit = UINT32_MAX;
 
     // The fixed state: clear values, smooth shading, depth test, texture settings.
     void InitGLState();
@@ -55,6 +57,11 @@ public:
     // The scene with the view's offsets, zoom and (outside 2D mode) camera, on the modelview
     // matrix as the caller left it.
     void DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view);
+    // A frame in parts, for frames that only add items to the frame before (stereo aside): the
+    // items from first up to limit onto whatever the bound framebuffer holds, and then the
+    // turtle and the axes, each from an identity modelview matrix. Neither clears.
+    void DrawSceneItems(const TTolmoPathCache& cache, const TTolmoViewState& view, uint32_t first, uint32_t limit);
+    void DrawOverlays(const TTolmoPathCache& cache, const TTolmoViewState& view);
     void DrawTurtle(const TTolmoPathCache& cache);
     // The three axes, with the letters X, Y and Z beside their ends.
     void DrawAxes();
@@ -69,6 +76,8 @@ public:
     const TSceneBuffers& SceneBuffers() const { return Scene; }
 
 private:
+    // The view's offsets, zoom and (outside 2D mode) camera onto the modelview matrix.
+    void ApplyCamera(const TTolmoViewState& view);
     uint32_t ModelTexture(const std::shared_ptr<const TTextureImage>& image);
 
     struct TModelTexture

@@ -105,6 +105,11 @@ struct TTolmoHeadlessContext::TImpl
     GLuint Framebuffer = 0;
     GLuint ColourBuffer = 0;
     GLuint DepthBuffer = 0;
+    // The kept picture's buffers, made at first use.
+    GLuint KeptFramebuffer = 0;
+    GLuint KeptColourBuffer = 0;
+    GLuint KeptDepthBuffer = 0;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
 
     PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
@@ -132,6 +137,7 @@ struct TTolmoHeadlessContext::TImpl
                                                                              "glFramebufferRenderbufferEXT");
         CheckFramebufferStatus = LoadProc<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus",
                                                                            "glCheckFramebufferStatusEXT");
+        BlitFramebuffer = LoadProc<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer", "glBlitFramebufferEXT");
         return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && GenRenderbuffers
                && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage
                && FramebufferRenderbuffer && CheckFramebufferStatus;
@@ -139,41 +145,53 @@ struct TTolmoHeadlessContext::TImpl
 
     void DeleteBuffers()
     {
-        if (Framebuffer != 0)
-        {
-            BindFramebuffer(GL_FRAMEBUFFER, 0);
-            DeleteFramebuffers(1, &Framebuffer);
-        }
-        if (ColourBuffer != 0)
-            DeleteRenderbuffers(1, &ColourBuffer);
-        if (DepthBuffer != 0)
-            DeleteRenderbuffers(1, &DepthBuffer);
-        Framebuffer = ColourBuffer = DepthBuffer = 0;
+        // Nothing was made before the framebuffer functions were found.
+        if (!BindFramebuffer)
+            return;
+        BindFramebuffer(GL_FRAMEBUFFER, 0);
+        DeleteSet(Framebuffer, ColourBuffer, DepthBuffer);
+        DeleteSet(KeptFramebuffer, KeptColourBuffer, KeptDepthBuffer);
+    }
+
+    void DeleteSet(GLuint& framebuffer, GLuint& colour, GLuint& depth)
+    {
+        if (framebuffer != 0)
+            DeleteFramebuffers(1, &framebuffer);
+        if (colour != 0)
+            DeleteRenderbuffers(1, &colour);
+        if (depth != 0)
+            DeleteRenderbuffers(1, &depth);
+        framebuffer = colour = depth = 0;
     }
 
     // Colour and depth buffers of the size, bound for drawing and reading.
     bool MakeBuffers(int width, int height, std::string& error)
     {
+        return MakeSet(width, height, Framebuffer, ColourBuffer, DepthBuffer, error);
+    }
+
+    bool MakeSet(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint& depth, std::string& error)
+    {
         while (glGetError() != GL_NO_ERROR)
         {
         }
-        GenFramebuffers(1, &Framebuffer);
-        GenRenderbuffers(1, &ColourBuffer);
-        GenRenderbuffers(1, &DepthBuffer);
-        BindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
-        BindRenderbuffer(GL_RENDERBUFFER, ColourBuffer);
+        GenFramebuffers(1, &framebuffer);
+        GenRenderbuffers(1, &colour);
+        GenRenderbuffers(1, &depth);
+        BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        BindRenderbuffer(GL_RENDERBUFFER, colour);
         RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ColourBuffer);
-        BindRenderbuffer(GL_RENDERBUFFER, DepthBuffer);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        BindRenderbuffer(GL_RENDERBUFFER, depth);
         RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, DepthBuffer);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         BindRenderbuffer(GL_RENDERBUFFER, 0);
         const GLenum status = CheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR)
         {
             error = "the framebuffer object of " + std::to_string(width) + " x " + std::to_string(height)
                     + " is incomplete";
-            DeleteBuffers();
+            DeleteSet(framebuffer, colour, depth);
             return false;
         }
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -299,6 +317,43 @@ bool TTolmoHeadlessContext::MakeCurrent()
         return false;
     Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
     return true;
+}
+
+bool TTolmoHeadlessContext::UseKeptBuffer()
+{
+    if (!MakeCurrent())
+        return false;
+    if (Impl->KeptFramebuffer == 0)
+    {
+        std::string ignored;
+        if (!Impl->BlitFramebuffer
+            || !Impl->MakeSet(FramebufferWidth, FramebufferHeight, Impl->KeptFramebuffer, Impl->KeptColourBuffer,
+                              Impl->KeptDepthBuffer, ignored))
+        {
+            Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
+            return false;
+        }
+    }
+    Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->KeptFramebuffer);
+    return true;
+}
+
+void TTolmoHeadlessContext::UseMainBuffer()
+{
+    if (MakeCurrent())
+        Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
+}
+
+bool TTolmoHeadlessContext::CopyKeptToMain()
+{
+    if (Impl->KeptFramebuffer == 0 || !MakeCurrent())
+        return false;
+    Impl->BindFramebuffer(GL_READ_FRAMEBUFFER, Impl->KeptFramebuffer);
+    Impl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, Impl->Framebuffer);
+    Impl->BlitFramebuffer(0, 0, FramebufferWidth, FramebufferHeight, 0, 0, FramebufferWidth, FramebufferHeight,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool TTolmoHeadlessContext::Resize(int width, int height, std::string* error)

@@ -8,31 +8,22 @@
 #include "render/GLRenderer.h"
 #include "render/HeadlessContext.h"
 
-namespace {
-
-// Makes the run's textures under the names its polygons recorded and deletes them at the end.
-class TNamedTextures
+TNamedTextures::TNamedTextures(const TRunTextures* textures)
 {
-public:
-    explicit TNamedTextures(const TRunTextures* textures)
-    {
-        if (!textures)
-            return;
-        for (const auto& [id, image] : textures->Images())
-            if (image && CreateTextureNamed(id, *image))
-                Made.push_back(id);
-    }
-    ~TNamedTextures()
-    {
-        for (const uint32_t id : Made)
-            DeleteTexture(id);
-    }
-    TNamedTextures(const TNamedTextures&) = delete;
-    TNamedTextures& operator=(const TNamedTextures&) = delete;
+    if (!textures)
+        return;
+    for (const auto& [id, image] : textures->Images())
+        if (image && CreateTextureNamed(id, *image))
+            Made.push_back(id);
+}
 
-private:
-    std::vector<uint32_t> Made;
-};
+TNamedTextures::~TNamedTextures()
+{
+    for (const uint32_t id : Made)
+        DeleteTexture(id);
+}
+
+namespace {
 
 std::optional<TRgbImage> RenderHeadless(const TTolmoPathCache& cache, const TTolmoViewState& view,
                                         const TRunImageInputs& inputs, int width, int height,
@@ -60,28 +51,18 @@ std::optional<TRgbImage> RenderHeadless(const TTolmoPathCache& cache, const TTol
 
 } // namespace
 
-bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
-                    const TRunImageInputs& inputs, int width, int height, const std::string& outPath,
-                    const TMessageSink& sink, std::string* writtenPath, std::string* failureReason)
+bool RunHeadlessExport(const TRunImageInputs& inputs, const TMessageSink& sink, std::string* failureReason,
+                       const std::function<bool(const TTextureImage& watermark, std::string& reason)>& work)
 {
-    const std::string path = RasterPicturePath(outPath);
-    if (writtenPath)
-        *writtenPath = path;
     std::string reason;
     try
     {
         const std::string watermarkPath = inputs.WatermarkPath.empty() ? DefaultWatermarkPath() : inputs.WatermarkPath;
         const std::optional<TTextureImage> watermark = LoadWatermark(watermarkPath, sink);
         if (!watermark)
-        {
             reason = "the watermark " + watermarkPath + " cannot be read";
-        }
-        else if (std::optional<TRgbImage> capture = RenderHeadless(cache, view, inputs, width, height, reason))
-        {
-            if (ExportImage(std::move(*capture), *watermark, outPath))
-                return true;
-            reason = "the file " + path + " cannot be written";
-        }
+        else if (work(*watermark, reason))
+            return true;
     }
     catch (const std::exception& e)
     {
@@ -92,4 +73,22 @@ bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
     if (sink)
         sink(ExportFailureMessage());
     return false;
+}
+
+bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
+                    const TRunImageInputs& inputs, int width, int height, const std::string& outPath,
+                    const TMessageSink& sink, std::string* writtenPath, std::string* failureReason)
+{
+    const std::string path = RasterPicturePath(outPath);
+    if (writtenPath)
+        *writtenPath = path;
+    return RunHeadlessExport(inputs, sink, failureReason, [&](const TTextureImage& watermark, std::string& reason) {
+        std::optional<TRgbImage> capture = RenderHeadless(cache, view, inputs, width, height, reason);
+        if (!capture)
+            return false;
+        if (ExportImage(std::move(*capture), watermark, outPath))
+            return true;
+        reason = "the file " + path + " cannot be written";
+        return false;
+    });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "graphics/TextureImage.h"
 
@@ -19,6 +22,27 @@ struct TRunImageInputs
     // The logo blended into the corner; empty for znak_wodny.tga beside the executable.
     std::string WatermarkPath;
 };
+
+// Makes the run's textures in the current context under the names its polygons recorded, and
+// deletes them at the end. Made before any other texture, so that no other takes their names.
+class TNamedTextures
+{
+public:
+    explicit TNamedTextures(const TRunTextures* textures);
+    ~TNamedTextures();
+    TNamedTextures(const TNamedTextures&) = delete;
+    TNamedTextures& operator=(const TNamedTextures&) = delete;
+
+private:
+    std::vector<uint32_t> Made;
+};
+
+// The frame of every headless export: work gets the watermark (znak_wodny.tga beside the
+// executable unless the inputs name another) and tells why it failed; any failure, an exception
+// included, ends in "Nie udało się zapisać pliku graficznego." for the sink and the reason (in
+// English) in failureReason when given.
+bool RunHeadlessExport(const TRunImageInputs& inputs, const TMessageSink& sink, std::string* failureReason,
+                       const std::function<bool(const TTextureImage& watermark, std::string& reason)>& work);
 
 // Renders the run's final frame headless exactly as a code window of width x height would show
 // it (camera, zoom, offsets, 2D, stereo and depth, axes, background, turtle, textures), blends

@@ -112,7 +112,7 @@ void TSceneBuffers::AddLineVertices(uint32_t count)
     if (!Steps.empty() && Steps.back().Polygon == UINT32_MAX)
         Steps.back().VertexCount += count;
     else
-        Steps.push_back({static_cast<uint32_t>(Vertices), count, UINT32_MAX});
+        Steps.push_back({ItemsDone, static_cast<uint32_t>(Vertices), count, UINT32_MAX});
     Vertices += count;
 }
 
@@ -140,7 +140,7 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
         const uint32_t runEnd = (run + 1 != runs.end()) ? (run + 1)->FirstItem : count;
         if (run->Polygon != TTolmoDrawItems::kLines)
         {
-            Steps.push_back({0, 0, run->Polygon});
+            Steps.push_back({ItemsDone, 0, 0, run->Polygon});
             ItemsDone = runEnd;
             continue;
         }
@@ -191,7 +191,8 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
     }
 }
 
-void TSceneBuffers::Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons)
+void TSceneBuffers::DrawRange(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons, uint32_t first,
+                              uint32_t limit)
 {
     const bool buffers = Mode == TMode::BufferObjects;
     GLint hostBuffer = 0;
@@ -204,22 +205,32 @@ void TSceneBuffers::Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygon
     const auto& polygonList = items.Polygons();
     for (const TStep& step : Steps)
     {
+        if (step.FirstItem >= limit)
+            break;
         if (step.Polygon != UINT32_MAX)
         {
+            if (step.FirstItem < first)
+                continue;
             if (step.Polygon < polygonList.size())
                 polygonList[step.Polygon]->Draw(polygons);
             continue;
         }
+        // Two vertices per stroke.
+        const size_t strokes = step.VertexCount / 2;
+        const size_t from = first > step.FirstItem ? first - step.FirstItem : 0;
+        const size_t to = std::min<size_t>(strokes, static_cast<size_t>(limit) - step.FirstItem);
+        if (from >= to)
+            continue;
         glDisable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        size_t first = step.FirstVertex;
-        const size_t end = first + step.VertexCount;
-        while (first < end)
+        size_t vertex = step.FirstVertex + 2 * from;
+        const size_t end = step.FirstVertex + 2 * to;
+        while (vertex < end)
         {
-            const size_t chunk = first / kChunkVertices;
-            const size_t at = first % kChunkVertices;
-            const size_t n = buffers ? std::min(end - first, kChunkVertices - at) : end - first;
+            const size_t chunk = vertex / kChunkVertices;
+            const size_t at = vertex % kChunkVertices;
+            const size_t n = buffers ? std::min(end - vertex, kChunkVertices - at) : end - vertex;
             if (buffers)
             {
                 glBindBuffer(GL_ARRAY_BUFFER, Chunks[chunk]);
@@ -229,12 +240,12 @@ void TSceneBuffers::Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygon
             }
             else
             {
-                const float* base = ClientVertices.data() + first * kFloatsPerVertex;
+                const float* base = ClientVertices.data() + vertex * kFloatsPerVertex;
                 glVertexPointer(3, GL_FLOAT, kVertexBytes, base);
                 glColorPointer(3, GL_FLOAT, kVertexBytes, base + 3);
                 glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(n));
             }
-            first += n;
+            vertex += n;
         }
         if (buffers)
             glBindBuffer(GL_ARRAY_BUFFER, 0);

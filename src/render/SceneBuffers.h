@@ -25,7 +25,11 @@ public:
     void Update(const TTolmoDrawItems& items);
     // Draws the scene as last updated: strokes from the buffers, polygons through the target,
     // in recording order. Leaves the host's array buffer bound as it found it.
-    void Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons);
+    void Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons) { DrawRange(items, polygons, 0, UINT32_MAX); }
+    // The same for the items from first up to (not including) limit only: the first limit items
+    // show the scene as it stood when they were made. The buffers stay as they are, so moving
+    // along the drawing costs no more than a frame.
+    void DrawRange(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons, uint32_t first, uint32_t limit);
     // Frees the buffer objects; the next Update starts afresh.
     void Release();
 
@@ -44,6 +48,7 @@ private:
     // A stretch of stroke vertices, or one polygon of the scene.
     struct TStep
     {
+        uint32_t FirstItem = 0;
         uint32_t FirstVertex = 0;
         uint32_t VertexCount = 0;
         uint32_t Polygon = UINT32_MAX;

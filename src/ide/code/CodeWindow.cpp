@@ -16,6 +16,7 @@
 #include "ide/output/ExportDialog.h"
 #include "ide/output/PictureExport.h"
 #include "ide/output/TextOutputPanel.h"
+#include "ide/view/TimelineBar.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "ide/watch/FrameProgramTree.h"
@@ -121,6 +122,7 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
     connect(pnCanvas->GLWidget(), &TTolmoGLWidget::activated, this, [this] { emit windowActivated(this); });
     connect(pnCanvas->GLWidget(), &TTolmoGLWidget::strokeClicked, this,
             [this](int line) { HighlightSourceLine(line, 2000); });
+    connect(pnCanvas->Timeline(), &TTimelineBar::positionChanged, this, &TFormCode::TimelineMoved);
     TextOutput = new TFrameProgramTextOutputEdit(FWorkplaces);
     TextOutput->SetCaptionSource([this] { return Caption(); });
     ProgramTree = new TFrameProgramTree(FWorkplaces);
@@ -292,6 +294,7 @@ void TFormCode::CreateActions()
     connect(acExportHtml, &QAction::triggered, this, [this] { ExportProgram(true); });
     connect(acExportRTF, &QAction::triggered, this, [this] { ExportProgram(false); });
     connect(acWstawKolor, &QAction::triggered, this, &TFormCode::InsertColour);
+    CreateTimeTravelActions();
 }
 
 QToolBar* TFormCode::CreateViewToolBar()
@@ -354,6 +357,7 @@ QToolBar* TFormCode::CreateViewToolBar()
     auto* publishMenu = new QMenu(this);
     publishMenu->addSection(QStringLiteral("Ekran graficzny"));
     publishMenu->addAction(acExpotujGrafike);
+    publishMenu->addAction(acEksportujAnimacje);
     publishMenu->addSection(QStringLiteral("Kod źródłowy"));
     publishMenu->addAction(acExportHtml);
     publishMenu->addAction(acExportRTF);
@@ -377,6 +381,7 @@ QToolBar* TFormCode::CreateToolsToolBar()
     bar->setIconSize(QSize(20, 20));
     bar->addAction(acUruchom);
     bar->addAction(acNastepnyKrok);
+    bar->addAction(acKrokWstecz);
     bar->addAction(acPauza);
     bar->addAction(acZatrzymaj);
     bar->addAction(acSprawdz);
@@ -579,6 +584,8 @@ bool TFormCode::PrepareRun(bool showMessage)
         FHandler.RunCommandCount = 0;
         executor->Stop();
         executor->Start(*FFile->Program, *FFile->Project->Memory, FFile->Breakpoints.get(), *FFile->CallStack);
+        FRewind.RecordStart(RewindParts());
+        FTimelineWanted = true;
         UpdateRunActions();
         return true;
     }
@@ -695,6 +702,8 @@ void TFormCode::LineChanged(int line)
 {
     (void)line;
     TTolmoExecutor* executor = Executor();
+    if (executor)
+        FRewind.RecordStep(*executor, FPathCache);
     if (acPokazujLinieProgramu->isChecked() || !executor || executor->State() != esRunning)
         ShowCurrentLine();
     else
@@ -787,6 +796,8 @@ void TFormCode::UpdateRunActions()
     acPauza->setEnabled(state == esRunning);
     acZatrzymaj->setEnabled(state == esPaused || state == esRunning || FDirectPage->IsRunning());
     acNastepnyKrok->setEnabled(state != esRunning);
+    acKrokWstecz->setEnabled(FRewind.CanStepBack(*executor));
+    UpdateTimeline(state);
     const QString stepText = state != esStopped ? QStringLiteral("Następny krok") : QStringLiteral("Krok po kroku");
     if (acNastepnyKrok->text() != stepText)
     {
@@ -970,6 +981,9 @@ void TFormCode::EditorTextChanged()
 {
     if (FLoadingText)
         return;
+    FTimelineWanted = false;
+    FRewind.Forget();
+    HideTimeline();
     if (TTolmoExecutor* executor = Executor(); executor && executor->State() != esStopped)
     {
         executor->Stop();

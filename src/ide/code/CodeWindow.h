@@ -2,6 +2,7 @@
 
 #include "commands/CommandHandler.h"
 #include "commands/CommandHost.h"
+#include "commands/RunRewind.h"
 #include "graphics/QuickRefreshPacer.h"
 #include "graphics/TextureList.h"
 #include "graphics/TolmoPathCache.h"
@@ -76,6 +77,8 @@ public:
     bool PrepareRun(bool showMessage);
     void Run();
     void NextStep();
+    // "Krok wstecz": the paused run goes back to the state before its last command.
+    void StepBack();
     void PauseRun();
     void StopRun();
     void CheckSyntax();
@@ -130,6 +133,7 @@ public:
     QListWidget* lbBlokiOto = nullptr;
     QAction* acUruchom = nullptr;
     QAction* acNastepnyKrok = nullptr;
+    QAction* acKrokWstecz = nullptr;
     QAction* acPauza = nullptr;
     QAction* acZatrzymaj = nullptr;
     QAction* acSprawdz = nullptr;
@@ -143,6 +147,7 @@ public:
     QAction* acProgramTextOutput = nullptr;
     QAction* acProgramWorkplace = nullptr;
     QAction* acExpotujGrafike = nullptr;
+    QAction* acEksportujAnimacje = nullptr;
     QAction* acExportHtml = nullptr;
     QAction* acExportRTF = nullptr;
     QAction* acWstawKolor = nullptr;
@@ -224,6 +229,13 @@ private:
     void Redraw(bool now);
     void ApplyViewControls();
     void ExportPicture();
+    // Time travel (CodeWindowTimeTravel.cpp): the step back, the timeline and the animation.
+    void CreateTimeTravelActions();
+    TRunRewindParts RewindParts();
+    void UpdateTimeline(TTolmoExecutorState state);
+    void TimelineMoved(int items);
+    void HideTimeline();
+    void ExportAnimation();
     void ExportProgram(bool html);
     void InsertColour();
     void CreatePopupMenu();
@@ -259,4 +271,12 @@ private:
     std::unordered_map<std::string, bool> FTextureNames;
     TDirectCommandPage* FDirectPage = nullptr;
     TEditActions* FEditActions = nullptr;
+    // What the run started from, for stepping back.
+    TRunRewind FRewind;
+    // A run was started since the program was last edited: the timeline may show its drawing.
+    bool FTimelineWanted = false;
+
+public:
+    // A command typed in the console changed the run's state from outside it.
+    void NoteConsoleCommand();
 };

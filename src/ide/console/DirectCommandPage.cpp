@@ -380,6 +380,7 @@ TDirectRunTarget TDirectCommandPage::DirectRunTarget()
 
 void TDirectCommandPage::DirectRunFinished()
 {
+    FWindow.NoteConsoleCommand();
     FWindow.pnCanvas->GLWidget()->Redraw();
     FWindow.UpdateInfoBar();
     FWindow.UpdateRunActions();

@@ -2,7 +2,10 @@
 
 #include <QOpenGLWidget>
 
+#include <array>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "graphics/ImageExport.h"
@@ -10,6 +13,7 @@
 #include "graphics/StrokePicking.h"
 #include "render/GLRenderer.h"
 
+class QOpenGLFramebufferObject;
 class T3DModel;
 class TTextureList;
 class TTolmoPathCache;
@@ -55,6 +59,14 @@ public:
 
     // The current frame, rendered again, rows top first; nullopt without a ready context.
     std::optional<TRgbImage> CaptureImage();
+    // Shows only the scene's first items (the timeline); UINT32_MAX shows them all.
+    void SetItemLimit(uint32_t items);
+    uint32_t ItemLimit() const { return GLView.Renderer.ItemLimit; }
+    // Items held by the kept picture the last prefix frame was drawn onto; -1 when none is kept.
+    int64_t KeptSceneItems() const { return KeptScene ? int64_t(KeptItems) : -1; }
+    // A frame of the given size rendered off screen in this view's context, with its textures and
+    // buffers: the scene's first items, with the view given. Nothing when it cannot be made.
+    std::optional<TRgbImage> RenderOffscreen(int width, int height, uint32_t items, const TTolmoViewState& view);
 
     TGLState GLState() const { return GLView.GLState; }
     const TTolmoGLView& View() const { return GLView; }
@@ -82,6 +94,10 @@ private:
     bool MakeCurrent();
     // The context is about to go (the widget moves to another window, or dies).
     void ReleaseContext();
+    // A frame of the scene's first items drawn onto a kept picture of the items shown before,
+    // when it only adds to it: a timeline that plays forward draws only what is new. False when
+    // the frame must be drawn whole (stereo, or the kept picture cannot be used).
+    bool DrawPrefixOntoKeptScene();
     int PixelWidth() const;
     int PixelHeight() const;
 
@@ -89,6 +105,12 @@ private:
     TTolmoViewState& ViewState;
     TTolmoGLView GLView;
     TTextureList* Textures = nullptr;
+    // The picture of the scene's first KeptItems items, and what it was drawn for.
+    std::unique_ptr<QOpenGLFramebufferObject> KeptScene;
+    uint32_t KeptItems = 0;
+    std::array<double, 11> KeptFor{};
+    // Set once the driver refused to copy the kept picture: whole frames from then on.
+    bool KeptSceneRefused = false;
     QMetaObject::Connection ContextGoing;
 
     double FrameMs = 0;

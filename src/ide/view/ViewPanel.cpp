@@ -1,22 +1,30 @@
 #include "ide/view/ViewPanel.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "graphics/ViewState.h"
 #include "ide/view/CodeFormNavi.h"
+#include "ide/view/TimelineBar.h"
 #include "ide/view/TolmoGLWidget.h"
 
 TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
     : QWidget(parent), View(view)
 {
     setObjectName(QStringLiteral("pnDrawing"));
-    auto* layout = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    column->addLayout(layout, 1);
     Navi = new TFrameCodeFormNavi(this);
     GL = new TTolmoGLWidget(cache, view, this);
     layout->addWidget(Navi);
     layout->addWidget(GL, 1);
+    TimelineBar = new TTimelineBar(this);
+    column->addWidget(TimelineBar);
 
     Navi->SetRepeatInterval(kNavigatorRepeatMs);
     connect(Navi, &TFrameCodeFormNavi::navigate, this, [this](int kind, int count, int value, int direction) {

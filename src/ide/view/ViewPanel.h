@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class TFrameCodeFormNavi;
+class TTimelineBar;
 class TTolmoGLWidget;
 class TTolmoPathCache;
 class TTolmoViewState;
@@ -23,9 +24,12 @@ public:
 
     TTolmoGLWidget* GLWidget() const { return GL; }
     TFrameCodeFormNavi* Navigator() const { return Navi; }
+    // "Oś czasu" under the view, hidden until a run has ended or paused.
+    TTimelineBar* Timeline() const { return TimelineBar; }
 
 private:
     TTolmoViewState& View;
     TFrameCodeFormNavi* Navi = nullptr;
     TTolmoGLWidget* GL = nullptr;
+    TTimelineBar* TimelineBar = nullptr;
 };
