@@ -7,6 +7,7 @@
 
 #include "ide/code/CodeWindow.h"
 #include "ide/code/TolmoCodeEditor.h"
+#include "ide/main/Dialogs.h"
 #include "ide/main/MainWindow.h"
 #include "project/ProjectFile.h"
 #include "project/TolmoProjectsController.h"
@@ -156,6 +157,27 @@ protected:
 };
 
 } // namespace
+
+// ---- The question -----------------------------------------------------------------------------
+
+TEST(SaveQuestion, EnterSavesAndEscapeOrTheCloseButtonCancels)
+{
+    const std::pair<Qt::Key, TSaveAnswer> cases[] = {{Qt::Key_Return, TSaveAnswer::Save},
+                                                     {Qt::Key_Escape, TSaveAnswer::Cancel}};
+    for (const auto& [key, expected] : cases)
+    {
+        QTimer::singleShot(50, [key = key] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, key);
+        });
+        EXPECT_EQ(AskSaveChanges(UnsavedQuestion(QStringLiteral("a.tgo"))), expected);
+    }
+    QTimer::singleShot(50, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    EXPECT_EQ(AskSaveChanges(UnsavedQuestion(QStringLiteral("a.tgo"))), TSaveAnswer::Cancel);
+}
 
 // ---- Closing a file: Zamknij program and the window's close button --------------------------
 
