@@ -257,8 +257,10 @@ bool TtolmoProject::SaveToFile(const std::string& path, std::string& errorUtf8)
 
     TProjectFileContent content;
     content.Name = Name;
+    // Files in the project's folder are recorded relative to it, so that a copy of the folder
+    // opens its own files and not the original's.
     for (int i = 0; i < Files->Count(); ++i)
-        content.FileNames.push_back(Files->Items(i)->FileName);
+        content.FileNames.push_back(RecordedNameFor(target(*Files->Items(i)), path));
     if (!WriteProjectFile(path, content, errorUtf8))
         return false;
 

@@ -122,7 +122,8 @@ public:
     bool LoadFromFile(const std::string& path, std::string& errorUtf8);
     // Writes the project file atomically, and the editor text of every file with a code window
     // that is modified or untitled; untitled files go into the project's folder under their bare
-    // name and take that path. A failure stops the save, keeps the old project file and the
+    // name and take that path. Files in the project's folder are recorded relative to it, others
+    // with their full path. A failure stops the save, keeps the old project file and the
     // modified and untitled states of what was not written.
     bool SaveToFile(const std::string& path, std::string& errorUtf8);
     // Points the saved project file's entry of a file at its new path, at once and atomically

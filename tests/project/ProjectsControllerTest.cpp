@@ -78,7 +78,7 @@ TEST_F(ProjectNaming, FindByFileNameIgnoresCase)
 
 using ProjectSaving = TempFolderTest;
 
-TEST_F(ProjectSaving, NewFilesAreRecordedBareThenWithTheirFullPath)
+TEST_F(ProjectSaving, FilesInTheProjectsFolderAreRecordedRelativeToIt)
 {
     TTolmoProjectsController controller;
     TtolmoProject* project = controller.NewProject();
@@ -95,10 +95,14 @@ TEST_F(ProjectSaving, NewFilesAreRecordedBareThenWithTheirFullPath)
     EXPECT_FALSE(file->Untitled || file->Modified || project->Untitled || project->Modified);
     EXPECT_EQ(window.Caption, "a.tproj: plik1.tgo");
 
+    // Saved again, it is still recorded relative to the project, so a copied folder keeps its
+    // own program; a program from elsewhere keeps its full path.
+    Put(Elsewhere / "obcy.tgo", "NP 1");
+    controller.AddExistingFile(project, (Elsewhere / "obcy.tgo").string());
     ASSERT_TRUE(controller.SaveProject(project, error)) << error;
-    EXPECT_EQ(Get(tproj), ProjectText({"", {PathOf("plik1.tgo")}}));
+    EXPECT_EQ(Get(tproj), ProjectText({"", {"plik1.tgo", (Elsewhere / "obcy.tgo").string()}}));
     // Nothing was written into the process's current folder.
-    EXPECT_TRUE(EntriesOf(Elsewhere).empty());
+    EXPECT_EQ(EntriesOf(Elsewhere), std::set<std::string>{"obcy.tgo"});
 }
 
 TEST_F(ProjectSaving, EmptyProjectAndProjectNameAreKept)
