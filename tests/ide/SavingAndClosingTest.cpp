@@ -100,6 +100,16 @@ protected:
         QTest::keyClicks(window->edCode, text);
     }
 
+    // "Nowy program" with a text typed into it.
+    TFormCode* NewProgram(const QString& text)
+    {
+        Window->acNewFile->trigger();
+        TFormCode* window = Window->ActiveCodeWindow();
+        if (window)
+            Type(window, text);
+        return window;
+    }
+
     QTreeWidgetItem* NodeOf(const void* data) const
     {
         QTreeWidget* tree = Window->FileTree();
@@ -229,11 +239,8 @@ TEST_F(SavingAndClosingTest, ClosingAModifiedProgramOffersToSaveItFirst)
 
 TEST_F(SavingAndClosingTest, ANewProgramAsksForANameAndStaysWhenThatIsCancelled)
 {
-    Window->acNewFile->trigger();
-    Activate();
-    TFormCode* window = Window->ActiveCodeWindow();
+    TFormCode* window = NewProgram(QStringLiteral("NP 50"));
     ASSERT_NE(window, nullptr);
-    Type(window, QStringLiteral("NP 50"));
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
 
     {
@@ -465,11 +472,8 @@ TEST_F(SavingAndClosingTest, AnExampleInAFolderThatCannotBeWrittenIsSavedInThePu
 
 TEST_F(SavingAndClosingTest, NamesTypedWithoutAnExtensionGetOne)
 {
-    Window->acNewFile->trigger();
-    Activate();
-    TFormCode* window = Window->ActiveCodeWindow();
+    TFormCode* window = NewProgram(QStringLiteral("NP 10"));
     ASSERT_NE(window, nullptr);
-    Type(window, QStringLiteral("NP 10"));
     Window->NextSavePath = PathIn(QStringLiteral("dom"));
     Window->acSaveFileAs->trigger();
     EXPECT_TRUE(QFile::exists(PathIn(QStringLiteral("dom.tgo"))));

@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -56,6 +57,13 @@ const QString kDefaultLayoutFile = QStringLiteral("default.ini");
 QString Utf8(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// Whether closing may go on after the answer to the save question: "Zapisz" only once saving
+// has worked (a cancelled name or a failed write keeps everything open).
+bool ClosingMayGoOn(TSaveAnswer answer, const std::function<bool()>& save)
+{
+    return answer == TSaveAnswer::Discard || (answer == TSaveAnswer::Save && save());
 }
 
 // One of the texts with "%s" for a file's name.
@@ -806,16 +814,8 @@ bool TTolmo3DMainForm::AskSaveBeforeClosing(TtolmoFile* file)
 {
     if (!file || !file->Modified || !file->CodeWindow)
         return true;
-    switch (AskSaveChanges(WithName(MsgSaveBeforeClosing, file->FileName)))
-    {
-    case TSaveAnswer::Save:
-        return SaveFileOf(file);
-    case TSaveAnswer::Discard:
-        return true;
-    case TSaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return ClosingMayGoOn(AskSaveChanges(WithName(MsgSaveBeforeClosing, file->FileName)),
+                          [&] { return SaveFileOf(file); });
 }
 
 void TTolmo3DMainForm::CloseSelectedFile()
@@ -919,16 +919,8 @@ bool TTolmo3DMainForm::SaveProjectAsOf(TtolmoProject* project)
 
 bool TTolmo3DMainForm::AskSaveProjectBeforeClosing(TtolmoProject* project)
 {
-    switch (AskSaveChanges(QString::fromUtf8(MsgSaveProjectChanges)))
-    {
-    case TSaveAnswer::Save:
-        return SaveProjectOf(project);
-    case TSaveAnswer::Discard:
-        return true;
-    case TSaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return ClosingMayGoOn(AskSaveChanges(QString::fromUtf8(MsgSaveProjectChanges)),
+                          [&] { return SaveProjectOf(project); });
 }
 
 void TTolmo3DMainForm::CloseProject()
