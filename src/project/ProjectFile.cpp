@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -232,4 +233,45 @@ std::string FormatNumbered(const std::string& pattern, int number)
     if (at != std::string::npos)
         text.replace(at, 2, std::to_string(number));
     return text;
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension)
+{
+    const std::string bare = BareFileName(path);
+    if (bare.empty())
+        return path;
+    const size_t dot = bare.find_last_of('.');
+    // A leading dot starts a hidden name, not an extension.
+    if (dot != std::string::npos && dot > 0 && dot + 1 < bare.size())
+        return path;
+    std::string named = path;
+    if (dot + 1 == bare.size())
+        named.pop_back();
+    return named + extension;
+}
+
+std::string RecordedNameFor(const std::string& filePath, const std::string& projectPath)
+{
+    const std::filesystem::path file(AbsolutePath(filePath));
+    const std::filesystem::path folder = std::filesystem::path(AbsolutePath(projectPath)).parent_path();
+    const std::filesystem::path relative = file.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        return file.string();
+    return relative.string();
+}
+
+bool FolderTakesNewFiles(const std::string& folder)
+{
+    struct stat info;
+    if (folder.empty() || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if ((info.st_mode & 0222) == 0)
+        return false;
+    std::string probe = (std::filesystem::path(folder) / ".tolmo-XXXXXX").string();
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }

@@ -52,3 +52,13 @@ bool SameFileNameText(const std::string& a, const std::string& b);
 std::string AbsolutePath(const std::string& path);
 // The pattern with its "%d" replaced by the number.
 std::string FormatNumbered(const std::string& pattern, int number);
+// The extension (".tgo", ".tproj") added to a name whose bare file name has none, so that the
+// file is listed by the open dialogs; a name with an extension of its own stays as typed.
+std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+// The name a project file records for one of its files: relative to the project's folder when
+// the file lies in it or below, so a copied project folder keeps its own files; otherwise the
+// full path.
+std::string RecordedNameFor(const std::string& filePath, const std::string& projectPath);
+// Whether a new file can be made in the folder now (it is tried). A folder marked read-only for
+// everybody counts as closed even for the superuser, who could write into it anyway.
+bool FolderTakesNewFiles(const std::string& folder);

@@ -27,7 +27,15 @@ inline constexpr const char* MsgCannotOpenFile = "Nie można otworzyć pliku ";
 inline constexpr const char* MsgSaveProjectChanges =
     "Projekt lub jeden z jego plików został zmodyfikowany, czy chcesz zapisać zmiany?";
 inline constexpr const char* MsgRemoveFileQuestion = "Czy chcesz usunąć zaznaczony plik?";
-inline constexpr const char* MsgCloseFileQuestion = "Czy chcesz zamknąć plik?";
+// %s is the file's bare name.
+inline constexpr const char* MsgSaveBeforeClosing = "Plik %s ma niezapisane zmiany. Czy zapisać je przed zamknięciem?";
+inline constexpr const char* MsgQuitQuestion = "Czy chcesz zakończyć pracę z programem?";
+// %s is the file's bare name.
+inline constexpr const char* MsgFileMissing =
+    "Nie ma na dysku pliku %s. Ktoś mógł go usunąć, przenieść albo zmienić mu nazwę.";
+inline constexpr const char* MsgFileMissingHint = "Tego pliku nie ma na dysku.";
+inline constexpr const char* MsgFolderNotWritable =
+    "W tym folderze nie można zapisywać. Zapisz program w swoim folderze Tolmo.";
 // %s is the new name as typed.
 inline constexpr const char* MsgOverwriteQuestion = "Na dysku znajduje się już plik %s czy chcesz go nadpisać?";
 inline constexpr const char* MsgRenameFailed =

@@ -82,6 +82,11 @@ void TtolmoFile::UpdateCaption()
         CodeWindow->SetCaption(Caption());
 }
 
+bool TtolmoFile::IsMissing() const
+{
+    return !Untitled && !CodeWindow && !Exists(FileName);
+}
+
 bool TtolmoFile::LoadText(std::u16string& text, std::string& errorUtf8)
 {
     if (Untitled || !Exists(FileName))
@@ -252,8 +257,10 @@ bool TtolmoProject::SaveToFile(const std::string& path, std::string& errorUtf8)
 
     TProjectFileContent content;
     content.Name = Name;
+    // Files in the project's folder are recorded relative to it, so that a copy of the folder
+    // opens its own files and not the original's.
     for (int i = 0; i < Files->Count(); ++i)
-        content.FileNames.push_back(Files->Items(i)->FileName);
+        content.FileNames.push_back(RecordedNameFor(target(*Files->Items(i)), path));
     if (!WriteProjectFile(path, content, errorUtf8))
         return false;
 
@@ -270,6 +277,36 @@ bool TtolmoProject::SaveToFile(const std::string& path, std::string& errorUtf8)
     Untitled = false;
     UpdateCaptions();
     return true;
+}
+
+bool TtolmoProject::RepointSavedEntry(const std::string& fromPath, const std::string& toPath, std::string& errorUtf8)
+{
+    if (Untitled || IsLooseFiles || !Exists(FileName))
+        return true;
+    TProjectFileContent content;
+    if (!ReadProjectFile(FileName, content, errorUtf8))
+        return false;
+    const std::string folder = FolderOf(AbsolutePath(FileName));
+    bool named = false;
+    for (std::string& recorded : content.FileNames)
+    {
+        if (!recorded.empty() && AbsolutePath(ResolveRecordedName(recorded, folder)) == AbsolutePath(fromPath))
+        {
+            recorded = RecordedNameFor(toPath, FileName);
+            named = true;
+        }
+    }
+    return !named || WriteProjectFile(FileName, content, errorUtf8);
+}
+
+bool TtolmoProject::HasUnsavedChanges() const
+{
+    if (IsLooseFiles)
+        return false;
+    bool changed = Modified;
+    for (int i = 0; i < Files->Count(); ++i)
+        changed = changed || Files->Items(i)->Modified;
+    return changed;
 }
 
 void TtolmoProject::CheckModified()

@@ -53,6 +53,9 @@ public:
     std::string Caption() const;
     // Gives the code window (if any) its caption.
     void UpdateCaption();
+    // Not open, not new, and its program is not on the disk (any more): opening it would show an
+    // empty program that could then be saved in the place of the lost one.
+    bool IsMissing() const;
 
     // The program text for the editor, lines joined with LF. An untitled file or one whose
     // FileName does not exist gives an empty program. On success the format read is remembered
@@ -119,11 +122,19 @@ public:
     bool LoadFromFile(const std::string& path, std::string& errorUtf8);
     // Writes the project file atomically, and the editor text of every file with a code window
     // that is modified or untitled; untitled files go into the project's folder under their bare
-    // name and take that path. A failure stops the save, keeps the old project file and the
+    // name and take that path. Files in the project's folder are recorded relative to it, others
+    // with their full path. A failure stops the save, keeps the old project file and the
     // modified and untitled states of what was not written.
     bool SaveToFile(const std::string& path, std::string& errorUtf8);
+    // Points the saved project file's entry of a file at its new path, at once and atomically
+    // (relative to the project's folder when the file lies in it); the other entries stay as
+    // stored. Nothing to do for an untitled project, a project file that is gone or one that
+    // does not name the file. False (the project file as it was) when it cannot be rewritten.
+    bool RepointSavedEntry(const std::string& fromPath, const std::string& toPath, std::string& errorUtf8);
     // Sets Modified when any file is modified (never clears it).
     void CheckModified();
+    // The project or one of its files has unsaved changes; never for the loose-files group.
+    bool HasUnsavedChanges() const;
     // UpdateCaption of every file.
     void UpdateCaptions();
 };

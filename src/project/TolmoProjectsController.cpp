@@ -42,12 +42,20 @@ void CloseWindowOf(TtolmoFile* file)
     file->CodeWindow = nullptr; // the window forgets itself; this guards a window that did not
 }
 
-// A label shows "*" after a file of a modified project; the edited text may still carry it.
-std::string NameFromLabel(const TtolmoFile& file, std::string label)
+// A label shows "*" after the name of something with unsaved changes; the edited text may still
+// carry it.
+std::string NameFromLabel(bool starred, std::string label)
 {
-    if (file.Project && file.Project->Modified && !label.empty() && label.back() == '*')
+    if (starred && !label.empty() && label.back() == '*')
         label.pop_back();
     return label;
+}
+
+// A new, added or removed file changes what the project file would list.
+void MarkListChanged(TtolmoProject* project)
+{
+    if (project && !project->IsLooseFiles)
+        project->Modified = true;
 }
 
 } // namespace
@@ -78,6 +86,7 @@ TtolmoFile* TTolmoProjectsController::NewFile(TtolmoProject* project)
     const std::string name = project->Files->FirstFreeName(NewFilePattern);
     TtolmoFile* file = project->Files->Add();
     file->FileName = name;
+    MarkListChanged(project);
     return file;
 }
 
@@ -101,6 +110,7 @@ TtolmoFile* TTolmoProjectsController::AddExistingFile(TtolmoProject* project, co
     TtolmoFile* file = project->Files->Add();
     file->FileName = AbsolutePath(path);
     file->Untitled = false;
+    MarkListChanged(project);
     return file;
 }
 
@@ -157,6 +167,7 @@ void TTolmoProjectsController::RemoveFile(TtolmoFile* file)
     std::unique_ptr<TtolmoFile> owned = file->Project->Files->Extract(file);
     if (!owned)
         return;
+    MarkListChanged(owned->Project);
     CloseWindowOf(owned.get());
 }
 
@@ -190,7 +201,7 @@ bool TTolmoProjectsController::SaveFileAs(TtolmoFile* file, const std::string& p
         errorUtf8 = "Plik " + file->FileName + " nie jest otwarty.";
         return false;
     }
-    const std::string target = AbsolutePath(path);
+    const std::string target = WithDefaultExtension(AbsolutePath(path), ".tgo");
     if (BareFileName(target).empty())
     {
         errorUtf8 = "Nie podano nazwy pliku.";
@@ -198,6 +209,8 @@ bool TTolmoProjectsController::SaveFileAs(TtolmoFile* file, const std::string& p
     }
     if (!file->WriteTextTo(target, file->CodeWindow->EditorText(), errorUtf8))
         return false;
+    if (target != file->FileName)
+        MarkListChanged(file->Project);
     file->FileName = target;
     file->Untitled = false;
     file->Modified = false;
@@ -228,7 +241,7 @@ bool TTolmoProjectsController::SaveProjectAs(TtolmoProject* project, const std::
         errorUtf8 = MsgSelectProjectToSave;
         return false;
     }
-    const std::string target = AbsolutePath(path);
+    const std::string target = WithDefaultExtension(AbsolutePath(path), ".tproj");
     if (BareFileName(target).empty())
     {
         errorUtf8 = "Nie podano nazwy projektu.";
@@ -253,12 +266,13 @@ TRenameResult TTolmoProjectsController::RenameFile(
 {
     if (!file)
         return TRenameResult::Declined;
-    const std::string name = NameFromLabel(*file, newLabel);
+    std::string name = NameFromLabel(file->Modified, newLabel);
     if (name.empty())
         return TRenameResult::Declined;
     // A name is one file in the file's folder; a separator would move it elsewhere.
     if (name.find('/') != std::string::npos || name == "." || name == "..")
         return TRenameResult::Failed;
+    name = WithDefaultExtension(name, ".tgo");
     const std::string newPath = FolderOf(file->FileName) + name;
     if (file->Untitled)
     {
@@ -277,8 +291,18 @@ TRenameResult TTolmoProjectsController::RenameFile(
             return TRenameResult::Declined;
         overwrite = true;
     }
-    if (!MoveFile(file->FileName, newPath, overwrite))
+    // The project file names the new name before the file takes it, so that the project on disk
+    // never lists a file that is not there.
+    const std::string oldPath = file->FileName;
+    std::string error;
+    if (file->IsInRealProject() && !file->Project->RepointSavedEntry(oldPath, newPath, error))
         return TRenameResult::Failed;
+    if (!MoveFile(oldPath, newPath, overwrite))
+    {
+        if (file->IsInRealProject())
+            file->Project->RepointSavedEntry(newPath, oldPath, error);
+        return TRenameResult::Failed;
+    }
     file->FileName = newPath;
     file->UpdateCaption();
     return TRenameResult::Renamed;
@@ -286,12 +310,17 @@ TRenameResult TTolmoProjectsController::RenameFile(
 
 bool TTolmoProjectsController::RenameProject(TtolmoProject* project, const std::string& newLabel)
 {
-    if (!project || project->IsLooseFiles || newLabel.empty() || newLabel.find('/') != std::string::npos ||
-        newLabel == "." || newLabel == "..")
+    if (!project || project->IsLooseFiles)
+        return false;
+    const std::string name = NameFromLabel(project->HasUnsavedChanges(), newLabel);
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return false;
     // The new name stays in the project's folder: a bare name would send the next save into
     // whatever folder the program was started from.
-    project->FileName = FolderOf(project->FileName) + newLabel;
+    const std::string renamed = FolderOf(project->FileName) + WithDefaultExtension(name, ".tproj");
+    if (renamed != project->FileName)
+        project->Modified = true;
+    project->FileName = renamed;
     project->UpdateCaptions();
     return true;
 }
@@ -303,14 +332,15 @@ std::vector<TTolmoTreeNode> TTolmoProjectsController::RefreshTree() const
     {
         TtolmoProject* project = Projects->Items(p);
         TTolmoTreeNode& node = tree.emplace_back();
-        node.Label = BareFileName(project->FileName);
+        node.Label = BareFileName(project->FileName) + (project->HasUnsavedChanges() ? "*" : "");
         node.Image = ProjectNodeImage;
         node.Project = project;
         for (int f = 0; f < project->Files->Count(); ++f)
         {
             TtolmoFile* file = project->Files->Items(f);
             TTolmoTreeNode& child = node.Children.emplace_back();
-            child.Label = BareFileName(file->FileName) + (project->Modified ? "*" : "");
+            child.Label = BareFileName(file->FileName) + (file->Modified ? "*" : "");
+            child.Missing = file->IsMissing();
             child.Image = FileNodeImage;
             child.Project = project;
             child.File = file;

@@ -14,6 +14,7 @@ struct TTolmoTreeNode
     int Image = 0;
     TtolmoProject* Project = nullptr; // the project of a project node, the file's project of a file node
     TtolmoFile* File = nullptr;       // nil for a project node
+    bool Missing = false;             // a file node whose program is not on the disk (any more)
     std::vector<TTolmoTreeNode> Children;
 };
 
@@ -68,26 +69,31 @@ public:
     // name and calls SaveFileAs) nor for files without an open window. On success the file is no
     // longer modified and its caption is updated; on failure nothing changes.
     bool SaveFile(TtolmoFile* file, std::string& errorUtf8);
-    // Gives the file a new name and writes its editor text there. On failure the file keeps its
-    // previous name and states.
+    // Gives the file a new name (".tgo" added when it has no extension) and writes its editor
+    // text there. On failure the file keeps its previous name and states.
     bool SaveFileAs(TtolmoFile* file, const std::string& path, std::string& errorUtf8);
     // Saves a titled project under its file name; then it is neither modified nor untitled. Not
     // for the loose-files group nor for an untitled project (the caller asks for a name).
     bool SaveProject(TtolmoProject* project, std::string& errorUtf8);
-    // Saves the project under a new file name. On failure it keeps its previous name and states.
+    // Saves the project under a new file name (".tproj" added when it has no extension). On
+    // failure it keeps its previous name and states.
     bool SaveProjectAs(TtolmoProject* project, const std::string& path, std::string& errorUtf8);
 
-    // Renames a file after its label was edited to newLabel. An untitled file just takes the new
-    // name. Otherwise the file is moved on disk in its folder; when another file already has the
-    // new name, askOverwrite(question) decides (true replaces it).
+    // Renames a file after its label was edited to newLabel (".tgo" added when it has no
+    // extension). An untitled file just takes the new name. Otherwise the file is moved on disk
+    // in its folder, and the saved project file of a real project names the new name at once;
+    // when another file already has the new name, askOverwrite(question) decides (true replaces
+    // it).
     TRenameResult RenameFile(TtolmoFile* file, const std::string& newLabel,
                              const std::function<bool(const std::string& questionUtf8)>& askOverwrite);
-    // Renames a project after its label was edited: the next save writes the project file under
-    // the new name in the project's folder; the old project file stays on disk. False for the
-    // loose-files group or an empty name.
+    // Renames a project after its label was edited (".tproj" added when it has no extension):
+    // the project is modified, and the next save writes the project file under the new name in
+    // the project's folder; the old project file stays on disk. False for the loose-files group
+    // or an empty name.
     bool RenameProject(TtolmoProject* project, const std::string& newLabel);
 
-    // The navigator's nodes: one per project in order, with one child per file.
+    // The navigator's nodes: one per project in order, with one child per file. "*" follows the
+    // name of a file with unsaved edits, and of a project when it or one of its files has them.
     std::vector<TTolmoTreeNode> RefreshTree() const;
 
     // True when the loose-files group is the only project and has no files (the welcome panel).

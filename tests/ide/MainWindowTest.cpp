@@ -94,8 +94,8 @@ TEST_F(MainWindowTest, OpeningAProgramShowsItsTextAndNameAndHidesTheWelcomePanel
     EXPECT_FALSE(window->File()->Modified);
     EXPECT_FALSE(Window->WelcomePanel()->isVisible());
     EXPECT_EQ(TreeLabels(Window->FileTree()),
-              (QStringList{QStringLiteral("Otwarte pliki"), QStringLiteral("  kwadrat.tgo*")}))
-        << "the group of loose files is never saved, so its files carry the mark";
+              (QStringList{QStringLiteral("Otwarte pliki"), QStringLiteral("  kwadrat.tgo")}))
+        << "a file just opened has no unsaved edits";
 
     // Closing the last loose file brings the welcome panel back.
     Window->SelectFileNode(window->File());
@@ -251,12 +251,12 @@ TEST_F(MainWindowTest, ClosingAModifiedProgramAsksFirst)
     Window->SelectFileNode(window->File());
 
     QString question;
-    ClickInNextDialog(QStringLiteral("&Nie"), &question);
+    ClickInNextDialog(QStringLiteral("&Anuluj"), &question);
     Window->acCloseFile->trigger();
-    EXPECT_TRUE(question.contains(QStringLiteral("Czy chcesz zamknąć plik?")));
+    EXPECT_TRUE(question.contains(QStringLiteral("Plik pytanie.tgo ma niezapisane zmiany. Czy zapisać je przed zamknięciem?")));
     EXPECT_EQ(Window->MdiArea()->subWindowList().size(), 1) << "the edits were thrown away without asking";
 
-    ClickInNextDialog(QStringLiteral("&Tak"));
+    ClickInNextDialog(QStringLiteral("&Nie zapisuj"));
     Window->acCloseFile->trigger();
     EXPECT_TRUE(WaitFor([&] { return Window->MdiArea()->subWindowList().isEmpty(); }));
 }
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, ClosingAModifiedProgramAsksFirst)
 TEST_F(MainWindowTest, ANewProjectWithANewFileIsSavedIntoItsFolder)
 {
     Window->acNewProject->trigger();
-    EXPECT_EQ(TreeLabels(Window->FileTree()).value(1), QStringLiteral("projekt1.tproj"));
+    EXPECT_EQ(TreeLabels(Window->FileTree()).value(1), QStringLiteral("projekt1.tproj*"));
     Window->acAddNewFile->trigger();
     TFormCode* window = Window->ActiveCodeWindow();
     ASSERT_NE(window, nullptr);
@@ -355,9 +355,9 @@ TEST_F(MainWindowTest, TheWindowsCloseButtonAsksForAModifiedFileAndClosesIt)
     QTest::keyClicks(window->edCode, QStringLiteral("x"));
     sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     QString question;
-    ClickInNextDialog(QStringLiteral("&Nie"), &question);
+    ClickInNextDialog(QStringLiteral("&Anuluj"), &question);
     sub->close();
-    EXPECT_TRUE(question.contains(QStringLiteral("Czy chcesz zamknąć plik?")));
+    EXPECT_TRUE(question.contains(QStringLiteral("Plik zamknij2.tgo ma niezapisane zmiany.")));
     QTest::qWait(50);
     EXPECT_EQ(Window->MdiArea()->subWindowList().size(), 1);
 }

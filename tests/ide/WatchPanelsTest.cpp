@@ -194,7 +194,7 @@ TEST_F(WatchPanelsTest, ClosingAProjectWithAPausedRunEmptiesThePanelsFirst)
     // The pupil declines to save the project when asked.
     window->File()->Project->Modified = true;
     Window->FileTree()->setCurrentItem(Window->FileTree()->topLevelItem(1));
-    ClickInNextDialog(QStringLiteral("Nie"));
+    ClickInNextDialog(QStringLiteral("Nie zapisuj"));
     Window->acCloseProject->trigger();
     ASSERT_TRUE(WaitFor([&] { return Window->Projects().Projects->Count() == 1; }));
     EXPECT_EQ(CallStackPanel().CallStack(), nullptr);

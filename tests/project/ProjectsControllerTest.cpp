@@ -78,7 +78,7 @@ TEST_F(ProjectNaming, FindByFileNameIgnoresCase)
 
 using ProjectSaving = TempFolderTest;
 
-TEST_F(ProjectSaving, NewFilesAreRecordedBareThenWithTheirFullPath)
+TEST_F(ProjectSaving, FilesInTheProjectsFolderAreRecordedRelativeToIt)
 {
     TTolmoProjectsController controller;
     TtolmoProject* project = controller.NewProject();
@@ -95,10 +95,14 @@ TEST_F(ProjectSaving, NewFilesAreRecordedBareThenWithTheirFullPath)
     EXPECT_FALSE(file->Untitled || file->Modified || project->Untitled || project->Modified);
     EXPECT_EQ(window.Caption, "a.tproj: plik1.tgo");
 
+    // Saved again, it is still recorded relative to the project, so a copied folder keeps its
+    // own program; a program from elsewhere keeps its full path.
+    Put(Elsewhere / "obcy.tgo", "NP 1");
+    controller.AddExistingFile(project, (Elsewhere / "obcy.tgo").string());
     ASSERT_TRUE(controller.SaveProject(project, error)) << error;
-    EXPECT_EQ(Get(tproj), ProjectText({"", {PathOf("plik1.tgo")}}));
+    EXPECT_EQ(Get(tproj), ProjectText({"", {"plik1.tgo", (Elsewhere / "obcy.tgo").string()}}));
     // Nothing was written into the process's current folder.
-    EXPECT_TRUE(EntriesOf(Elsewhere).empty());
+    EXPECT_EQ(EntriesOf(Elsewhere), std::set<std::string>{"obcy.tgo"});
 }
 
 TEST_F(ProjectSaving, EmptyProjectAndProjectNameAreKept)
@@ -399,37 +403,59 @@ TEST_F(FileRenaming, RenamedProjectIsSavedInItsOwnFolder)
 
 using NavigatorTree = TempFolderTest;
 
-TEST_F(NavigatorTree, LabelsCarryAStarWhileTheProjectIsModified)
+TEST_F(NavigatorTree, LabelsCarryAStarForUnsavedChanges)
 {
     const std::string tproj = PathOf("wczytany.tproj");
     Put(PathOf("x.tgo"), "NP 1");
-    Put(tproj, TprojWith({PathOf("x.tgo")}));
+    Put(PathOf("y.tgo"), "NP 2");
+    Put(tproj, TprojWith({PathOf("x.tgo"), PathOf("y.tgo")}));
     TTolmoProjectsController controller;
     std::string error;
     TtolmoProject* loaded = controller.OpenProject(tproj, error);
     ASSERT_NE(loaded, nullptr);
+    TtolmoFile* loose = controller.OpenLooseFile(PathOf("x.tgo"));
+    loose->Modified = false; // as its window has just loaded it
     TtolmoProject* fresh = controller.NewProject();
-    controller.NewFile(fresh);
-    controller.NewFile(fresh);
-    loaded->Files->Items(0)->Modified = true; // an edit marks the file, not yet the project
+    controller.NewFile(fresh)->Modified = false;
 
+    // Nothing edited: no star anywhere, the loose-files group included.
     auto tree = controller.RefreshTree();
     ASSERT_EQ(tree.size(), 3u);
     EXPECT_EQ(tree[0].Label, "Otwarte pliki");
     EXPECT_EQ(tree[0].Project, controller.LooseFiles);
+    EXPECT_EQ(tree[0].Children[0].Label, "x.tgo");
     EXPECT_EQ(tree[1].Label, "wczytany.tproj");
     EXPECT_EQ(tree[1].Image, ProjectNodeImage);
-    ASSERT_EQ(tree[1].Children.size(), 1u);
+    ASSERT_EQ(tree[1].Children.size(), 2u);
     EXPECT_EQ(tree[1].Children[0].Label, "x.tgo");
     EXPECT_EQ(tree[1].Children[0].Image, FileNodeImage);
     EXPECT_EQ(tree[1].Children[0].File, loaded->Files->Items(0));
-    EXPECT_EQ(tree[2].Label, "projekt1.tproj");
-    ASSERT_EQ(tree[2].Children.size(), 2u);
-    EXPECT_EQ(tree[2].Children[0].Label, "plik1.tgo*");
-    EXPECT_EQ(tree[2].Children[1].Label, "plik2.tgo*");
+    // A new project is not on the disk yet; its untouched file has no edits.
+    EXPECT_EQ(tree[2].Label, "projekt1.tproj*");
+    EXPECT_EQ(tree[2].Children[0].Label, "plik1.tgo");
 
-    loaded->CheckModified(); // as before closing it
-    EXPECT_EQ(controller.RefreshTree()[1].Children[0].Label, "x.tgo*");
+    // An edit stars the file and its project, never the file's neighbours.
+    loaded->Files->Items(1)->Modified = true;
+    loose->Modified = true;
+    tree = controller.RefreshTree();
+    EXPECT_EQ(tree[0].Label, "Otwarte pliki");
+    EXPECT_EQ(tree[0].Children[0].Label, "x.tgo*");
+    EXPECT_EQ(tree[1].Label, "wczytany.tproj*");
+    EXPECT_EQ(tree[1].Children[0].Label, "x.tgo");
+    EXPECT_EQ(tree[1].Children[1].Label, "y.tgo*");
+
+    // Saved: the stars go.
+    TFakeCodeWindow window(loaded->Files->Items(1), u"NP 3");
+    ASSERT_TRUE(controller.SaveProject(loaded, error)) << error;
+    EXPECT_EQ(controller.RefreshTree()[1].Label, "wczytany.tproj");
+    EXPECT_EQ(controller.RefreshTree()[1].Children[1].Label, "y.tgo");
+
+    // Adding or removing a file changes the project.
+    controller.RemoveFile(loaded->Files->Items(0));
+    EXPECT_EQ(controller.RefreshTree()[1].Label, "wczytany.tproj*");
+    ASSERT_TRUE(controller.SaveProject(loaded, error)) << error;
+    controller.AddExistingFile(loaded, PathOf("x.tgo"))->Modified = false;
+    EXPECT_EQ(controller.RefreshTree()[1].Label, "wczytany.tproj*");
 }
 
 TEST_F(NavigatorTree, ClosingAProjectClosesItsWindowsAndRemovesIt)

@@ -1307,7 +1307,7 @@ void TFormCode::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (FFile && FFile->Modified && !AskYesNo(QStringLiteral("Czy chcesz zamknąć plik?")))
+    if (FFile && !FMain.AskSaveBeforeClosing(FFile))
     {
         event->ignore();
         return;

@@ -23,3 +23,12 @@ bool AskYesNo(const QString& text)
     delete form;
     return yes;
 }
+
+TSaveAnswer AskSaveChanges(const QString& text)
+{
+    QPointer<TFormSaveQuestion> form = new TFormSaveQuestion(text, DialogLayout::DialogParent());
+    form->exec();
+    const TSaveAnswer answer = form ? form->Answer() : TSaveAnswer::Cancel;
+    delete form;
+    return answer;
+}

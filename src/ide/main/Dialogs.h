@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ide/main/FormSaveQuestion.h"
+
 #include <QString>
 
 class QWidget;
@@ -19,6 +21,10 @@ void ShowInfoMessage(const QString& text, int kind = mkInformation);
 // Shows the modal dialog "Pytanie"; true exactly when "&Tak" is chosen (closing it or Escape
 // answers "&Nie").
 bool AskYesNo(const QString& text);
+
+// Shows the modal question about unsaved changes with "&Zapisz", "&Nie zapisuj" and "&Anuluj";
+// closing it or Escape answers "&Anuluj".
+TSaveAnswer AskSaveChanges(const QString& text);
 
 // GUI tests answer these dialogs by clicking a button of QApplication::activeModalWidget()
 // from a timer; tests/ide/DialogTestSupport.h does it by the button's text.

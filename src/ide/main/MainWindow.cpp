@@ -14,6 +14,7 @@
 #include "ide/main/WelcomeScreen.h"
 #include "ide/watch/WatchPanels.h"
 #include "interpreter/TolmoExecutor.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectTexts.h"
 #include "project/TolmoProjectsController.h"
 #include "text/Encoding.h"
@@ -41,6 +42,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace {
 
 const QString kProgramFilter = QStringLiteral("Program Tolmo 3D (*.tgo);;Wszystkie pliki (*)");
@@ -53,6 +58,19 @@ const QString kDefaultLayoutFile = QStringLiteral("default.ini");
 QString Utf8(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// Whether closing may go on after the answer to the save question: "Zapisz" only once saving
+// has worked (a cancelled name or a failed write keeps everything open).
+bool ClosingMayGoOn(TSaveAnswer answer, const std::function<bool()>& save)
+{
+    return answer == TSaveAnswer::Discard || (answer == TSaveAnswer::Save && save());
+}
+
+// One of the texts with "%s" for a file's name.
+QString WithName(const char* text, const std::string& path)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("%s"), Utf8(BareFileName(path)));
 }
 
 
@@ -310,7 +328,7 @@ void TTolmo3DMainForm::CreateDocks()
     connect(tvOpenedFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*) {
         if (TtolmoFile* file = SelectedFile())
         {
-            OpenCodeWindow(file);
+            OpenFileNode(file);
             // The pupil is working in the navigator: F2 and the arrow keys still act on it.
             tvOpenedFiles->setFocus(Qt::MouseFocusReason);
         }
@@ -472,6 +490,14 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
             fileItem->setIcon(0, QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
             fileItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(child.File)));
             fileItem->setFlags(fileItem->flags() | Qt::ItemIsEditable);
+            if (child.Missing)
+            {
+                fileItem->setForeground(0, QColor(140, 140, 140));
+                QFont font = fileItem->font(0);
+                font.setItalic(true);
+                fileItem->setFont(0, font);
+                fileItem->setToolTip(0, QString::fromUtf8(MsgFileMissingHint));
+            }
             if (child.File == select)
                 selectItem = fileItem;
         }
@@ -534,6 +560,12 @@ void TTolmo3DMainForm::UpdateFileActions()
         acSaveProjectAs->setEnabled(real);
         acCloseProject->setEnabled(real);
         acProjectRename->setEnabled(real);
+    }
+    // A program of a project saves that project.
+    if (TtolmoFile* file = SelectedFile())
+    {
+        acSaveProject->setEnabled(file->IsInRealProject());
+        acSaveProjectAs->setEnabled(file->IsInRealProject());
     }
 }
 
@@ -633,6 +665,17 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     return window;
 }
 
+void TTolmo3DMainForm::OpenFileNode(TtolmoFile* file)
+{
+    // An empty window for a file that is gone would invite saving an empty program in its place.
+    if (file->IsMissing())
+    {
+        ShowInfoMessage(WithName(MsgFileMissing, file->FileName), 0);
+        return;
+    }
+    OpenCodeWindow(file);
+}
+
 void TTolmo3DMainForm::CodeWindowActivated(TFormCode* window)
 {
     if (FClosing)
@@ -694,9 +737,19 @@ QString TTolmo3DMainForm::AskOpenPath(const QString& title, const QString& folde
 
 QString TTolmo3DMainForm::AskSavePath(const QString& title, const QString& proposed, const QString& filter)
 {
+    LastSaveProposal = proposed;
     if (!NextSavePath.isNull())
         return std::exchange(NextSavePath, QString());
-    return QFileDialog::getSaveFileName(this, title, proposed, filter);
+    QFileDialog dialog(this, title, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets one before the dialog checks for a file to overwrite.
+    dialog.setDefaultSuffix(filter == kProjectFilter ? QStringLiteral("tproj") : QStringLiteral("tgo"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString TTolmo3DMainForm::OwnProgramsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tolmo");
 }
 
 // ---------------------------------------------------------------- file menu
@@ -721,57 +774,78 @@ void TTolmo3DMainForm::OpenFile()
 
 void TTolmo3DMainForm::SaveFile()
 {
-    TtolmoFile* file = SelectedFile();
-    if (!file)
-    {
-        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć plik do zapisania w nawigatorze plików!"), 0);
-        return;
-    }
-    if (file->Untitled)
-    {
-        SaveFileAs();
-        return;
-    }
-    std::string error;
-    if (!FProjects->SaveFile(file, error))
-    {
-        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
-        return;
-    }
-    FRecovery->ForgetSaved();
-    RefreshTree(file);
-    ShowShortInfo(QStringLiteral("Zapisano plik"), 4000);
+    SaveFileOf(SelectedFile());
 }
 
 void TTolmo3DMainForm::SaveFileAs()
 {
     TtolmoFile* file = SelectedFile();
+    SaveFileAsOf(file, file ? Utf8(file->FileName) : QString());
+}
+
+bool TTolmo3DMainForm::SaveFileOf(TtolmoFile* file)
+{
     if (!file)
     {
         ShowInfoMessage(QStringLiteral("Proszę zaznaczyć plik do zapisania w nawigatorze plików!"), 0);
-        return;
+        return false;
     }
-    const QString path = AskSavePath(QStringLiteral("Zapisz program jako ..."), Utf8(file->FileName), kProgramFilter);
-    if (path.isEmpty())
-        return;
+    if (file->Untitled)
+        return SaveFileAsOf(file, Utf8(file->FileName));
+    const QFileInfo where(Utf8(file->FileName));
+    if (!FolderTakesNewFiles(where.absolutePath().toStdString()))
+    {
+        // An installed example: the copy goes to the pupil's own folder, the example stays.
+        QDir().mkpath(OwnProgramsFolder());
+        ShowShortInfo(QString::fromUtf8(MsgFolderNotWritable), 10000);
+        return SaveFileAsOf(file, OwnProgramsFolder() + QLatin1Char('/') + where.fileName());
+    }
     std::string error;
-    if (!FProjects->SaveFileAs(file, path.toStdString(), error))
+    if (!FProjects->SaveFile(file, error))
     {
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
-        return;
+        return false;
     }
     FRecovery->ForgetSaved();
     RefreshTree(file);
     ShowShortInfo(QStringLiteral("Zapisano plik"), 4000);
+    return true;
+}
+
+bool TTolmo3DMainForm::SaveFileAsOf(TtolmoFile* file, const QString& proposed)
+{
+    if (!file)
+    {
+        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć plik do zapisania w nawigatorze plików!"), 0);
+        return false;
+    }
+    const QString path = AskSavePath(QStringLiteral("Zapisz program jako ..."), proposed, kProgramFilter);
+    if (path.isEmpty())
+        return false;
+    std::string error;
+    if (!FProjects->SaveFileAs(file, path.toStdString(), error))
+    {
+        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
+        return false;
+    }
+    FRecovery->ForgetSaved();
+    RefreshTree(file);
+    ShowShortInfo(QStringLiteral("Zapisano plik"), 4000);
+    return true;
+}
+
+bool TTolmo3DMainForm::AskSaveBeforeClosing(TtolmoFile* file)
+{
+    if (!file || !file->Modified || !file->CodeWindow)
+        return true;
+    return ClosingMayGoOn(AskSaveChanges(WithName(MsgSaveBeforeClosing, file->FileName)),
+                          [&] { return SaveFileOf(file); });
 }
 
 void TTolmo3DMainForm::CloseSelectedFile()
 {
     TtolmoFile* file = SelectedFile();
-    if (!file)
-        return;
-    // The pupil's edits are not thrown away without the question the window's close button asks.
-    if (file->Modified && file->CodeWindow && !AskYesNo(QStringLiteral("Czy chcesz zamknąć plik?")))
+    if (!file || !AskSaveBeforeClosing(file))
         return;
     CloseFile(file);
 }
@@ -809,48 +883,68 @@ void TTolmo3DMainForm::OpenProject()
 
 void TTolmo3DMainForm::SaveProject()
 {
-    TtolmoProject* project = SelectedProject();
-    if (!project || project->IsLooseFiles)
-    {
-        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć projekt do zapisania w nawigatorze plików!"), 0);
-        return;
-    }
-    if (project->Untitled)
-    {
-        SaveProjectAs();
-        return;
-    }
-    std::string error;
-    if (!FProjects->SaveProject(project, error))
-    {
-        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
-        return;
-    }
-    FRecovery->ForgetSaved();
-    RefreshTree();
-    ShowShortInfo(QStringLiteral("Zapisano projekt"), 4000);
+    SaveProjectOf(ProjectToSave());
 }
 
 void TTolmo3DMainForm::SaveProjectAs()
 {
-    TtolmoProject* project = SelectedProject();
+    SaveProjectAsOf(ProjectToSave());
+}
+
+TtolmoProject* TTolmo3DMainForm::ProjectToSave() const
+{
+    if (TtolmoFile* file = SelectedFile())
+        return file->Project;
+    return SelectedProject();
+}
+
+bool TTolmo3DMainForm::SaveProjectOf(TtolmoProject* project)
+{
     if (!project || project->IsLooseFiles)
     {
         ShowInfoMessage(QStringLiteral("Proszę zaznaczyć projekt do zapisania w nawigatorze plików!"), 0);
-        return;
+        return false;
     }
-    const QString path = AskSavePath(QStringLiteral("Zapisz projekt jako ..."), Utf8(project->FileName), kProjectFilter);
-    if (path.isEmpty())
-        return;
+    if (project->Untitled)
+        return SaveProjectAsOf(project);
     std::string error;
-    if (!FProjects->SaveProjectAs(project, path.toStdString(), error))
+    if (!FProjects->SaveProject(project, error))
     {
         ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
-        return;
+        return false;
     }
     FRecovery->ForgetSaved();
     RefreshTree();
     ShowShortInfo(QStringLiteral("Zapisano projekt"), 4000);
+    return true;
+}
+
+bool TTolmo3DMainForm::SaveProjectAsOf(TtolmoProject* project)
+{
+    if (!project || project->IsLooseFiles)
+    {
+        ShowInfoMessage(QStringLiteral("Proszę zaznaczyć projekt do zapisania w nawigatorze plików!"), 0);
+        return false;
+    }
+    const QString path = AskSavePath(QStringLiteral("Zapisz projekt jako ..."), Utf8(project->FileName), kProjectFilter);
+    if (path.isEmpty())
+        return false;
+    std::string error;
+    if (!FProjects->SaveProjectAs(project, path.toStdString(), error))
+    {
+        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać projektu!"), 1);
+        return false;
+    }
+    FRecovery->ForgetSaved();
+    RefreshTree();
+    ShowShortInfo(QStringLiteral("Zapisano projekt"), 4000);
+    return true;
+}
+
+bool TTolmo3DMainForm::AskSaveProjectBeforeClosing(TtolmoProject* project)
+{
+    return ClosingMayGoOn(AskSaveChanges(QString::fromUtf8(MsgSaveProjectChanges)),
+                          [&] { return SaveProjectOf(project); });
 }
 
 void TTolmo3DMainForm::CloseProject()
@@ -858,16 +952,31 @@ void TTolmo3DMainForm::CloseProject()
     TtolmoProject* project = SelectedProject();
     if (!project || project->IsLooseFiles)
         return;
+    // Its programs stop before the question, so nothing runs behind it and it is asked once.
+    for (int i = 0; i < project->Files->Count(); ++i)
+        if (auto* window = dynamic_cast<TFormCode*>(project->Files->Items(i)->CodeWindow))
+        {
+            project->Files->Items(i)->Executor->Stop();
+            if (window->IsBusy())
+                window->StopRun(); // a typed command too
+        }
     project->CheckModified();
-    if (project->Modified
-        && AskYesNo(QStringLiteral("Projekt lub jeden z jego plików został zmodyfikowany, czy chcesz zapisać zmiany?")))
-        SaveProject();
+    if (project->Modified && !AskSaveProjectBeforeClosing(project))
+        return;
+    FinishClosingProject(project);
+}
+
+void TTolmo3DMainForm::FinishClosingProject(TtolmoProject* project)
+{
+    if (FProjects->Projects->IndexOf(project) < 0)
+        return;
     for (int i = 0; i < project->Files->Count(); ++i)
         if (auto* window = dynamic_cast<TFormCode*>(project->Files->Items(i)->CodeWindow); window && window->IsBusy())
         {
+            // A step of its program is still on the stack: close once it has returned.
             project->Files->Items(i)->Executor->Stop();
-            window->StopRun(); // a typed command too
-            QTimer::singleShot(10, this, &TTolmo3DMainForm::CloseProject);
+            window->StopRun();
+            QTimer::singleShot(10, this, [this, project] { FinishClosingProject(project); });
             return;
         }
     WatchPanels->Bind(nullptr);
@@ -929,7 +1038,6 @@ void TTolmo3DMainForm::ShowAbout()
 
 void TTolmo3DMainForm::closeEvent(QCloseEvent* event)
 {
-    // Each modified file's question first, then the question about ending the work.
     for (QMdiSubWindow* sub : FMdi->subWindowList())
     {
         auto* window = qobject_cast<TFormCode*>(sub->widget());
@@ -940,17 +1048,36 @@ void TTolmo3DMainForm::closeEvent(QCloseEvent* event)
         // A typed command still running would keep the program alive after its window went.
         if (window->IsBusy())
             window->StopRun();
-        if (window->File()->Modified)
+    }
+    // A project that itself changed (new, renamed, files added or removed) is asked about as a
+    // whole, its files with it; then each other file with unsaved edits; then ending the work.
+    std::vector<TtolmoProject*> asked;
+    for (int p = 0; p < FProjects->Projects->Count(); ++p)
+    {
+        TtolmoProject* project = FProjects->Projects->Items(p);
+        if (project->IsLooseFiles || !project->Modified)
+            continue;
+        if (!AskSaveProjectBeforeClosing(project))
         {
-            FMdi->setActiveSubWindow(sub);
-            if (!AskYesNo(QStringLiteral("Czy chcesz zamknąć plik?")))
-            {
-                event->ignore();
-                return;
-            }
+            event->ignore();
+            return;
+        }
+        asked.push_back(project);
+    }
+    for (QMdiSubWindow* sub : FMdi->subWindowList())
+    {
+        auto* window = qobject_cast<TFormCode*>(sub->widget());
+        TtolmoFile* file = window ? window->File() : nullptr;
+        if (!file || !file->Modified || std::find(asked.begin(), asked.end(), file->Project) != asked.end())
+            continue;
+        FMdi->setActiveSubWindow(sub);
+        if (!AskSaveBeforeClosing(file))
+        {
+            event->ignore();
+            return;
         }
     }
-    if (!AskYesNo(QStringLiteral("Czy chcesz zakończyć pracę z programem?")))
+    if (!AskYesNo(QString::fromUtf8(MsgQuitQuestion)))
     {
         event->ignore();
         return;

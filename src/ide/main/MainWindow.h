@@ -46,6 +46,9 @@ public:
     TFormCode* OpenCodeWindow(TtolmoFile* file);
     // Closes the file's window without a question; a loose file leaves the navigator with it.
     void CloseFile(TtolmoFile* file);
+    // Asked before a file's window closes: whether to save its unsaved edits first. True when
+    // closing may go on (nothing to save, saved, or the edits given up).
+    bool AskSaveBeforeClosing(TtolmoFile* file);
     // Told by every code window when it becomes the active one; nil when one goes.
     void CodeWindowActivated(TFormCode* window);
     // A docking panel made visible and brought to the front of its tab container.
@@ -127,6 +130,11 @@ public:
     std::function<bool(const QUrl&)> OpenUrl;
     // "Cofnij" ... "Zamień ...": the menu "Edycja" and the editors' pop-up menus.
     TEditActions* EditActions = nullptr;
+    // The path the last save dialog proposed.
+    QString LastSaveProposal;
+    // Where programs from folders that cannot be written are saved: "Tolmo" in the user's
+    // documents folder.
+    static QString OwnProgramsFolder();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,6 +152,17 @@ private:
     void RestoreUserLayout();
     QString AskOpenPath(const QString& title, const QString& folder, const QString& filter);
     QString AskSavePath(const QString& title, const QString& proposed, const QString& filter);
+    bool SaveFileOf(TtolmoFile* file);
+    bool SaveFileAsOf(TtolmoFile* file, const QString& proposed);
+    bool SaveProjectOf(TtolmoProject* project);
+    bool SaveProjectAsOf(TtolmoProject* project);
+    // The selected project, or the project of the selected file.
+    TtolmoProject* ProjectToSave() const;
+    // The project question before a project with unsaved changes closes; true when closing may go on.
+    bool AskSaveProjectBeforeClosing(TtolmoProject* project);
+    // Closes the project once none of its programs has a step on the stack.
+    void FinishClosingProject(TtolmoProject* project);
+    void OpenFileNode(TtolmoFile* file);
 
     // Menu commands.
     void NewFile();
