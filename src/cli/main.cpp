@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "cli/CompareCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -16,6 +17,10 @@ void PrintUsage(std::FILE* stream)
                  "  tolmo run PLIK [--decimal-separator C] [--no-wait] [--scene] [--turtle]\n"
                  "            [--image OBRAZ.jpg [--size SZEROKOŚĆxWYSOKOŚĆ]]\n"
                  "      uruchamia program; może wypisać scenę i stan żółwia, zapisać obraz\n"
+                 "  tolmo compare PROGRAM WZÓR [--colours|--no-colours] [--anywhere] [--tolerance X]\n"
+                 "      porównuje rysunek programu ze wzorem (zadaniem .tzad albo programem .tgo)\n"
+                 "  tolmo grade ZADANIE.tzad FOLDER [--report RAPORT.html] [opcje jak w compare]\n"
+                 "      sprawdza wszystkie programy .tgo z folderu i może zapisać raport\n"
                  "  tolmo tokens PLIK\n"
                  "      wypisuje symbole leksykalne programu\n"
                  "  tolmo grammar [--save PLIK]\n"
@@ -55,6 +60,10 @@ int main(int argc, char* argv[])
         return RunCheckCommand(args);
     if (command == "run")
         return RunRunCommand(args);
+    if (command == "compare")
+        return RunCompareCommand(args);
+    if (command == "grade")
+        return RunGradeCommand(args);
     if (command == "tokens")
         return RunTokensCommand(args);
     return Usage();

@@ -94,7 +94,15 @@ private:
     uint32_t Find(const TKey& key, bool expected)
     {
         if (!Matter)
+        {
+            // One class, shown in the first colour met.
+            if (Keys.empty())
+            {
+                Keys.push_back(key);
+                FromExpected.push_back(expected);
+            }
             return 0;
+        }
         // Drawings change colour far less often than they draw: the last answer usually holds.
         if (HasLast && LastExpected == expected && LastKey == key)
             return LastId;

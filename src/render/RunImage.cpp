@@ -60,6 +60,25 @@ std::optional<TRgbImage> RenderHeadless(const TTolmoPathCache& cache, const TTol
 
 } // namespace
 
+std::optional<TRgbImage> RenderRunCapture(const TTolmoPathCache& cache, const TTolmoViewState& view,
+                                          const TRunImageInputs& inputs, int width, int height,
+                                          std::string* failureReason)
+{
+    std::string reason;
+    std::optional<TRgbImage> capture;
+    try
+    {
+        capture = RenderHeadless(cache, view, inputs, width, height, reason);
+    }
+    catch (const std::exception& e)
+    {
+        reason = e.what();
+    }
+    if (!capture && failureReason)
+        *failureReason = reason;
+    return capture;
+}
+
 bool RenderRunImage(const TTolmoPathCache& cache, const TTolmoViewState& view,
                     const TRunImageInputs& inputs, int width, int height, const std::string& outPath,
                     const TMessageSink& sink, std::string* writtenPath, std::string* failureReason)

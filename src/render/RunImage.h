@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "graphics/ImageExport.h"
 #include "graphics/TextureImage.h"
 
 class T3DModel;
@@ -19,6 +21,12 @@ struct TRunImageInputs
     // The logo blended into the corner; empty for znak_wodny.tga beside the executable.
     std::string WatermarkPath;
 };
+
+// The frame rendered headless as RenderRunImage renders it, without the watermark; nothing, with
+// the reason in English, when it cannot be had.
+std::optional<TRgbImage> RenderRunCapture(const TTolmoPathCache& cache, const TTolmoViewState& view,
+                                          const TRunImageInputs& inputs, int width, int height,
+                                          std::string* failureReason = nullptr);
 
 // Renders the run's final frame headless exactly as a code window of width x height would show
 // it (camera, zoom, offsets, 2D, stereo and depth, axes, background, turtle, textures), blends

@@ -126,6 +126,11 @@ TEST(DrawingCompare, OptionsLeaveOutColoursAndPosition)
     EXPECT_FALSE(CompareDrawings(expected, redOnBlack, {}).Matches());
     EXPECT_TRUE(CompareDrawings(expected, redOnBlack, {.ColoursMatter = false}).Matches());
 
+    const TDrawingComparison threeSides =
+        CompareDrawings(expected, DrawingOf({"KOLOR czerwony", "POWTÓRZ 3 [NP 100 PRAWO 90]"}), {.ColoursMatter = false});
+    EXPECT_EQ(DifferenceLines(threeSides, false),
+              std::vector<std::string>{"brakuje odcinka od [0, 0, 0] do [100, 0, 0], długość 100"});
+
     const TDrawing moved = DrawingOf({"POD NP 250 PRAWO 90 NP -70 LEWO 90 GÓRA 90 NP 30 DÓŁ 90 OPU",
                                       "POWTÓRZ 4 [NP 100 PRAWO 90]"});
     EXPECT_FALSE(CompareDrawings(expected, moved, {}).Matches());
