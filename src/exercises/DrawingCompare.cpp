@@ -164,7 +164,7 @@ struct TPlacedStroke
     double To = 0.0;
     uint32_t Stroke = 0;
 
-    auto Order() const { return std::tie(Colour, Line, From); }
+    auto Order() const { return std::tie(Colour, Line, From, Stroke); }
 };
 
 // The longest pieces of strokes of one colour on one line.
@@ -494,24 +494,25 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
     return left;
 }
 
-// The program line of the stroke under the middle of an extra piece.
+// The program line of the first drawn of the strokes under the middle of an extra piece.
 int32_t SourceLineOf(const TPiece& piece, const TJoinedStrokes& joined, const std::vector<TDrawnStroke>& strokes,
                      TVec shift)
 {
     const TSegment& segment = joined.Segments[piece.Segment];
     const double middle = Dot((piece.From + piece.To) * 0.5, segment.Direction);
-    int32_t line = 0;
+    uint32_t first = UINT32_MAX;
     for (uint32_t p = segment.FirstPlaced; p < segment.EndPlaced; ++p)
     {
-        const TDrawnStroke& stroke = strokes[joined.Placed[p].Stroke];
+        const uint32_t index = joined.Placed[p].Stroke;
+        const TDrawnStroke& stroke = strokes[index];
         const double a = Dot(ToVec(stroke.Start) + shift, segment.Direction);
         const double b = Dot(ToVec(stroke.End) + shift, segment.Direction);
-        if (line == 0)
-            line = stroke.SourceLine;
         if (std::min(a, b) <= middle && middle <= std::max(a, b))
-            return stroke.SourceLine;
+            first = std::min(first, index);
     }
-    return line;
+    if (first == UINT32_MAX)
+        first = joined.Placed[segment.FirstPlaced].Stroke;
+    return strokes[first].SourceLine;
 }
 
 void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expectedShift,
