@@ -60,12 +60,13 @@ bool NeedsFlip(TVec u)
 int64_t Quantize(double value, double step)
 {
     constexpr double kLimit = 4.0e18;
-    const double q = std::round(value / step);
+    const double q = value / step;
     if (!(q > -kLimit))
         return static_cast<int64_t>(-kLimit);
     if (!(q < kLimit))
         return static_cast<int64_t>(kLimit);
-    return static_cast<int64_t>(q);
+    // Rounded half away from zero, without a library call.
+    return static_cast<int64_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
 }
 
 bool SameColour(const TTolmoColour& a, const TTolmoColour& b)
@@ -155,113 +156,158 @@ bool SameStrokeColours(const TStrokeColours& a, const TStrokeColours& b)
     return SameColour(a.Start, b.Start) && SameColour(a.End, b.End);
 }
 
+// The key of a line of one colour class: its direction and its point nearest the origin on a
+// fine grid, mixed into one number. Two lines mixing into one number would only be joined
+// where their strokes overlap along the first one's measure, which the tolerance check after
+// the join then sorts out.
+uint64_t LineKey(uint32_t colour, TVec direction, TVec origin)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull * (colour + 1);
+    auto mix = [&h](int64_t v) {
+        h ^= static_cast<uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    mix(Quantize(direction.X, kDirectionStep));
+    mix(Quantize(direction.Y, kDirectionStep));
+    mix(Quantize(direction.Z, kDirectionStep));
+    mix(Quantize(origin.X, kOffsetStep));
+    mix(Quantize(origin.Y, kOffsetStep));
+    mix(Quantize(origin.Z, kOffsetStep));
+    return h;
+}
+
 // A stroke placed on its line: the line's key, and where on it the stroke runs.
 struct TPlacedStroke
 {
-    uint32_t Colour = 0;
-    std::array<int64_t, 6> Line{};
+    uint64_t Key = 0;
     double From = 0.0;
     double To = 0.0;
     uint32_t Stroke = 0;
+    uint32_t Colour = 0;
 
-    auto Order() const { return std::tie(Colour, Line, From, Stroke); }
+    bool operator<(const TPlacedStroke& r) const
+    {
+        return Key != r.Key ? Key < r.Key : From != r.From ? From < r.From : Stroke < r.Stroke;
+    }
 };
 
-// The longest pieces of strokes of one colour on one line.
+// The longest pieces of strokes of one colour on one line, measured along the line of its
+// first stroke (lines of one key are parallel and close enough for their measures to agree).
 struct TSegment
 {
-    uint32_t Colour = 0;
-    std::array<int64_t, 6> Line{};
-    TVec Origin;    // the line's point nearest the origin
-    TVec Direction; // unit
+    uint64_t Key = 0;
     double From = 0.0;
     double To = 0.0;
+    uint32_t Colour = 0;
     // The strokes joined into it: a range of the placed strokes.
     uint32_t FirstPlaced = 0;
     uint32_t EndPlaced = 0;
+    // The stroke whose line it lies on.
+    uint32_t Model = 0;
+};
+
+// A line in space: its point nearest the origin and its unit direction.
+struct TLine
+{
+    TVec Origin;
+    TVec Direction;
 
     TVec At(double t) const { return Origin + Direction * t; }
 };
 
-// One drawing's strokes joined into segments.
+bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& origin, double& from, double& to,
+                bool& flipped);
+
+// One drawing's strokes joined into segments. Segments find their line in space from their
+// model stroke only when asked: identical drawings never need it.
 struct TJoinedStrokes
 {
+    const std::vector<TDrawnStroke>* Strokes = nullptr;
+    TVec Shift;
     std::vector<TPlacedStroke> Placed;
     std::vector<TSegment> Segments;
+
+    TLine Line(const TSegment& segment) const
+    {
+        TLine line;
+        double from = 0.0, to = 0.0;
+        bool flipped = false;
+        StrokeLine((*Strokes)[segment.Model], Shift, line.Direction, line.Origin, from, to, flipped);
+        return line;
+    }
 };
+
+// The stroke's line: unit direction with the chosen sign, and the point nearest the origin;
+// false for a stroke of no length.
+bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& origin, double& from, double& to,
+                bool& flipped)
+{
+    const TVec a = ToVec(stroke.Start) + shift;
+    const TVec b = ToVec(stroke.End) + shift;
+    const double length = Length(b - a);
+    if (!(length > kNoLength) || !std::isfinite(length))
+        return false;
+    direction = (b - a) * (1.0 / length);
+    flipped = NeedsFlip(direction);
+    if (flipped)
+        direction = direction * -1.0;
+    const double p = Dot(a, direction);
+    const double q = Dot(b, direction);
+    from = std::min(p, q);
+    to = std::max(p, q);
+    origin = a - direction * p;
+    return true;
+}
 
 TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift, bool expected,
                            TColourClasses<TStrokeColours>& colours)
 {
     TJoinedStrokes joined;
     joined.Placed.reserve(strokes.size());
+    joined.Segments.reserve(strokes.size());
     for (uint32_t i = 0; i < strokes.size(); ++i)
     {
         const TDrawnStroke& stroke = strokes[i];
-        TVec a = ToVec(stroke.Start) + shift;
-        TVec b = ToVec(stroke.End) + shift;
-        const double length = Length(b - a);
-        if (!(length > kNoLength) || !std::isfinite(length))
+        TVec u, origin;
+        double from = 0.0, to = 0.0;
+        bool flipped = false;
+        if (!StrokeLine(stroke, shift, u, origin, from, to, flipped))
             continue;
-        TVec u = (b - a) * (1.0 / length);
         TStrokeColours strokeColours{stroke.StartColour, stroke.EndColour};
-        if (NeedsFlip(u))
-        {
-            std::swap(a, b);
+        if (flipped)
             std::swap(strokeColours.Start, strokeColours.End);
-            u = u * -1.0;
-        }
-        const double from = Dot(a, u);
-        const TVec origin = a - u * from;
         TPlacedStroke placed;
         placed.Colour = expected ? colours.Expected(strokeColours) : colours.Actual(strokeColours);
-        placed.Line = {Quantize(u.X, kDirectionStep), Quantize(u.Y, kDirectionStep), Quantize(u.Z, kDirectionStep),
-                       Quantize(origin.X, kOffsetStep),    Quantize(origin.Y, kOffsetStep),
-                       Quantize(origin.Z, kOffsetStep)};
+        placed.Key = LineKey(placed.Colour, u, origin);
         placed.From = from;
-        placed.To = from + length;
+        placed.To = to;
         placed.Stroke = i;
         joined.Placed.push_back(placed);
     }
-    std::sort(joined.Placed.begin(), joined.Placed.end(),
-              [](const TPlacedStroke& l, const TPlacedStroke& r) { return l.Order() < r.Order(); });
+    std::sort(joined.Placed.begin(), joined.Placed.end());
 
-    // Runs of one colour and line; within them, overlapping or touching pieces join.
+    // Runs of one key; within them, overlapping or touching pieces join.
+    joined.Strokes = &strokes;
+    joined.Shift = shift;
     for (uint32_t i = 0; i < joined.Placed.size();)
     {
         const TPlacedStroke& first = joined.Placed[i];
-        const TDrawnStroke& model = strokes[first.Stroke];
-        TVec a = ToVec(model.Start) + shift;
-        TVec b = ToVec(model.End) + shift;
-        TVec u = (b - a) * (1.0 / Length(b - a));
-        if (NeedsFlip(u))
-            u = u * -1.0;
-        const TVec origin = a - u * Dot(a, u);
         uint32_t j = i;
-        while (j < joined.Placed.size() && joined.Placed[j].Colour == first.Colour && joined.Placed[j].Line == first.Line)
+        while (j < joined.Placed.size() && joined.Placed[j].Key == first.Key)
         {
             TSegment segment;
+            segment.Key = first.Key;
             segment.Colour = first.Colour;
-            segment.Line = first.Line;
-            segment.Origin = origin;
-            segment.Direction = u;
+            segment.Model = first.Stroke;
             segment.FirstPlaced = j;
-            // Placed in the line's own measure: the first stroke's, which every other is near.
-            const TDrawnStroke& s = strokes[joined.Placed[j].Stroke];
-            auto along = [&](const TDrawnStroke& st) {
-                const double p = Dot(ToVec(st.Start) + shift, u);
-                const double q = Dot(ToVec(st.End) + shift, u);
-                return std::pair(std::min(p, q), std::max(p, q));
-            };
-            std::tie(segment.From, segment.To) = along(s);
+            segment.From = joined.Placed[j].From;
+            segment.To = joined.Placed[j].To;
             ++j;
-            while (j < joined.Placed.size() && joined.Placed[j].Colour == first.Colour
-                   && joined.Placed[j].Line == first.Line)
+            while (j < joined.Placed.size() && joined.Placed[j].Key == first.Key
+                   && joined.Placed[j].From <= segment.To + kJoinGap)
             {
-                const auto [from, to] = along(strokes[joined.Placed[j].Stroke]);
-                if (from > segment.To + kJoinGap)
-                    break;
-                segment.To = std::max(segment.To, to);
+                segment.To = std::max(segment.To, joined.Placed[j].To);
                 ++j;
             }
             segment.EndPlaced = j;
@@ -304,42 +350,39 @@ void Subtract(double from, double to, std::vector<std::pair<double, double>>& co
 
 // Pieces of one drawing's segments that no segment of the other on the same line covers; the
 // lines are matched by their keys, so identical drawings cost one pass.
-std::vector<TPiece> UncoveredOnSameLines(const std::vector<TSegment>& mine, const std::vector<TSegment>& theirs,
-                                         double minLength)
+std::vector<TPiece> UncoveredOnSameLines(const TJoinedStrokes& mine, const TJoinedStrokes& theirs, double minLength)
 {
-    // Lines of both drawings measure from slightly different origins: a margin keeps a
-    // neighbour that the rounding moved.
+    // Lines of one key measure from slightly different origins: a margin keeps a neighbour
+    // that the rounding moved.
     constexpr double kMargin = 1.0;
     std::vector<TPiece> pieces;
     size_t groupStart = 0;
     size_t low = 0;
     std::vector<std::pair<double, double>> covered;
-    for (uint32_t i = 0; i < mine.size(); ++i)
+    const std::vector<TSegment>& other = theirs.Segments;
+    for (uint32_t i = 0; i < mine.Segments.size(); ++i)
     {
-        const TSegment& s = mine[i];
-        const auto key = std::tie(s.Colour, s.Line);
-        if (i == 0 || std::tie(mine[i - 1].Colour, mine[i - 1].Line) != key)
+        const TSegment& s = mine.Segments[i];
+        if (i == 0 || mine.Segments[i - 1].Key != s.Key)
         {
-            while (groupStart < theirs.size() && std::tie(theirs[groupStart].Colour, theirs[groupStart].Line) < key)
+            while (groupStart < other.size() && other[groupStart].Key < s.Key)
                 ++groupStart;
             low = groupStart;
         }
         covered.clear();
         // Both sides are sorted along the line and their segments do not overlap, so the ones
         // ending before this segment are passed for good.
-        while (low < theirs.size() && std::tie(theirs[low].Colour, theirs[low].Line) == key
-               && Dot(theirs[low].At(theirs[low].To), s.Direction) < s.From - kMargin)
+        while (low < other.size() && other[low].Key == s.Key && other[low].To < s.From - kMargin)
             ++low;
-        for (size_t m = low; m < theirs.size() && std::tie(theirs[m].Colour, theirs[m].Line) == key; ++m)
-        {
-            const double a = Dot(theirs[m].At(theirs[m].From), s.Direction);
-            const double b = Dot(theirs[m].At(theirs[m].To), s.Direction);
-            if (std::min(a, b) > s.To + kMargin)
-                break;
-            covered.emplace_back(std::min(a, b), std::max(a, b));
-        }
+        for (size_t m = low; m < other.size() && other[m].Key == s.Key && other[m].From <= s.To + kMargin; ++m)
+            covered.emplace_back(other[m].From, other[m].To);
+        bool lineKnown = false;
+        TLine line;
         Subtract(s.From, s.To, covered, minLength, [&](double a, double b) {
-            pieces.push_back({s.At(a), s.At(b), s.Colour, i});
+            if (!lineKnown)
+                line = mine.Line(s);
+            lineKnown = true;
+            pieces.push_back({line.At(a), line.At(b), s.Colour, i});
         });
     }
     return pieces;
@@ -387,69 +430,173 @@ bool CoveredPart(TVec pFrom, TVec pDir, double pLength, TVec qFrom, TVec qTo, do
     return a < b;
 }
 
-// Cells of a uniform grid over space, as one number.
-uint64_t CellKey(int64_t x, int64_t y, int64_t z)
+// A uniform grid of cubes over the pieces, each cube listing the pieces that come within the
+// tolerance of it. Cubes are found by hashing their coordinates into buckets: two cubes sharing
+// a bucket only add candidates, which are checked exactly anyway.
+class TPieceGrid
 {
-    constexpr int64_t kHalf = 1 << 20;
-    auto part = [](int64_t c) { return static_cast<uint64_t>(std::clamp<int64_t>(c + kHalf, 0, 2 * kHalf - 1)); };
-    return part(x) << 42 | part(y) << 21 | part(z);
-}
+public:
+    TPieceGrid(const std::vector<TPiece>& pieces, double tolerance)
+    {
+        double total = 0.0;
+        Low = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::max()};
+        High = Low * -1.0;
+        for (const TPiece& piece : pieces)
+        {
+            total += Length(piece.To - piece.From);
+            for (const TVec& p : {piece.From, piece.To})
+            {
+                Low = {std::min(Low.X, p.X), std::min(Low.Y, p.Y), std::min(Low.Z, p.Z)};
+                High = {std::max(High.X, p.X), std::max(High.Y, p.Y), std::max(High.Z, p.Z)};
+            }
+        }
+        const TVec margin{tolerance, tolerance, tolerance};
+        Low = Low - margin;
+        High = High + margin;
+        // Cubes about as long as the pieces: a piece then lies in a few, and a cube holds few.
+        Cell = std::max(2.0 * tolerance, total / static_cast<double>(pieces.size()));
+        // The cubes' count along a side is held within what their numbers can tell.
+        const double extent = std::max({High.X - Low.X, High.Y - Low.Y, High.Z - Low.Z});
+        Cell = std::max(Cell, extent / 1.0e6);
+
+        size_t buckets = 1024;
+        while (buckets < 2 * pieces.size())
+            buckets *= 2;
+        Mask = buckets - 1;
+        Start.assign(buckets + 1, 0);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            std::vector<uint32_t> fill;
+            if (pass == 1)
+            {
+                for (size_t b = 0; b < buckets; ++b)
+                    Start[b + 1] += Start[b];
+                Entries.resize(Start[buckets]);
+                fill.assign(Start.begin(), Start.end() - 1);
+            }
+            for (uint32_t i = 0; i < pieces.size(); ++i)
+                ForEachCell(pieces[i].From, pieces[i].To, tolerance, [&](size_t bucket) {
+                    if (pass == 0)
+                        ++Start[bucket + 1];
+                    else
+                        Entries[fill[bucket]++] = i;
+                });
+        }
+    }
+
+    // Calls visit with every piece listed in a cube the segment passes through (a piece may come
+    // more than once).
+    template <typename TVisit>
+    void ForEachNear(TVec from, TVec to, const TVisit& visit) const
+    {
+        if (!Clip(from, to))
+            return;
+        ForEachCell(from, to, 0.0, [&](size_t bucket) {
+            for (uint32_t e = Start[bucket]; e < Start[bucket + 1]; ++e)
+                visit(Entries[e]);
+        });
+    }
+
+    // Whether the segment's box meets the grid's box at all.
+    bool Reaches(TVec from, TVec to) const
+    {
+        return std::max(from.X, to.X) >= Low.X && std::min(from.X, to.X) <= High.X && std::max(from.Y, to.Y) >= Low.Y
+               && std::min(from.Y, to.Y) <= High.Y && std::max(from.Z, to.Z) >= Low.Z && std::min(from.Z, to.Z) <= High.Z;
+    }
+
+private:
+    // Cuts the segment down to the part inside the grid's box; false when nothing is inside.
+    bool Clip(TVec& from, TVec& to) const
+    {
+        double t0 = 0.0;
+        double t1 = 1.0;
+        const TVec d = to - from;
+        const double start[3] = {from.X, from.Y, from.Z};
+        const double delta[3] = {d.X, d.Y, d.Z};
+        const double low[3] = {Low.X, Low.Y, Low.Z};
+        const double high[3] = {High.X, High.Y, High.Z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (delta[axis] == 0.0)
+            {
+                if (start[axis] < low[axis] || start[axis] > high[axis])
+                    return false;
+                continue;
+            }
+            double a = (low[axis] - start[axis]) / delta[axis];
+            double b = (high[axis] - start[axis]) / delta[axis];
+            if (a > b)
+                std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        if (!(t0 <= t1))
+            return false;
+        const TVec a = from + d * t0;
+        to = from + d * t1;
+        from = a;
+        return true;
+    }
+
+    // The buckets of the cubes meeting the segment widened by margin: the segment is cut into
+    // parts no longer than a cube, and the cubes of each part's widened box are taken.
+    template <typename TVisit>
+    void ForEachCell(TVec from, TVec to, double margin, const TVisit& visit) const
+    {
+        const double length = Length(to - from);
+        const int parts = static_cast<int>(std::clamp(std::ceil(length / Cell), 1.0, 4.0e6));
+        size_t last = SIZE_MAX;
+        for (int k = 0; k < parts; ++k)
+        {
+            const TVec a = from + (to - from) * (static_cast<double>(k) / parts);
+            const TVec b = from + (to - from) * (static_cast<double>(k + 1) / parts);
+            const int64_t x0 = CellOf(std::min(a.X, b.X) - margin, Low.X), x1 = CellOf(std::max(a.X, b.X) + margin, Low.X);
+            const int64_t y0 = CellOf(std::min(a.Y, b.Y) - margin, Low.Y), y1 = CellOf(std::max(a.Y, b.Y) + margin, Low.Y);
+            const int64_t z0 = CellOf(std::min(a.Z, b.Z) - margin, Low.Z), z1 = CellOf(std::max(a.Z, b.Z) + margin, Low.Z);
+            for (int64_t x = x0; x <= x1; ++x)
+                for (int64_t y = y0; y <= y1; ++y)
+                    for (int64_t z = z0; z <= z1; ++z)
+                    {
+                        const size_t bucket = Bucket(x, y, z);
+                        // Neighbouring parts share cubes; the same bucket twice in a row is
+                        // the commonest repeat.
+                        if (bucket != last)
+                            visit(bucket);
+                        last = bucket;
+                    }
+        }
+    }
+
+    int64_t CellOf(double c, double low) const
+    {
+        return static_cast<int64_t>(std::clamp(std::floor((c - low) / Cell), -2.0, 2.0e6));
+    }
+
+    size_t Bucket(int64_t x, int64_t y, int64_t z) const
+    {
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full
+                     ^ static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
+        h ^= h >> 29;
+        return static_cast<size_t>(h) & Mask;
+    }
+
+    double Cell = 1.0;
+    TVec Low;
+    TVec High;
+    size_t Mask = 0;
+    std::vector<uint32_t> Start;
+    std::vector<uint32_t> Entries;
+};
 
 // The pieces minus whatever the other drawing's segments of their colour cover within the
 // tolerance; what is left is at least the tolerance long.
-std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, const std::vector<TSegment>& others,
+std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, const TJoinedStrokes& others,
                                              double tolerance)
 {
     if (pieces.empty())
         return {};
-    const double cell = std::max(4.0 * tolerance, 0.5);
-    const double spacing = cell / 2.0;
-    auto cellOf = [cell](double c) {
-        const double f = std::floor(c / cell);
-        return static_cast<int64_t>(std::clamp(f, -4.0e6, 4.0e6));
-    };
-    auto samples = [spacing](TVec from, TVec to, const auto& visit) {
-        const double length = Length(to - from);
-        const int n = static_cast<int>(std::min(1.0e6, std::ceil(length / spacing))) + 1;
-        for (int k = 0; k < n; ++k)
-            visit(n == 1 ? from : from + (to - from) * (static_cast<double>(k) / (n - 1)));
-    };
-
-    // Every piece is listed in the cells around its samples, so a nearby sample of another
-    // segment finds it by its own cell alone.
-    TVec low{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-             std::numeric_limits<double>::max()};
-    TVec high = low * -1.0;
-    std::vector<std::pair<uint64_t, uint32_t>> entries;
-    for (uint32_t i = 0; i < pieces.size(); ++i)
-    {
-        for (const TVec& p : {pieces[i].From, pieces[i].To})
-        {
-            low = {std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
-            high = {std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)};
-        }
-        samples(pieces[i].From, pieces[i].To, [&](TVec p) {
-            const int64_t cx = cellOf(p.X), cy = cellOf(p.Y), cz = cellOf(p.Z);
-            for (int64_t dx = -1; dx <= 1; ++dx)
-                for (int64_t dy = -1; dy <= 1; ++dy)
-                    for (int64_t dz = -1; dz <= 1; ++dz)
-                        entries.emplace_back(CellKey(cx + dx, cy + dy, cz + dz), i);
-        });
-    }
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> cells;
-    for (uint32_t i = 0; i < entries.size();)
-    {
-        uint32_t j = i;
-        while (j < entries.size() && entries[j].first == entries[i].first)
-            ++j;
-        cells.emplace(entries[i].first, std::pair(i, j));
-        i = j;
-    }
-    low = low - TVec{tolerance, tolerance, tolerance};
-    high = high + TVec{tolerance, tolerance, tolerance};
-
+    const TPieceGrid grid(pieces, tolerance);
     std::vector<std::vector<std::pair<double, double>>> covered(pieces.size());
     std::vector<uint32_t> seenBy(pieces.size(), UINT32_MAX);
     std::vector<TVec> directions(pieces.size());
@@ -459,29 +606,22 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
         lengths[i] = Length(pieces[i].To - pieces[i].From);
         directions[i] = lengths[i] > 0.0 ? (pieces[i].To - pieces[i].From) * (1.0 / lengths[i]) : TVec{};
     }
-    for (uint32_t s = 0; s < others.size(); ++s)
+    for (uint32_t s = 0; s < others.Segments.size(); ++s)
     {
-        const TSegment& other = others[s];
-        const TVec from = other.At(other.From);
-        const TVec to = other.At(other.To);
-        if (std::max(from.X, to.X) < low.X || std::min(from.X, to.X) > high.X || std::max(from.Y, to.Y) < low.Y
-            || std::min(from.Y, to.Y) > high.Y || std::max(from.Z, to.Z) < low.Z || std::min(from.Z, to.Z) > high.Z)
+        const TSegment& other = others.Segments[s];
+        const TLine line = others.Line(other);
+        const TVec from = line.At(other.From);
+        const TVec to = line.At(other.To);
+        if (!grid.Reaches(from, to))
             continue;
-        samples(from, to, [&](TVec p) {
-            const auto found = cells.find(CellKey(cellOf(p.X), cellOf(p.Y), cellOf(p.Z)));
-            if (found == cells.end())
+        grid.ForEachNear(from, to, [&](uint32_t i) {
+            if (seenBy[i] == s || pieces[i].Colour != other.Colour)
                 return;
-            for (uint32_t e = found->second.first; e < found->second.second; ++e)
-            {
-                const uint32_t i = entries[e].second;
-                if (seenBy[i] == s || pieces[i].Colour != other.Colour)
-                    continue;
-                seenBy[i] = s;
-                double a = 0.0;
-                double b = 0.0;
-                if (CoveredPart(pieces[i].From, directions[i], lengths[i], from, to, tolerance, a, b))
-                    covered[i].emplace_back(a, b);
-            }
+            seenBy[i] = s;
+            double a = 0.0;
+            double b = 0.0;
+            if (CoveredPart(pieces[i].From, directions[i], lengths[i], from, to, tolerance, a, b))
+                covered[i].emplace_back(a, b);
         });
     }
 
@@ -499,14 +639,15 @@ int32_t SourceLineOf(const TPiece& piece, const TJoinedStrokes& joined, const st
                      TVec shift)
 {
     const TSegment& segment = joined.Segments[piece.Segment];
-    const double middle = Dot((piece.From + piece.To) * 0.5, segment.Direction);
+    const TVec direction = joined.Line(segment).Direction;
+    const double middle = Dot((piece.From + piece.To) * 0.5, direction);
     uint32_t first = UINT32_MAX;
     for (uint32_t p = segment.FirstPlaced; p < segment.EndPlaced; ++p)
     {
         const uint32_t index = joined.Placed[p].Stroke;
         const TDrawnStroke& stroke = strokes[index];
-        const double a = Dot(ToVec(stroke.Start) + shift, segment.Direction);
-        const double b = Dot(ToVec(stroke.End) + shift, segment.Direction);
+        const double a = Dot(ToVec(stroke.Start) + shift, direction);
+        const double b = Dot(ToVec(stroke.End) + shift, direction);
         if (std::min(a, b) <= middle && middle <= std::max(a, b))
             first = std::min(first, index);
     }
@@ -524,11 +665,9 @@ void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expec
     const double tolerance = options.Tolerance;
 
     const std::vector<TPiece> missing =
-        UncoveredWithinTolerance(UncoveredOnSameLines(mine.Segments, theirs.Segments, tolerance), theirs.Segments,
-                                 tolerance);
+        UncoveredWithinTolerance(UncoveredOnSameLines(mine, theirs, tolerance), theirs, tolerance);
     const std::vector<TPiece> extra =
-        UncoveredWithinTolerance(UncoveredOnSameLines(theirs.Segments, mine.Segments, tolerance), mine.Segments,
-                                 tolerance);
+        UncoveredWithinTolerance(UncoveredOnSameLines(theirs, mine, tolerance), mine, tolerance);
     auto add = [&](TDrawingDifference::TKind kind, const TPiece& piece, int32_t line) {
         TDrawingDifference difference;
         difference.Kind = kind;
