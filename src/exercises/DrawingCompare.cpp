@@ -436,7 +436,8 @@ bool CoveredPart(TVec pFrom, TVec pDir, double pLength, TVec qFrom, TVec qTo, do
 class TPieceGrid
 {
 public:
-    TPieceGrid(const std::vector<TPiece>& pieces, double tolerance)
+    // With list false only the bounds and the cube size are set, for SpatialOrder.
+    TPieceGrid(const std::vector<TPiece>& pieces, double tolerance, bool list = true)
     {
         double total = 0.0;
         Low = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
@@ -459,6 +460,8 @@ public:
         // The cubes' count along a side is held within what their numbers can tell.
         const double extent = std::max({High.X - Low.X, High.Y - Low.Y, High.Z - Low.Z});
         Cell = std::max(Cell, extent / 1.0e6);
+        if (!list)
+            return;
 
         size_t buckets = 1024;
         while (buckets < 2 * pieces.size())
@@ -503,6 +506,25 @@ public:
     {
         return std::max(from.X, to.X) >= Low.X && std::min(from.X, to.X) <= High.X && std::max(from.Y, to.Y) >= Low.Y
                && std::min(from.Y, to.Y) <= High.Y && std::max(from.Z, to.Z) >= Low.Z && std::min(from.Z, to.Z) <= High.Z;
+    }
+
+    // A number that orders points along a curve through the grid's cubes, so that work taken
+    // in its order stays among nearby memory.
+    uint64_t SpatialOrder(TVec p) const
+    {
+        auto spread = [](uint64_t v) {
+            v &= 0x1FFFFF;
+            v = (v | v << 32) & 0x1F00000000FFFFull;
+            v = (v | v << 16) & 0x1F0000FF0000FFull;
+            v = (v | v << 8) & 0x100F00F00F00F00Full;
+            v = (v | v << 4) & 0x10C30C30C30C30C3ull;
+            v = (v | v << 2) & 0x1249249249249249ull;
+            return v;
+        };
+        auto cell = [this](double c, double low) {
+            return static_cast<uint64_t>(std::clamp(std::floor((c - low) / Cell), 0.0, 2097151.0));
+        };
+        return spread(cell(p.X, Low.X)) | spread(cell(p.Y, Low.Y)) << 1 | spread(cell(p.Z, Low.Z)) << 2;
     }
 
 private:
@@ -590,47 +612,100 @@ private:
 };
 
 // The pieces minus whatever the other drawing's segments of their colour cover within the
-// tolerance; what is left is at least the tolerance long.
-std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, const TJoinedStrokes& others,
+// tolerance; what is left is at least the tolerance long. Pieces and segments are taken in the
+// order of where they lie, so that a million of each stay within reach of the caches.
+std::vector<TPiece> UncoveredWithinTolerance(std::vector<TPiece> pieces, const TJoinedStrokes& others,
                                              double tolerance)
 {
     if (pieces.empty())
         return {};
+    {
+        const TPieceGrid bounds(pieces, tolerance, false);
+        std::vector<std::pair<uint64_t, uint32_t>> order(pieces.size());
+        for (uint32_t i = 0; i < pieces.size(); ++i)
+            order[i] = {bounds.SpatialOrder((pieces[i].From + pieces[i].To) * 0.5), i};
+        std::sort(order.begin(), order.end());
+        std::vector<TPiece> sorted(pieces.size());
+        for (uint32_t i = 0; i < pieces.size(); ++i)
+            sorted[i] = pieces[order[i].second];
+        pieces = std::move(sorted);
+    }
     const TPieceGrid grid(pieces, tolerance);
-    std::vector<std::vector<std::pair<double, double>>> covered(pieces.size());
-    std::vector<uint32_t> seenBy(pieces.size(), UINT32_MAX);
-    std::vector<TVec> directions(pieces.size());
-    std::vector<double> lengths(pieces.size());
+
+    // What is checked of a piece, together in one place.
+    struct TWork
+    {
+        TVec From;
+        TVec Direction;
+        double Length = 0.0;
+        uint32_t Colour = 0;
+        uint32_t SeenBy = UINT32_MAX;
+    };
+    std::vector<TWork> work(pieces.size());
     for (uint32_t i = 0; i < pieces.size(); ++i)
     {
-        lengths[i] = Length(pieces[i].To - pieces[i].From);
-        directions[i] = lengths[i] > 0.0 ? (pieces[i].To - pieces[i].From) * (1.0 / lengths[i]) : TVec{};
+        TWork& w = work[i];
+        w.From = pieces[i].From;
+        w.Length = Length(pieces[i].To - pieces[i].From);
+        w.Direction = w.Length > 0.0 ? (pieces[i].To - pieces[i].From) * (1.0 / w.Length) : TVec{};
+        w.Colour = pieces[i].Colour;
     }
-    for (uint32_t s = 0; s < others.Segments.size(); ++s)
+
+    // The other drawing's segments near the pieces, in the order of where they lie.
+    struct TNear
     {
-        const TSegment& other = others.Segments[s];
+        uint64_t Order = 0;
+        TVec From;
+        TVec To;
+        uint32_t Colour = 0;
+    };
+    std::vector<TNear> near;
+    for (const TSegment& other : others.Segments)
+    {
         const TLine line = others.Line(other);
         const TVec from = line.At(other.From);
         const TVec to = line.At(other.To);
-        if (!grid.Reaches(from, to))
-            continue;
-        grid.ForEachNear(from, to, [&](uint32_t i) {
-            if (seenBy[i] == s || pieces[i].Colour != other.Colour)
+        if (grid.Reaches(from, to))
+            near.push_back({grid.SpatialOrder((from + to) * 0.5), from, to, other.Colour});
+    }
+    std::sort(near.begin(), near.end(), [](const TNear& l, const TNear& r) { return l.Order < r.Order; });
+
+    struct TCover
+    {
+        uint32_t Piece;
+        double From;
+        double To;
+    };
+    std::vector<TCover> covers;
+    for (uint32_t s = 0; s < near.size(); ++s)
+    {
+        const TNear& other = near[s];
+        grid.ForEachNear(other.From, other.To, [&](uint32_t i) {
+            TWork& w = work[i];
+            if (w.SeenBy == s || w.Colour != other.Colour)
                 return;
-            seenBy[i] = s;
+            w.SeenBy = s;
             double a = 0.0;
             double b = 0.0;
-            if (CoveredPart(pieces[i].From, directions[i], lengths[i], from, to, tolerance, a, b))
-                covered[i].emplace_back(a, b);
+            if (CoveredPart(w.From, w.Direction, w.Length, other.From, other.To, tolerance, a, b))
+                covers.push_back({i, a, b});
         });
     }
+    std::sort(covers.begin(), covers.end(), [](const TCover& l, const TCover& r) { return l.Piece < r.Piece; });
 
     std::vector<TPiece> left;
+    std::vector<std::pair<double, double>> covered;
+    size_t c = 0;
     for (uint32_t i = 0; i < pieces.size(); ++i)
-        Subtract(0.0, lengths[i], covered[i], tolerance, [&](double a, double b) {
-            left.push_back({pieces[i].From + directions[i] * a, pieces[i].From + directions[i] * b, pieces[i].Colour,
-                            pieces[i].Segment});
+    {
+        covered.clear();
+        for (; c < covers.size() && covers[c].Piece == i; ++c)
+            covered.emplace_back(covers[c].From, covers[c].To);
+        const TWork& w = work[i];
+        Subtract(0.0, w.Length, covered, tolerance, [&](double a, double b) {
+            left.push_back({w.From + w.Direction * a, w.From + w.Direction * b, pieces[i].Colour, pieces[i].Segment});
         });
+    }
     return left;
 }
 
