@@ -116,7 +116,8 @@ TEST(CompareCommand, WrongUseAndUnreadableFiles)
     EXPECT_EQ(RunTolmo("compare " + program).ExitCode, kExitUsage);
     EXPECT_EQ(RunTolmo("compare " + program + " " + Quoted(exercise) + " --tolerance zero").ExitCode, kExitUsage);
     EXPECT_EQ(RunTolmo("compare " + program + " " + Quoted(exercise) + " --tolerance -1").ExitCode, kExitUsage);
-    EXPECT_EQ(RunTolmo("compare " + ScratchProgram("brak.tgo", "") + "x " + Quoted(exercise)).ExitCode, kExitNoInput);
+    EXPECT_EQ(RunTolmo("compare " + Quoted(CliScratchDir() / "nie ma ucznia.tgo") + " " + Quoted(exercise)).ExitCode,
+              kExitNoInput);
 
     // A damaged exercise is told by name and nothing is run.
     const auto bytes = EncodeExercise(SquareExercise());
