@@ -967,8 +967,11 @@ void CompareFillGroup(const std::vector<TPlacedPolygon>& group, const TPolygonCo
     auto add = [&](TDrawingDifference::TKind kind, double area, const int* box) {
         TDrawingDifference difference;
         difference.Kind = kind;
-        difference.From = corner(box[0], box[1]);
-        difference.To = corner(box[2] + 1, box[3] + 1);
+        // The box's lowest corner first, whichever way the plane's axes run.
+        const TTolmoVector3 a = corner(box[0], box[1]);
+        const TTolmoVector3 b = corner(box[2] + 1, box[3] + 1);
+        difference.From = {std::min(a.X, b.X), std::min(a.Y, b.Y), std::min(a.Z, b.Z)};
+        difference.To = {std::max(a.X, b.X), std::max(a.Y, b.Y), std::max(a.Z, b.Z)};
         difference.Size = area;
         difference.Colour = colours.Colours.empty() ? TTolmoColour{} : colours.Colours.front();
         difference.Material = colours.Material;

@@ -103,6 +103,8 @@ TEST(DrawingCompare, FillDifferencesAreMeasuredByArea)
     ASSERT_EQ(small.Differences.size(), 1u);
     EXPECT_EQ(small.Differences[0].Kind, K::MissingFill);
     EXPECT_NEAR(small.Differences[0].Size, 100.0 - 9.8 * 9.8, 0.1);
+    EXPECT_EQ(DifferenceLines(small), std::vector<std::string>{
+                                          "brakuje wypełnienia o polu 396 w kolorze [0, 0, 0] między [0, 0, 0] a [100, 100, 0]"});
     EXPECT_TRUE(CompareDrawings(expected, DrawingOf({"WIELOKĄT", "POWTÓRZ 4 [NP 99.8 PRAWO 90]", "GOTOWY"}), {})
                     .Matches());
 
