@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one target for a while: scripts/fuzz.sh TARGET MINUTES [extra libFuzzer options...]
-# TARGET is one of build, run, 3ds, bmp, tga, jpeg, project. New inputs go to a working corpus
+# TARGET is one of build, run, 3ds, bmp, tga, jpeg, project, exercise. New inputs go to a working corpus
 # in build-fuzz/work/TARGET (the seeds in the repository are read, never written); a crash is
 # written to build-fuzz/findings/ and belongs in tests/fuzz/regressions/TARGET once mended.
 set -euo pipefail

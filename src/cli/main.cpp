@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "cli/CompareCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -18,6 +19,10 @@ void PrintUsage(std::FILE* stream)
                  "            [--animation ANIMACJA.gif [--frames N] [--seconds S] [--turn] [--hold]]\n"
                  "      uruchamia program; może wypisać scenę i stan żółwia, zapisać obraz\n"
                  "      albo animację rysowania (--turn: obrót kamery, --hold: koniec trwa 2 s)\n"
+                 "  tolmo compare PROGRAM WZÓR [--colours|--no-colours] [--anywhere] [--tolerance X]\n"
+                 "      porównuje rysunek programu ze wzorem (zadaniem .tzad albo programem .tgo)\n"
+                 "  tolmo grade ZADANIE.tzad FOLDER [--report RAPORT.html] [opcje jak w compare]\n"
+                 "      sprawdza wszystkie programy .tgo z folderu i może zapisać raport\n"
                  "  tolmo tokens PLIK\n"
                  "      wypisuje symbole leksykalne programu\n"
                  "  tolmo grammar [--save PLIK]\n"
@@ -57,6 +62,10 @@ int main(int argc, char* argv[])
         return RunCheckCommand(args);
     if (command == "run")
         return RunRunCommand(args);
+    if (command == "compare")
+        return RunCompareCommand(args);
+    if (command == "grade")
+        return RunGradeCommand(args);
     if (command == "tokens")
         return RunTokensCommand(args);
     return Usage();

@@ -51,6 +51,25 @@ std::optional<TRgbImage> RenderHeadless(const TTolmoPathCache& cache, const TTol
 
 } // namespace
 
+std::optional<TRgbImage> RenderRunCapture(const TTolmoPathCache& cache, const TTolmoViewState& view,
+                                          const TRunImageInputs& inputs, int width, int height,
+                                          std::string* failureReason)
+{
+    std::string reason;
+    std::optional<TRgbImage> capture;
+    try
+    {
+        capture = RenderHeadless(cache, view, inputs, width, height, reason);
+    }
+    catch (const std::exception& e)
+    {
+        reason = e.what();
+    }
+    if (!capture && failureReason)
+        *failureReason = reason;
+    return capture;
+}
+
 bool RunHeadlessExport(const TRunImageInputs& inputs, const TMessageSink& sink, std::string* failureReason,
                        const std::function<bool(const TTextureImage& watermark, std::string& reason)>& work)
 {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "graphics/ImageExport.h"
 #include "graphics/TextureImage.h"
 
 class T3DModel;
@@ -43,6 +45,12 @@ private:
 // English) in failureReason when given.
 bool RunHeadlessExport(const TRunImageInputs& inputs, const TMessageSink& sink, std::string* failureReason,
                        const std::function<bool(const TTextureImage& watermark, std::string& reason)>& work);
+
+// The frame rendered headless as RenderRunImage renders it, without the watermark; nothing, with
+// the reason in English, when it cannot be had.
+std::optional<TRgbImage> RenderRunCapture(const TTolmoPathCache& cache, const TTolmoViewState& view,
+                                          const TRunImageInputs& inputs, int width, int height,
+                                          std::string* failureReason = nullptr);
 
 // Renders the run's final frame headless exactly as a code window of width x height would show
 // it (camera, zoom, offsets, 2D, stereo and depth, axes, background, turtle, textures), blends

@@ -1,0 +1,1085 @@
+#include "exercises/DrawingCompare.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+namespace {
+
+// Colour channels this close are one colour: programs mix colours from bytes and names.
+constexpr double kColourTolerance = 0.02;
+// A stroke covers another only while running alongside it (within about 11 degrees): a stroke
+// crossing another is not the other stroke.
+constexpr double kParallelSine = 0.2;
+// Pieces of one line closer than this are one stroke (rounding of the turtle's turns).
+constexpr double kJoinGap = 1e-3;
+// Grid steps under which two strokes count as lying on one line.
+constexpr double kDirectionStep = 1e-4;
+constexpr double kOffsetStep = 1e-3;
+// Fills may differ by this part of the expected area.
+constexpr double kFillAllowance = 0.01;
+// Cells along the longer side of the raster measuring fills.
+constexpr int kFillRaster = 400;
+// Strokes shorter than this draw nothing worth comparing (NP 0 and rounding).
+constexpr double kNoLength = 1e-9;
+
+struct TVec
+{
+    double X = 0.0;
+    double Y = 0.0;
+    double Z = 0.0;
+};
+
+TVec operator+(TVec a, TVec b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
+TVec operator-(TVec a, TVec b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
+TVec operator*(TVec a, double k) { return {a.X * k, a.Y * k, a.Z * k}; }
+double Dot(TVec a, TVec b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+TVec Cross(TVec a, TVec b) { return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}; }
+double Length(TVec a) { return std::sqrt(Dot(a, a)); }
+TVec ToVec(const TTolmoVector3& v) { return {v.X, v.Y, v.Z}; }
+TTolmoVector3 ToVector3(TVec v)
+{
+    return {static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z)};
+}
+
+// A direction's sign chosen so that opposite directions give one: the first clearly non-zero
+// component is positive (a unit vector always has one above 0.1).
+bool NeedsFlip(TVec u)
+{
+    for (const double c : {u.X, u.Y, u.Z})
+        if (std::abs(c) > 0.1)
+            return c < 0.0;
+    return false;
+}
+
+int64_t Quantize(double value, double step)
+{
+    constexpr double kLimit = 4.0e18;
+    const double q = value / step;
+    if (!(q > -kLimit))
+        return static_cast<int64_t>(-kLimit);
+    if (!(q < kLimit))
+        return static_cast<int64_t>(kLimit);
+    // Rounded half away from zero, without a library call.
+    return static_cast<int64_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
+}
+
+bool SameColour(const TTolmoColour& a, const TTolmoColour& b)
+{
+    return std::abs(a.R - b.R) <= kColourTolerance && std::abs(a.G - b.G) <= kColourTolerance
+           && std::abs(a.B - b.B) <= kColourTolerance;
+}
+
+// Colour classes shared by both drawings: an expected colour, and every pupil's colour within
+// the tolerance of it, get one number; the pupil's other colours get numbers of their own.
+// With colours not mattering everything is class 0.
+template <typename TKey>
+class TColourClasses
+{
+public:
+    TColourClasses(bool coloursMatter, bool (*same)(const TKey&, const TKey&))
+        : Matter(coloursMatter), Same(same)
+    {
+    }
+
+    uint32_t Expected(const TKey& key) { return Find(key, true); }
+    uint32_t Actual(const TKey& key) { return Find(key, false); }
+    const TKey& Colour(uint32_t id) const { return Keys[id]; }
+
+private:
+    uint32_t Find(const TKey& key, bool expected)
+    {
+        if (!Matter)
+        {
+            // One class, shown in the first colour met.
+            if (Keys.empty())
+            {
+                Keys.push_back(key);
+                FromExpected.push_back(expected);
+            }
+            return 0;
+        }
+        // Drawings change colour far less often than they draw: the last answer usually holds.
+        if (HasLast && LastExpected == expected && LastKey == key)
+            return LastId;
+        // An expected class first; a pupil's colour without one shares a class of its own.
+        uint32_t id = UINT32_MAX;
+        for (const bool expectedClass : {true, false})
+        {
+            if (expected && !expectedClass)
+                break;
+            for (uint32_t i = 0; i < Keys.size() && id == UINT32_MAX; ++i)
+                if (FromExpected[i] == expectedClass && Same(Keys[i], key))
+                    id = i;
+            if (id != UINT32_MAX)
+                break;
+        }
+        if (id == UINT32_MAX)
+        {
+            id = static_cast<uint32_t>(Keys.size());
+            Keys.push_back(key);
+            FromExpected.push_back(expected);
+        }
+        HasLast = true;
+        LastExpected = expected;
+        LastKey = key;
+        LastId = id;
+        return id;
+    }
+
+    bool Matter;
+    bool (*Same)(const TKey&, const TKey&);
+    std::vector<TKey> Keys;
+    std::vector<bool> FromExpected;
+    bool HasLast = false;
+    bool LastExpected = false;
+    TKey LastKey{};
+    uint32_t LastId = 0;
+};
+
+// A stroke's two colours along its line's chosen direction.
+struct TStrokeColours
+{
+    TTolmoColour Start;
+    TTolmoColour End;
+
+    friend bool operator==(const TStrokeColours&, const TStrokeColours&) = default;
+};
+
+bool SameStrokeColours(const TStrokeColours& a, const TStrokeColours& b)
+{
+    return SameColour(a.Start, b.Start) && SameColour(a.End, b.End);
+}
+
+// The key of a line of one colour class: its direction and its point nearest the origin on a
+// fine grid, mixed into one number. Two lines mixing into one number would only be joined
+// where their strokes overlap along the first one's measure, which the tolerance check after
+// the join then sorts out.
+uint64_t LineKey(uint32_t colour, TVec direction, TVec origin)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull * (colour + 1);
+    auto mix = [&h](int64_t v) {
+        h ^= static_cast<uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    mix(Quantize(direction.X, kDirectionStep));
+    mix(Quantize(direction.Y, kDirectionStep));
+    mix(Quantize(direction.Z, kDirectionStep));
+    mix(Quantize(origin.X, kOffsetStep));
+    mix(Quantize(origin.Y, kOffsetStep));
+    mix(Quantize(origin.Z, kOffsetStep));
+    return h;
+}
+
+// A stroke placed on its line: the line's key, and where on it the stroke runs.
+struct TPlacedStroke
+{
+    uint64_t Key = 0;
+    double From = 0.0;
+    double To = 0.0;
+    uint32_t Stroke = 0;
+    uint32_t Colour = 0;
+
+    bool operator<(const TPlacedStroke& r) const
+    {
+        return Key != r.Key ? Key < r.Key : From != r.From ? From < r.From : Stroke < r.Stroke;
+    }
+};
+
+// The longest pieces of strokes of one colour on one line, measured along the line of its
+// first stroke (lines of one key are parallel and close enough for their measures to agree).
+struct TSegment
+{
+    uint64_t Key = 0;
+    double From = 0.0;
+    double To = 0.0;
+    uint32_t Colour = 0;
+    // The strokes joined into it: a range of the placed strokes.
+    uint32_t FirstPlaced = 0;
+    uint32_t EndPlaced = 0;
+    // The stroke whose line it lies on.
+    uint32_t Model = 0;
+};
+
+// A line in space: its point nearest the origin and its unit direction.
+struct TLine
+{
+    TVec Origin;
+    TVec Direction;
+
+    TVec At(double t) const { return Origin + Direction * t; }
+};
+
+bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& origin, double& from, double& to,
+                bool& flipped);
+
+// One drawing's strokes joined into segments. Segments find their line in space from their
+// model stroke only when asked: identical drawings never need it.
+struct TJoinedStrokes
+{
+    const std::vector<TDrawnStroke>* Strokes = nullptr;
+    TVec Shift;
+    std::vector<TPlacedStroke> Placed;
+    std::vector<TSegment> Segments;
+
+    TLine Line(const TSegment& segment) const
+    {
+        TLine line;
+        double from = 0.0, to = 0.0;
+        bool flipped = false;
+        StrokeLine((*Strokes)[segment.Model], Shift, line.Direction, line.Origin, from, to, flipped);
+        return line;
+    }
+};
+
+// The stroke's line: unit direction with the chosen sign, and the point nearest the origin;
+// false for a stroke of no length.
+bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& origin, double& from, double& to,
+                bool& flipped)
+{
+    const TVec a = ToVec(stroke.Start) + shift;
+    const TVec b = ToVec(stroke.End) + shift;
+    const double length = Length(b - a);
+    if (!(length > kNoLength) || !std::isfinite(length))
+        return false;
+    direction = (b - a) * (1.0 / length);
+    flipped = NeedsFlip(direction);
+    if (flipped)
+        direction = direction * -1.0;
+    const double p = Dot(a, direction);
+    const double q = Dot(b, direction);
+    from = std::min(p, q);
+    to = std::max(p, q);
+    origin = a - direction * p;
+    return true;
+}
+
+TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift, bool expected,
+                           TColourClasses<TStrokeColours>& colours)
+{
+    TJoinedStrokes joined;
+    joined.Placed.reserve(strokes.size());
+    joined.Segments.reserve(strokes.size());
+    for (uint32_t i = 0; i < strokes.size(); ++i)
+    {
+        const TDrawnStroke& stroke = strokes[i];
+        TVec u, origin;
+        double from = 0.0, to = 0.0;
+        bool flipped = false;
+        if (!StrokeLine(stroke, shift, u, origin, from, to, flipped))
+            continue;
+        TStrokeColours strokeColours{stroke.StartColour, stroke.EndColour};
+        if (flipped)
+            std::swap(strokeColours.Start, strokeColours.End);
+        TPlacedStroke placed;
+        placed.Colour = expected ? colours.Expected(strokeColours) : colours.Actual(strokeColours);
+        placed.Key = LineKey(placed.Colour, u, origin);
+        placed.From = from;
+        placed.To = to;
+        placed.Stroke = i;
+        joined.Placed.push_back(placed);
+    }
+    std::sort(joined.Placed.begin(), joined.Placed.end());
+
+    // Runs of one key; within them, overlapping or touching pieces join.
+    joined.Strokes = &strokes;
+    joined.Shift = shift;
+    for (uint32_t i = 0; i < joined.Placed.size();)
+    {
+        const TPlacedStroke& first = joined.Placed[i];
+        uint32_t j = i;
+        while (j < joined.Placed.size() && joined.Placed[j].Key == first.Key)
+        {
+            TSegment segment;
+            segment.Key = first.Key;
+            segment.Colour = first.Colour;
+            segment.Model = first.Stroke;
+            segment.FirstPlaced = j;
+            segment.From = joined.Placed[j].From;
+            segment.To = joined.Placed[j].To;
+            ++j;
+            while (j < joined.Placed.size() && joined.Placed[j].Key == first.Key
+                   && joined.Placed[j].From <= segment.To + kJoinGap)
+            {
+                segment.To = std::max(segment.To, joined.Placed[j].To);
+                ++j;
+            }
+            segment.EndPlaced = j;
+            joined.Segments.push_back(segment);
+        }
+        i = j;
+    }
+    return joined;
+}
+
+// A piece of a segment not yet known to be covered.
+struct TPiece
+{
+    TVec From;
+    TVec To;
+    uint32_t Colour = 0;
+    uint32_t Segment = 0;
+};
+
+// [from, to] minus the sorted, possibly overlapping intervals, as pieces at least minLength long.
+template <typename TEmit>
+void Subtract(double from, double to, std::vector<std::pair<double, double>>& covered, double minLength,
+              const TEmit& emit)
+{
+    std::sort(covered.begin(), covered.end());
+    double at = from;
+    for (const auto& [a, b] : covered)
+    {
+        if (b <= at)
+            continue;
+        if (a > at && a - at >= minLength)
+            emit(at, std::min(a, to));
+        at = std::max(at, b);
+        if (at >= to)
+            return;
+    }
+    if (to - at >= minLength)
+        emit(at, to);
+}
+
+// Pieces of one drawing's segments that no segment of the other on the same line covers; the
+// lines are matched by their keys, so identical drawings cost one pass.
+std::vector<TPiece> UncoveredOnSameLines(const TJoinedStrokes& mine, const TJoinedStrokes& theirs, double minLength)
+{
+    // Lines of one key measure from slightly different origins: a margin keeps a neighbour
+    // that the rounding moved.
+    constexpr double kMargin = 1.0;
+    std::vector<TPiece> pieces;
+    size_t groupStart = 0;
+    size_t low = 0;
+    std::vector<std::pair<double, double>> covered;
+    const std::vector<TSegment>& other = theirs.Segments;
+    for (uint32_t i = 0; i < mine.Segments.size(); ++i)
+    {
+        const TSegment& s = mine.Segments[i];
+        if (i == 0 || mine.Segments[i - 1].Key != s.Key)
+        {
+            while (groupStart < other.size() && other[groupStart].Key < s.Key)
+                ++groupStart;
+            low = groupStart;
+        }
+        covered.clear();
+        // Both sides are sorted along the line and their segments do not overlap, so the ones
+        // ending before this segment are passed for good.
+        while (low < other.size() && other[low].Key == s.Key && other[low].To < s.From - kMargin)
+            ++low;
+        for (size_t m = low; m < other.size() && other[m].Key == s.Key && other[m].From <= s.To + kMargin; ++m)
+            covered.emplace_back(other[m].From, other[m].To);
+        bool lineKnown = false;
+        TLine line;
+        Subtract(s.From, s.To, covered, minLength, [&](double a, double b) {
+            if (!lineKnown)
+                line = mine.Line(s);
+            lineKnown = true;
+            pieces.push_back({line.At(a), line.At(b), s.Colour, i});
+        });
+    }
+    return pieces;
+}
+
+// The part of piece p that lies within tolerance of segment q, as an interval of distances
+// along p from p.From; false when none or when q does not run alongside p.
+bool CoveredPart(TVec pFrom, TVec pDir, double pLength, TVec qFrom, TVec qTo, double tolerance, double& a, double& b)
+{
+    const TVec w = qTo - qFrom;
+    const double wLength = Length(w);
+    if (!(wLength > kNoLength))
+        return false;
+    if (Length(Cross(pDir, w * (1.0 / wLength))) > kParallelSine)
+        return false;
+    // Distance of q(v) = qFrom + v w from p's line: |r0 + v rw|.
+    const TVec d0 = qFrom - pFrom;
+    const TVec r0 = d0 - pDir * Dot(d0, pDir);
+    const TVec rw = w - pDir * Dot(w, pDir);
+    const double qa = Dot(rw, rw);
+    const double qb = 2.0 * Dot(r0, rw);
+    const double qc = Dot(r0, r0) - tolerance * tolerance;
+    double v0 = 0.0;
+    double v1 = 1.0;
+    if (qa < 1e-18)
+    {
+        if (qc > 0.0)
+            return false;
+    }
+    else
+    {
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (disc < 0.0)
+            return false;
+        const double root = std::sqrt(disc);
+        v0 = std::max(0.0, (-qb - root) / (2.0 * qa));
+        v1 = std::min(1.0, (-qb + root) / (2.0 * qa));
+        if (v0 > v1)
+            return false;
+    }
+    const double t0 = Dot(d0 + w * v0, pDir);
+    const double t1 = Dot(d0 + w * v1, pDir);
+    a = std::max(0.0, std::min(t0, t1));
+    b = std::min(pLength, std::max(t0, t1));
+    return a < b;
+}
+
+// A uniform grid of cubes over the pieces, each cube listing the pieces that come within the
+// tolerance of it. Cubes are found by hashing their coordinates into buckets: two cubes sharing
+// a bucket only add candidates, which are checked exactly anyway.
+class TPieceGrid
+{
+public:
+    // With list false only the bounds and the cube size are set, for SpatialOrder.
+    TPieceGrid(const std::vector<TPiece>& pieces, double tolerance, bool list = true)
+    {
+        double total = 0.0;
+        Low = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::max()};
+        High = Low * -1.0;
+        for (const TPiece& piece : pieces)
+        {
+            total += Length(piece.To - piece.From);
+            for (const TVec& p : {piece.From, piece.To})
+            {
+                Low = {std::min(Low.X, p.X), std::min(Low.Y, p.Y), std::min(Low.Z, p.Z)};
+                High = {std::max(High.X, p.X), std::max(High.Y, p.Y), std::max(High.Z, p.Z)};
+            }
+        }
+        const TVec margin{tolerance, tolerance, tolerance};
+        Low = Low - margin;
+        High = High + margin;
+        // Cubes about as long as the pieces: a piece then lies in a few, and a cube holds few.
+        Cell = std::max(2.0 * tolerance, total / static_cast<double>(pieces.size()));
+        // The cubes' count along a side is held within what their numbers can tell.
+        const double extent = std::max({High.X - Low.X, High.Y - Low.Y, High.Z - Low.Z});
+        Cell = std::max(Cell, extent / 1.0e6);
+        if (!list)
+            return;
+
+        size_t buckets = 1024;
+        while (buckets < 2 * pieces.size())
+            buckets *= 2;
+        Mask = buckets - 1;
+        Start.assign(buckets + 1, 0);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            std::vector<uint32_t> fill;
+            if (pass == 1)
+            {
+                for (size_t b = 0; b < buckets; ++b)
+                    Start[b + 1] += Start[b];
+                Entries.resize(Start[buckets]);
+                fill.assign(Start.begin(), Start.end() - 1);
+            }
+            for (uint32_t i = 0; i < pieces.size(); ++i)
+                ForEachCell(pieces[i].From, pieces[i].To, tolerance, [&](size_t bucket) {
+                    if (pass == 0)
+                        ++Start[bucket + 1];
+                    else
+                        Entries[fill[bucket]++] = i;
+                });
+        }
+    }
+
+    // Calls visit with every piece listed in a cube the segment passes through (a piece may come
+    // more than once).
+    template <typename TVisit>
+    void ForEachNear(TVec from, TVec to, const TVisit& visit) const
+    {
+        if (!Clip(from, to))
+            return;
+        ForEachCell(from, to, 0.0, [&](size_t bucket) {
+            for (uint32_t e = Start[bucket]; e < Start[bucket + 1]; ++e)
+                visit(Entries[e]);
+        });
+    }
+
+    // Whether the segment's box meets the grid's box at all.
+    bool Reaches(TVec from, TVec to) const
+    {
+        return std::max(from.X, to.X) >= Low.X && std::min(from.X, to.X) <= High.X && std::max(from.Y, to.Y) >= Low.Y
+               && std::min(from.Y, to.Y) <= High.Y && std::max(from.Z, to.Z) >= Low.Z && std::min(from.Z, to.Z) <= High.Z;
+    }
+
+    // A number that orders points along a curve through the grid's cubes, so that work taken
+    // in its order stays among nearby memory.
+    uint64_t SpatialOrder(TVec p) const
+    {
+        auto spread = [](uint64_t v) {
+            v &= 0x1FFFFF;
+            v = (v | v << 32) & 0x1F00000000FFFFull;
+            v = (v | v << 16) & 0x1F0000FF0000FFull;
+            v = (v | v << 8) & 0x100F00F00F00F00Full;
+            v = (v | v << 4) & 0x10C30C30C30C30C3ull;
+            v = (v | v << 2) & 0x1249249249249249ull;
+            return v;
+        };
+        auto cell = [this](double c, double low) {
+            return static_cast<uint64_t>(std::clamp(std::floor((c - low) / Cell), 0.0, 2097151.0));
+        };
+        return spread(cell(p.X, Low.X)) | spread(cell(p.Y, Low.Y)) << 1 | spread(cell(p.Z, Low.Z)) << 2;
+    }
+
+private:
+    // Cuts the segment down to the part inside the grid's box; false when nothing is inside.
+    bool Clip(TVec& from, TVec& to) const
+    {
+        double t0 = 0.0;
+        double t1 = 1.0;
+        const TVec d = to - from;
+        const double start[3] = {from.X, from.Y, from.Z};
+        const double delta[3] = {d.X, d.Y, d.Z};
+        const double low[3] = {Low.X, Low.Y, Low.Z};
+        const double high[3] = {High.X, High.Y, High.Z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (delta[axis] == 0.0)
+            {
+                if (start[axis] < low[axis] || start[axis] > high[axis])
+                    return false;
+                continue;
+            }
+            double a = (low[axis] - start[axis]) / delta[axis];
+            double b = (high[axis] - start[axis]) / delta[axis];
+            if (a > b)
+                std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        if (!(t0 <= t1))
+            return false;
+        const TVec a = from + d * t0;
+        to = from + d * t1;
+        from = a;
+        return true;
+    }
+
+    // The buckets of the cubes meeting the segment widened by margin: the segment is cut into
+    // parts no longer than a cube, and the cubes of each part's widened box are taken.
+    template <typename TVisit>
+    void ForEachCell(TVec from, TVec to, double margin, const TVisit& visit) const
+    {
+        const double length = Length(to - from);
+        const int parts = static_cast<int>(std::clamp(std::ceil(length / Cell), 1.0, 4.0e6));
+        size_t last = SIZE_MAX;
+        for (int k = 0; k < parts; ++k)
+        {
+            const TVec a = from + (to - from) * (static_cast<double>(k) / parts);
+            const TVec b = from + (to - from) * (static_cast<double>(k + 1) / parts);
+            const int64_t x0 = CellOf(std::min(a.X, b.X) - margin, Low.X), x1 = CellOf(std::max(a.X, b.X) + margin, Low.X);
+            const int64_t y0 = CellOf(std::min(a.Y, b.Y) - margin, Low.Y), y1 = CellOf(std::max(a.Y, b.Y) + margin, Low.Y);
+            const int64_t z0 = CellOf(std::min(a.Z, b.Z) - margin, Low.Z), z1 = CellOf(std::max(a.Z, b.Z) + margin, Low.Z);
+            for (int64_t x = x0; x <= x1; ++x)
+                for (int64_t y = y0; y <= y1; ++y)
+                    for (int64_t z = z0; z <= z1; ++z)
+                    {
+                        const size_t bucket = Bucket(x, y, z);
+                        // Neighbouring parts share cubes; the same bucket twice in a row is
+                        // the commonest repeat.
+                        if (bucket != last)
+                            visit(bucket);
+                        last = bucket;
+                    }
+        }
+    }
+
+    int64_t CellOf(double c, double low) const
+    {
+        return static_cast<int64_t>(std::clamp(std::floor((c - low) / Cell), -2.0, 2.0e6));
+    }
+
+    size_t Bucket(int64_t x, int64_t y, int64_t z) const
+    {
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full
+                     ^ static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
+        h ^= h >> 29;
+        return static_cast<size_t>(h) & Mask;
+    }
+
+    double Cell = 1.0;
+    TVec Low;
+    TVec High;
+    size_t Mask = 0;
+    std::vector<uint32_t> Start;
+    std::vector<uint32_t> Entries;
+};
+
+// The pieces minus whatever the other drawing's segments of their colour cover within the
+// tolerance; what is left is at least the tolerance long. Pieces and segments are taken in the
+// order of where they lie, so that a million of each stay within reach of the caches.
+std::vector<TPiece> UncoveredWithinTolerance(std::vector<TPiece> pieces, const TJoinedStrokes& others,
+                                             double tolerance)
+{
+    if (pieces.empty())
+        return {};
+    {
+        const TPieceGrid bounds(pieces, tolerance, false);
+        std::vector<std::pair<uint64_t, uint32_t>> order(pieces.size());
+        for (uint32_t i = 0; i < pieces.size(); ++i)
+            order[i] = {bounds.SpatialOrder((pieces[i].From + pieces[i].To) * 0.5), i};
+        std::sort(order.begin(), order.end());
+        std::vector<TPiece> sorted(pieces.size());
+        for (uint32_t i = 0; i < pieces.size(); ++i)
+            sorted[i] = pieces[order[i].second];
+        pieces = std::move(sorted);
+    }
+    const TPieceGrid grid(pieces, tolerance);
+
+    // What is checked of a piece, together in one place.
+    struct TWork
+    {
+        TVec From;
+        TVec Direction;
+        double Length = 0.0;
+        uint32_t Colour = 0;
+        uint32_t SeenBy = UINT32_MAX;
+    };
+    std::vector<TWork> work(pieces.size());
+    for (uint32_t i = 0; i < pieces.size(); ++i)
+    {
+        TWork& w = work[i];
+        w.From = pieces[i].From;
+        w.Length = Length(pieces[i].To - pieces[i].From);
+        w.Direction = w.Length > 0.0 ? (pieces[i].To - pieces[i].From) * (1.0 / w.Length) : TVec{};
+        w.Colour = pieces[i].Colour;
+    }
+
+    // The other drawing's segments near the pieces, in the order of where they lie.
+    struct TNear
+    {
+        uint64_t Order = 0;
+        TVec From;
+        TVec To;
+        uint32_t Colour = 0;
+    };
+    std::vector<TNear> near;
+    for (const TSegment& other : others.Segments)
+    {
+        const TLine line = others.Line(other);
+        const TVec from = line.At(other.From);
+        const TVec to = line.At(other.To);
+        if (grid.Reaches(from, to))
+            near.push_back({grid.SpatialOrder((from + to) * 0.5), from, to, other.Colour});
+    }
+    std::sort(near.begin(), near.end(), [](const TNear& l, const TNear& r) { return l.Order < r.Order; });
+
+    struct TCover
+    {
+        uint32_t Piece;
+        double From;
+        double To;
+    };
+    std::vector<TCover> covers;
+    for (uint32_t s = 0; s < near.size(); ++s)
+    {
+        const TNear& other = near[s];
+        grid.ForEachNear(other.From, other.To, [&](uint32_t i) {
+            TWork& w = work[i];
+            if (w.SeenBy == s || w.Colour != other.Colour)
+                return;
+            w.SeenBy = s;
+            double a = 0.0;
+            double b = 0.0;
+            if (CoveredPart(w.From, w.Direction, w.Length, other.From, other.To, tolerance, a, b))
+                covers.push_back({i, a, b});
+        });
+    }
+    std::sort(covers.begin(), covers.end(), [](const TCover& l, const TCover& r) { return l.Piece < r.Piece; });
+
+    std::vector<TPiece> left;
+    std::vector<std::pair<double, double>> covered;
+    size_t c = 0;
+    for (uint32_t i = 0; i < pieces.size(); ++i)
+    {
+        covered.clear();
+        for (; c < covers.size() && covers[c].Piece == i; ++c)
+            covered.emplace_back(covers[c].From, covers[c].To);
+        const TWork& w = work[i];
+        Subtract(0.0, w.Length, covered, tolerance, [&](double a, double b) {
+            left.push_back({w.From + w.Direction * a, w.From + w.Direction * b, pieces[i].Colour, pieces[i].Segment});
+        });
+    }
+    return left;
+}
+
+// The program line of the first drawn of the strokes under the middle of an extra piece.
+int32_t SourceLineOf(const TPiece& piece, const TJoinedStrokes& joined, const std::vector<TDrawnStroke>& strokes,
+                     TVec shift)
+{
+    const TSegment& segment = joined.Segments[piece.Segment];
+    const TVec direction = joined.Line(segment).Direction;
+    const double middle = Dot((piece.From + piece.To) * 0.5, direction);
+    uint32_t first = UINT32_MAX;
+    for (uint32_t p = segment.FirstPlaced; p < segment.EndPlaced; ++p)
+    {
+        const uint32_t index = joined.Placed[p].Stroke;
+        const TDrawnStroke& stroke = strokes[index];
+        const double a = Dot(ToVec(stroke.Start) + shift, direction);
+        const double b = Dot(ToVec(stroke.End) + shift, direction);
+        if (std::min(a, b) <= middle && middle <= std::max(a, b))
+            first = std::min(first, index);
+    }
+    if (first == UINT32_MAX)
+        first = joined.Placed[segment.FirstPlaced].Stroke;
+    return strokes[first].SourceLine;
+}
+
+void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expectedShift,
+                    const TCompareOptions& options, TDrawingComparison& result)
+{
+    TColourClasses<TStrokeColours> colours(options.ColoursMatter, &SameStrokeColours);
+    const TJoinedStrokes mine = JoinStrokes(expected.Strokes, expectedShift, true, colours);
+    const TJoinedStrokes theirs = JoinStrokes(actual.Strokes, TVec{}, false, colours);
+    const double tolerance = options.Tolerance;
+
+    const std::vector<TPiece> missing =
+        UncoveredWithinTolerance(UncoveredOnSameLines(mine, theirs, tolerance), theirs, tolerance);
+    const std::vector<TPiece> extra =
+        UncoveredWithinTolerance(UncoveredOnSameLines(theirs, mine, tolerance), mine, tolerance);
+    auto add = [&](TDrawingDifference::TKind kind, const TPiece& piece, int32_t line) {
+        TDrawingDifference difference;
+        difference.Kind = kind;
+        difference.From = ToVector3(piece.From);
+        difference.To = ToVector3(piece.To);
+        difference.Size = Length(piece.To - piece.From);
+        difference.Colour = colours.Colour(piece.Colour).Start;
+        difference.OtherColour = colours.Colour(piece.Colour).End;
+        difference.SourceLine = line;
+        result.Differences.push_back(difference);
+    };
+    for (const TPiece& piece : missing)
+        add(TDrawingDifference::TKind::MissingStroke, piece, 0);
+    for (const TPiece& piece : extra)
+        add(TDrawingDifference::TKind::ExtraStroke, piece, SourceLineOf(piece, theirs, actual.Strokes, TVec{}));
+}
+
+// ---- Fills ----------------------------------------------------------------------------------
+
+struct TPolygonColours
+{
+    std::vector<TTolmoColour> Colours; // distinct corner colours, sorted
+    std::string Material;
+
+    friend bool operator==(const TPolygonColours&, const TPolygonColours&) = default;
+};
+
+bool SamePolygonColours(const TPolygonColours& a, const TPolygonColours& b)
+{
+    if (a.Material != b.Material || a.Colours.size() != b.Colours.size())
+        return false;
+    for (size_t i = 0; i < a.Colours.size(); ++i)
+        if (!SameColour(a.Colours[i], b.Colours[i]))
+            return false;
+    return true;
+}
+
+TPolygonColours ColoursOf(const TDrawnPolygon& polygon)
+{
+    TPolygonColours colours;
+    colours.Material = polygon.Material;
+    for (const TDrawnVertex& v : polygon.Outline)
+        colours.Colours.push_back(v.Colour);
+    auto order = [](const TTolmoColour& l, const TTolmoColour& r) { return std::tie(l.R, l.G, l.B) < std::tie(r.R, r.G, r.B); };
+    std::sort(colours.Colours.begin(), colours.Colours.end(), order);
+    colours.Colours.erase(std::unique(colours.Colours.begin(), colours.Colours.end(),
+                                      [](const TTolmoColour& l, const TTolmoColour& r) { return SameColour(l, r); }),
+                          colours.Colours.end());
+    return colours;
+}
+
+// A polygon on its plane: the plane's key and its unit normal.
+struct TPlacedPolygon
+{
+    uint32_t Colour = 0;
+    std::array<int64_t, 4> Plane{};
+    TVec Normal;
+    const TDrawnPolygon* Polygon = nullptr;
+    TVec Shift;
+    bool Expected = false;
+
+    auto Order() const { return std::tie(Colour, Plane); }
+};
+
+bool PlacePolygon(const TDrawnPolygon& polygon, TVec shift, bool expected, uint32_t colour, double tolerance,
+                  TPlacedPolygon& placed)
+{
+    if (polygon.Outline.size() < 3)
+        return false;
+    // Newell's normal: the outline's area vector, whatever its winding or shape.
+    TVec normal;
+    TVec centre;
+    const size_t n = polygon.Outline.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const TVec a = ToVec(polygon.Outline[i].Position);
+        const TVec b = ToVec(polygon.Outline[(i + 1) % n].Position);
+        normal = normal + Cross(a, b);
+        centre = centre + a;
+    }
+    const double length = Length(normal);
+    if (!(length > 1e-12) || !std::isfinite(length))
+        return false;
+    normal = normal * (1.0 / length);
+    if (NeedsFlip(normal))
+        normal = normal * -1.0;
+    centre = centre * (1.0 / static_cast<double>(n)) + shift;
+    placed.Colour = colour;
+    placed.Plane = {Quantize(normal.X, 1e-3), Quantize(normal.Y, 1e-3), Quantize(normal.Z, 1e-3),
+                    Quantize(Dot(normal, centre), std::max(tolerance, 1e-3))};
+    placed.Normal = normal;
+    placed.Polygon = &polygon;
+    placed.Shift = shift;
+    placed.Expected = expected;
+    return true;
+}
+
+// Cells of a raster over one plane, filled by the polygons of one drawing (nonzero winding, as
+// the view fills them).
+struct TFillRaster
+{
+    double Left = 0.0;
+    double Bottom = 0.0;
+    double Cell = 1.0;
+    int Columns = 1;
+    int Rows = 1;
+};
+
+void FillPolygon(const TFillRaster& raster, const std::vector<std::pair<double, double>>& outline,
+                 std::vector<uint8_t>& cells, uint8_t bit)
+{
+    std::vector<std::pair<double, int>> crossings;
+    const size_t n = outline.size();
+    for (int row = 0; row < raster.Rows; ++row)
+    {
+        const double y = raster.Bottom + (row + 0.5) * raster.Cell;
+        crossings.clear();
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto [x0, y0] = outline[i];
+            const auto [x1, y1] = outline[(i + 1) % n];
+            if ((y0 <= y) == (y1 <= y))
+                continue;
+            const double x = x0 + (y - y0) / (y1 - y0) * (x1 - x0);
+            crossings.emplace_back(x, y1 > y0 ? 1 : -1);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (size_t c = 0; c + 1 < crossings.size(); ++c)
+        {
+            winding += crossings[c].second;
+            if (winding == 0)
+                continue;
+            const double from = (crossings[c].first - raster.Left) / raster.Cell - 0.5;
+            const double to = (crossings[c + 1].first - raster.Left) / raster.Cell - 0.5;
+            const int first = std::max(0, static_cast<int>(std::ceil(from)));
+            const int last = std::min(raster.Columns - 1, static_cast<int>(std::floor(to)));
+            for (int column = first; column <= last; ++column)
+                cells[static_cast<size_t>(row) * raster.Columns + column] |= bit;
+        }
+    }
+}
+
+void CompareFillGroup(const std::vector<TPlacedPolygon>& group, const TPolygonColours& colours, double tolerance,
+                      TDrawingComparison& result)
+{
+    // Plane coordinates: two unit vectors across the normal.
+    const TVec normal = group.front().Normal;
+    const TVec helper = std::abs(normal.X) < 0.9 ? TVec{1, 0, 0} : TVec{0, 1, 0};
+    TVec e1 = Cross(normal, helper);
+    e1 = e1 * (1.0 / Length(e1));
+    const TVec e2 = Cross(normal, e1);
+    double planeOffset = 0.0;
+
+    std::vector<std::vector<std::pair<double, double>>> outlines(group.size());
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    for (size_t g = 0; g < group.size(); ++g)
+        for (const TDrawnVertex& v : group[g].Polygon->Outline)
+        {
+            const TVec p = ToVec(v.Position) + group[g].Shift;
+            const double x = Dot(p, e1);
+            const double y = Dot(p, e2);
+            planeOffset = Dot(p, normal);
+            outlines[g].emplace_back(x, y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    const double extent = std::max(maxX - minX, maxY - minY);
+    if (!(extent > 0.0) || !std::isfinite(extent))
+        return;
+    TFillRaster raster;
+    raster.Cell = extent / kFillRaster;
+    raster.Left = minX;
+    raster.Bottom = minY;
+    raster.Columns = std::max(1, static_cast<int>(std::ceil((maxX - minX) / raster.Cell)));
+    raster.Rows = std::max(1, static_cast<int>(std::ceil((maxY - minY) / raster.Cell)));
+    std::vector<uint8_t> cells(static_cast<size_t>(raster.Columns) * raster.Rows, 0);
+    for (size_t g = 0; g < group.size(); ++g)
+        FillPolygon(raster, outlines[g], cells, group[g].Expected ? 1 : 2);
+
+    size_t expectedCells = 0, missingCells = 0, extraCells = 0;
+    int missingBox[4] = {INT32_MAX, INT32_MAX, -1, -1};
+    int extraBox[4] = {INT32_MAX, INT32_MAX, -1, -1};
+    auto grow = [](int* box, int column, int row) {
+        box[0] = std::min(box[0], column);
+        box[1] = std::min(box[1], row);
+        box[2] = std::max(box[2], column);
+        box[3] = std::max(box[3], row);
+    };
+    for (int row = 0; row < raster.Rows; ++row)
+        for (int column = 0; column < raster.Columns; ++column)
+        {
+            const uint8_t c = cells[static_cast<size_t>(row) * raster.Columns + column];
+            expectedCells += (c & 1) ? 1 : 0;
+            if (c == 1)
+            {
+                ++missingCells;
+                grow(missingBox, column, row);
+            }
+            else if (c == 2)
+            {
+                ++extraCells;
+                grow(extraBox, column, row);
+            }
+        }
+    const double cellArea = raster.Cell * raster.Cell;
+    const double expectedArea = expectedCells * cellArea;
+    const double missingArea = missingCells * cellArea;
+    const double extraArea = extraCells * cellArea;
+    // Without an expected fill, anything bigger than a speck the tolerance allows is extra.
+    const double allowed = expectedArea > 0.0 ? kFillAllowance * expectedArea : tolerance * tolerance;
+    if (missingArea + extraArea <= allowed)
+        return;
+    auto corner = [&](int column, int row) {
+        const double x = raster.Left + column * raster.Cell;
+        const double y = raster.Bottom + row * raster.Cell;
+        return ToVector3(e1 * x + e2 * y + normal * planeOffset);
+    };
+    auto add = [&](TDrawingDifference::TKind kind, double area, const int* box) {
+        TDrawingDifference difference;
+        difference.Kind = kind;
+        // The box's lowest corner first, whichever way the plane's axes run.
+        const TTolmoVector3 a = corner(box[0], box[1]);
+        const TTolmoVector3 b = corner(box[2] + 1, box[3] + 1);
+        difference.From = {std::min(a.X, b.X), std::min(a.Y, b.Y), std::min(a.Z, b.Z)};
+        difference.To = {std::max(a.X, b.X), std::max(a.Y, b.Y), std::max(a.Z, b.Z)};
+        difference.Size = area;
+        difference.Colour = colours.Colours.empty() ? TTolmoColour{} : colours.Colours.front();
+        difference.Material = colours.Material;
+        if (kind == TDrawingDifference::TKind::ExtraFill)
+            for (const TPlacedPolygon& p : group)
+                if (!p.Expected)
+                {
+                    difference.SourceLine = p.Polygon->SourceLine;
+                    break;
+                }
+        result.Differences.push_back(difference);
+    };
+    // Either part alone may be within the allowance; the larger one is always told.
+    const double half = allowed / 2.0;
+    if (missingArea > half || missingArea >= extraArea)
+        if (missingCells > 0)
+            add(TDrawingDifference::TKind::MissingFill, missingArea, missingBox);
+    if (extraArea > half || extraArea > missingArea)
+        if (extraCells > 0)
+            add(TDrawingDifference::TKind::ExtraFill, extraArea, extraBox);
+}
+
+void CompareFills(const TDrawing& expected, const TDrawing& actual, TVec expectedShift, const TCompareOptions& options,
+                  TDrawingComparison& result)
+{
+    TColourClasses<TPolygonColours> colours(options.ColoursMatter, &SamePolygonColours);
+    std::vector<TPlacedPolygon> placed;
+    for (const TDrawnPolygon& polygon : expected.Polygons)
+    {
+        TPlacedPolygon p;
+        if (PlacePolygon(polygon, expectedShift, true, colours.Expected(ColoursOf(polygon)), options.Tolerance, p))
+            placed.push_back(p);
+    }
+    for (const TDrawnPolygon& polygon : actual.Polygons)
+    {
+        TPlacedPolygon p;
+        if (PlacePolygon(polygon, TVec{}, false, colours.Actual(ColoursOf(polygon)), options.Tolerance, p))
+            placed.push_back(p);
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const TPlacedPolygon& l, const TPlacedPolygon& r) { return l.Order() < r.Order(); });
+    for (size_t i = 0; i < placed.size();)
+    {
+        size_t j = i;
+        while (j < placed.size() && placed[j].Order() == placed[i].Order())
+            ++j;
+        const std::vector<TPlacedPolygon> group(placed.begin() + i, placed.begin() + j);
+        const TPolygonColours groupColours = options.ColoursMatter ? colours.Colour(placed[i].Colour)
+                                                                   : ColoursOf(*placed[i].Polygon);
+        CompareFillGroup(group, groupColours, options.Tolerance, result);
+        i = j;
+    }
+}
+
+// The lower-left (and nearest) corner of the box around everything drawn.
+bool LowCorner(const TDrawing& drawing, TVec& corner)
+{
+    bool any = false;
+    auto take = [&](const TTolmoVector3& v) {
+        const TVec p = ToVec(v);
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
+            return;
+        corner = any ? TVec{std::min(corner.X, p.X), std::min(corner.Y, p.Y), std::min(corner.Z, p.Z)} : p;
+        any = true;
+    };
+    for (const TDrawnStroke& stroke : drawing.Strokes)
+        if (!(stroke.Start == stroke.End))
+        {
+            take(stroke.Start);
+            take(stroke.End);
+        }
+    for (const TDrawnPolygon& polygon : drawing.Polygons)
+        if (polygon.Outline.size() >= 3)
+            for (const TDrawnVertex& v : polygon.Outline)
+                take(v.Position);
+    return any;
+}
+
+} // namespace
+
+int TDrawingComparison::Count(TDrawingDifference::TKind kind) const
+{
+    return static_cast<int>(std::count_if(Differences.begin(), Differences.end(),
+                                          [kind](const TDrawingDifference& d) { return d.Kind == kind; }));
+}
+
+TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& actual, const TCompareOptions& options)
+{
+    TDrawingComparison result;
+    TCompareOptions used = options;
+    if (!(used.Tolerance > 0.0f) || !std::isfinite(used.Tolerance))
+        used.Tolerance = TCompareOptions::kDefaultTolerance;
+    TVec shift;
+    TVec low;
+    TVec theirLow;
+    if (!used.PositionMatters && LowCorner(expected, low) && LowCorner(actual, theirLow))
+        shift = theirLow - low;
+    result.Shift = ToVector3(shift);
+
+    CompareStrokes(expected, actual, shift, used, result);
+    CompareFills(expected, actual, shift, used, result);
+    if (used.ColoursMatter && !SameColour(expected.Background, actual.Background))
+    {
+        TDrawingDifference difference;
+        difference.Kind = TDrawingDifference::TKind::Background;
+        difference.Colour = expected.Background;
+        difference.OtherColour = actual.Background;
+        result.Differences.push_back(difference);
+    }
+    return result;
+}

@@ -1,0 +1,46 @@
+// The exercise reader on any bytes; what it accepts is written back unchanged, and its drawing
+// compares equal to itself. Each input is also tried with its closing checksum made right, so
+// that the search reaches the chunks behind it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <zlib.h>
+
+#include "exercises/DrawingCompare.h"
+#include "exercises/ExerciseFile.h"
+
+namespace {
+
+void Check(std::string_view input)
+{
+    const std::optional<TExercise> exercise = DecodeExercise(input);
+    if (!exercise)
+        return;
+    const std::vector<uint8_t> bytes = EncodeExercise(*exercise);
+    const std::optional<TExercise> again =
+        DecodeExercise(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!again || !(*again == *exercise) || EncodeExercise(*again) != bytes)
+        __builtin_trap();
+    if (!CompareDrawings(exercise->Expected, exercise->Expected, exercise->Options).Matches())
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    Check(input);
+    // The closing chunk is the tag, its length and the checksum: the last 12 bytes.
+    if (size >= 12)
+    {
+        std::string sealed(input);
+        const auto crc = static_cast<uint32_t>(crc32(0, data, static_cast<uInt>(size - 12)));
+        for (int i = 0; i < 4; ++i)
+            sealed[size - 4 + i] = static_cast<char>(crc >> (8 * i));
+        Check(sealed);
+    }
+    return 0;
+}
