@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/ImageExport.h"
+#include "graphics/SceneSketch.h"
 #include "graphics/TextureImage.h"
 #include "render/SceneBuffers.h"
 
@@ -43,6 +44,9 @@ public:
 
     // The shared turtle model, drawn at the turtle when present; not owned.
     const T3DModel* TurtleModel = nullptr;
+    // While the camera moves a big scene may be drawn as its lighter sketch; every other frame,
+    // and every picture read back, shows the scene itself.
+    bool CameraMoving = false;
 
     // The fixed state: clear values, smooth shading, depth test, texture settings.
     void InitGLState();
@@ -65,6 +69,9 @@ public:
     void ReleaseGL();
     // What this context holds of the scene so far.
     const TSceneBuffers& SceneBuffers() const { return Scene; }
+    // Whether the last frame showed the sketch instead of the scene's strokes.
+    bool LastFrameSketched() const { return Sketched; }
+    const TSceneSketch& Sketch() const { return SceneSketch; }
 
 private:
     uint32_t ModelTexture(const std::shared_ptr<const TTextureImage>& image);
@@ -77,6 +84,9 @@ private:
     std::map<const TTextureImage*, TModelTexture> ModelTextures;
     // The strokes sent to this renderer's context so far.
     TSceneBuffers Scene;
+    TSceneSketch SceneSketch;
+    bool Sketched = false;
+    int ViewportHeight = 0;
     std::vector<float> TexCoordScratch;
 };
 
@@ -104,6 +114,8 @@ public:
 
     TGLState GLState = TGLState::glsNone;
     TTolmoRenderer Renderer;
+    // The pupil is turning, moving or zooming the camera: Redraw may show a big scene's sketch.
+    bool CameraMoving = false;
 
     // On activation: context current, fixed state, projection; glsReady on success, glsFailed
     // when a ready view fails. Failures are not reported further.
