@@ -4,7 +4,8 @@
 // button, as a pupil turns it) and of the still frame after it; then the same for a scene of a
 // million random strokes, none joined to another and none repeated.
 //   bench_ide PROGRAM.tgo [SPEED]
-// With BENCH_TEXT set, the text workplace is shown instead of the view while the program runs.
+// With BENCH_TEXT set, the text workplace is shown instead of the view while the program runs;
+// with BENCH_RUN_ONLY set, only the run is measured.
 #include "graphics/TolmoPathCache.h"
 #include "ide/code/CodeWindow.h"
 #include "ide/main/MainWindow.h"
@@ -154,22 +155,34 @@ int main(int argc, char* argv[])
     const int64_t framesBefore = code->pnCanvas->GLWidget()->FramesRendered();
     QElapsedTimer run;
     run.start();
+    const double runCpuStart = ProcessCpuMs();
     beat.start();
     heartbeat.start();
     code->acUruchom->trigger();
     while (code->File()->Executor->State() != esStopped)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double runSeconds = run.nsecsElapsed() / 1e9;
-    const int64_t framesDuringRun = code->pnCanvas->GLWidget()->FramesRendered() - framesBefore;
+    // The window's answers are judged while the program runs; its last picture comes after.
     heartbeat.stop();
+    // The run ends for the pupil when its last picture is shown.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double runSeconds = run.nsecsElapsed() / 1e9;
+    const double runCpuSeconds = (ProcessCpuMs() - runCpuStart) / 1e3;
+    const int64_t framesDuringRun = code->pnCanvas->GLWidget()->FramesRendered() - framesBefore;
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     TTolmoGLWidget* gl = code->pnCanvas->GLWidget();
     std::printf("strokes %d\n", code->Turtle().DrawItems.Count());
     std::printf("run_seconds %.3f\n", runSeconds);
+    std::printf("run_cpu_seconds %.3f\n", runCpuSeconds);
     std::printf("frames_during_run %lld\n", static_cast<long long>(framesDuringRun));
     std::printf("longest_stall_ms %.1f\n", longestStall);
+    // For profiling the run alone.
+    if (qEnvironmentVariableIsSet("BENCH_RUN_ONLY"))
+    {
+        code->File()->Modified = false;
+        return 0;
+    }
     TurnAndReport(gl, "");
     RandomStrokes(code->Turtle());
     gl->RedrawNow();
