@@ -161,6 +161,7 @@ int main(int argc, char* argv[])
     code->acUruchom->trigger();
     while (code->File()->Executor->State() != esStopped)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double stopSeconds = run.nsecsElapsed() / 1e9;
     // The window's answers are judged while the program runs; its last picture comes after.
     heartbeat.stop();
     // The run ends for the pupil when its last picture is shown.
@@ -175,6 +176,7 @@ int main(int argc, char* argv[])
     std::printf("strokes %d\n", code->Turtle().DrawItems.Count());
     std::printf("run_seconds %.3f\n", runSeconds);
     std::printf("run_cpu_seconds %.3f\n", runCpuSeconds);
+    std::printf("run_to_stop_seconds %.3f\n", stopSeconds);
     std::printf("frames_during_run %lld\n", static_cast<long long>(framesDuringRun));
     std::printf("longest_stall_ms %.1f\n", longestStall);
     // For profiling the run alone.
