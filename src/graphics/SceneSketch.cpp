@@ -14,9 +14,11 @@ namespace {
 // Strokes merged into one at most: a long straight run costs a check of every merged point
 // against every longer candidate, so the checks stay few per stroke.
 constexpr size_t kMaxMerged = 16;
-// The sketch is given up when it keeps more than this share of the strokes: drawing it would
-// save little and hold the strokes twice.
-constexpr uint64_t kGiveUpEvery = 1 << 16;
+// The sketch is given up once it keeps more than one stroke in this many: drawing it would save
+// little and hold much of the scene twice.
+constexpr uint64_t kGiveUpShare = 4;
+// How often, in strokes, a sketch being made checks that share.
+constexpr uint64_t kCheckEvery = 1 << 16;
 // A dropped stroke lies within a cell's diagonal of the one kept for it, which lies within a
 // cell of the strokes it merged: the cell is this much finer than the error allowed.
 const double kErrorCells = 1.0 + std::sqrt(3.0);
@@ -165,7 +167,7 @@ void TSceneSketch::Extend(const TTolmoDrawItems& items)
                     ++pen;
                 const TTolmoVector3 start = point > 0 ? path.Position(point - 1) : TTolmoVector3{};
                 AddStroke(start, path.Position(point), penRuns[pen].Pen);
-                if (++StrokesDone % kGiveUpEvery == 0 && StrokeCount() * 2 > StrokesDone)
+                if (++StrokesDone % kCheckEvery == 0 && StrokeCount() * kGiveUpShare > StrokesDone)
                 {
                     GaveUp = true;
                     break;
@@ -182,7 +184,7 @@ void TSceneSketch::Extend(const TTolmoDrawItems& items)
     {
         GaveUp = true;
     }
-    if (StrokeCount() * 2 > StrokesDone)
+    if (StrokeCount() * kGiveUpShare > StrokesDone)
         GaveUp = true;
     if (GaveUp)
     {
