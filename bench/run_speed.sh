@@ -2,7 +2,8 @@
 # Speed of `tolmo run` seen from outside: a program of COUNT cheap built-in commands (CZEKAJ 0)
 # runs without waiting; prints built-in commands per second and the peak memory, then the same
 # for a run ten times shorter, so that memory that grows with the run shows up. Then W2, a loop of
-# arithmetic and assignments, with the median of RUNS runs (default 5).
+# arithmetic and assignments, with the median of RUNS runs (default 5), beside the same loop in
+# Debian's python3 with the ratio.
 #
 #   bench/run_speed.sh PATH/TO/tolmo [COUNT]     (COUNT defaults to 3000000)
 set -euo pipefail
@@ -56,4 +57,21 @@ w2_program='PRZYPISZ "x 0
 PRZYPISZ "i 0
 POWTORZ 1000000 [PRZYPISZ "i :i + 1 PRZYPISZ "x (:x + :i * 2) RESZTA 7]
 PISZ :x'
-report_workload "W2" "$(measure_median w2 "$w2_program" "${RUNS:-5}")"
+w2_result=$(measure_median w2 "$w2_program" "${RUNS:-5}")
+report_workload "W2" "$w2_result"
+
+# The same loop in Debian's Python, run the same number of times in the same sitting, for the
+# ratio that says how far the interpreter is from a widely used one (the median by wall clock).
+python=/usr/bin/python3
+if [[ -x "$python" ]]; then
+    printf 'x = 0\nn = 1000000\nfor i in range(1, n + 1):\n    x = (x + i * 2) %% 7\nprint(x)\n' >"$work/w2.py"
+    for ((i = 0; i < ${RUNS:-5}; i++)); do
+        /usr/bin/time -v "$python" "$work/w2.py" >/dev/null 2>"$work/time_py"
+        echo "$(wall_seconds "$work/time_py") $(cpu_seconds "$work/time_py")"
+    done | sort -n | awk '{ w[NR] = $1; c[NR] = $2 } END { m = int((NR + 1) / 2); print w[m], c[m] }' >"$work/py"
+    read -r py_s py_cpu <"$work/py"
+    read -r w2_s w2_cpu _ <<<"$w2_result"
+    awk -v a="$w2_s" -v b="$py_s" -v ac="$w2_cpu" -v bc="$py_cpu" 'BEGIN {
+        printf "W2 python3 %6.3f s wall  (%6.3f s CPU)\n", b, bc
+        printf "W2 / python3: %.2f wall, %.2f CPU (target at most 1.5)\n", (b > 0) ? a / b : 0, (bc > 0) ? ac / bc : 0 }'
+fi

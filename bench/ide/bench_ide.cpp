@@ -1,8 +1,12 @@
 // Drives the real main window under an X display: opens a program, chooses a drawing speed, runs
 // it to the end and reports the run's time, the longest stall of the event loop meanwhile, and
-// the time of a frame while the camera turns over the finished scene.
+// the time of a frame while the camera turns over the finished scene (dragged with the right
+// button, as a pupil turns it) and of the still frame after it; then the same for a scene of a
+// million random strokes, none joined to another and none repeated.
 //   bench_ide PROGRAM.tgo [SPEED]
-// With BENCH_TEXT set, the text workplace is shown instead of the view while the program runs.
+// With BENCH_TEXT set, the text workplace is shown instead of the view while the program runs;
+// with BENCH_RUN_ONLY set, only the run is measured.
+#include "graphics/TolmoPathCache.h"
 #include "ide/code/CodeWindow.h"
 #include "ide/main/MainWindow.h"
 #include "ide/view/TolmoGLWidget.h"
@@ -13,12 +17,99 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QSurfaceFormat>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <random>
 #include <vector>
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Processor time of the whole process (the software rasteriser's threads included), which a busy
+// shared machine inflates far less than the wall clock.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Turns the camera by dragging with the right button, a frame per step, and reports the
+// median frame, then the still frame shown once the camera stops.
+void TurnAndReport(TTolmoGLWidget* gl, const char* label)
+{
+    const QPoint centre(gl->width() / 2, gl->height() / 2);
+    SendMouse(gl, QEvent::MouseButtonPress, centre, Qt::RightButton, Qt::RightButton);
+    std::vector<double> frames;
+    std::vector<double> cpu;
+    for (int i = 1; i <= 15; ++i)
+    {
+        QElapsedTimer frame;
+        frame.start();
+        const double cpuStart = ProcessCpuMs();
+        SendMouse(gl, QEvent::MouseMove, centre - QPoint(6 * i, 0), Qt::NoButton, Qt::RightButton);
+        gl->RedrawNow();
+        frames.push_back(frame.nsecsElapsed() / 1e6);
+        cpu.push_back(ProcessCpuMs() - cpuStart);
+    }
+    SendMouse(gl, QEvent::MouseButtonRelease, centre - QPoint(90, 0), Qt::RightButton, Qt::NoButton);
+    const bool sketched = gl->View().Renderer.LastFrameSketched();
+    QElapsedTimer still;
+    still.start();
+    while (gl->CameraMoving())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::vector<double> stills;
+    std::vector<double> stillsCpu;
+    for (int i = 0; i < 3; ++i)
+    {
+        QElapsedTimer frame;
+        frame.start();
+        const double cpuStart = ProcessCpuMs();
+        gl->RedrawNow();
+        stills.push_back(frame.nsecsElapsed() / 1e6);
+        stillsCpu.push_back(ProcessCpuMs() - cpuStart);
+    }
+    std::printf("turn_frame_ms_median%s %.1f (processor %.1f ms)\n", label, Median(frames), Median(cpu));
+    std::printf("turn_frame_sketched%s %d\n", label, sketched ? 1 : 0);
+    std::printf("still_frame_ms_median%s %.1f (processor %.1f ms)\n", label, Median(stills), Median(stillsCpu));
+}
+
+// A million strokes scattered at random in a box 20 units wide: no joins, no repeats.
+void RandomStrokes(TTolmoPathCache& turtle)
+{
+    turtle.Reset();
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> place(-10.0f, 10.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    for (int i = 0; i < 1000000; ++i)
+    {
+        turtle.PenKind = pkPenUp;
+        turtle.Position = {place(random), place(random), place(random)};
+        turtle.Forward(0);
+        turtle.PenKind = pkPenDown;
+        turtle.Turn(angle(random));
+        turtle.Pitch(angle(random));
+        turtle.Forward(1.0f);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -64,33 +155,40 @@ int main(int argc, char* argv[])
     const int64_t framesBefore = code->pnCanvas->GLWidget()->FramesRendered();
     QElapsedTimer run;
     run.start();
+    const double runCpuStart = ProcessCpuMs();
     beat.start();
     heartbeat.start();
     code->acUruchom->trigger();
     while (code->File()->Executor->State() != esStopped)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double runSeconds = run.nsecsElapsed() / 1e9;
-    const int64_t framesDuringRun = code->pnCanvas->GLWidget()->FramesRendered() - framesBefore;
+    const double stopSeconds = run.nsecsElapsed() / 1e9;
+    // The window's answers are judged while the program runs; its last picture comes after.
     heartbeat.stop();
+    // The run ends for the pupil when its last picture is shown.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double runSeconds = run.nsecsElapsed() / 1e9;
+    const double runCpuSeconds = (ProcessCpuMs() - runCpuStart) / 1e3;
+    const int64_t framesDuringRun = code->pnCanvas->GLWidget()->FramesRendered() - framesBefore;
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     TTolmoGLWidget* gl = code->pnCanvas->GLWidget();
-    std::vector<double> frames;
-    for (int i = 0; i < 15; ++i)
-    {
-        code->View().CameraAngleY += 6;
-        QElapsedTimer frame;
-        frame.start();
-        gl->RedrawNow();
-        frames.push_back(frame.nsecsElapsed() / 1e6);
-    }
-    std::sort(frames.begin(), frames.end());
     std::printf("strokes %d\n", code->Turtle().DrawItems.Count());
     std::printf("run_seconds %.3f\n", runSeconds);
+    std::printf("run_cpu_seconds %.3f\n", runCpuSeconds);
+    std::printf("run_to_stop_seconds %.3f\n", stopSeconds);
     std::printf("frames_during_run %lld\n", static_cast<long long>(framesDuringRun));
     std::printf("longest_stall_ms %.1f\n", longestStall);
-    std::printf("turn_frame_ms_median %.1f\n", frames[frames.size() / 2]);
+    // For profiling the run alone.
+    if (qEnvironmentVariableIsSet("BENCH_RUN_ONLY"))
+    {
+        code->File()->Modified = false;
+        return 0;
+    }
+    TurnAndReport(gl, "");
+    RandomStrokes(code->Turtle());
+    gl->RedrawNow();
+    TurnAndReport(gl, "_random");
     code->File()->Modified = false;
     return 0;
 }

@@ -126,6 +126,12 @@ public:
     int32_t SourceLine(int index) const;
 
     const std::vector<TRun>& Runs() const { return RunList; }
+    // The run holding the item at index, and the index of the first item after that run.
+    size_t RunIndexOf(int index) const;
+    uint32_t RunEnd(size_t run) const
+    {
+        return run + 1 < RunList.size() ? RunList[run + 1].FirstItem : ItemCount;
+    }
     const std::vector<std::unique_ptr<TTODrawPolygon>>& Polygons() const { return PolygonList; }
     const TTolmoPath& Path() const { return PathPoints; }
     // Changes whenever the scene is emptied, and differs between scenes: whoever copied items
@@ -140,7 +146,6 @@ public:
     void AddPathItem();
 
 private:
-    size_t RunIndexOf(int index) const;
     void MakeLine(const TRun& run, int index, TTODrawLine& line) const;
 
     const TTolmoPath& PathPoints;

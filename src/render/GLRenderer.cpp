@@ -15,6 +15,7 @@
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
 #include "render/AxisLabels.h"
+#include "render/SketchDrawing.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ void TTolmoRenderer::SetProjection(int width, int height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     glViewport(0, 0, width, height);
+    ViewportHeight = height;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A panel squeezed to no height keeps a defined aspect rather than dividing by zero.
@@ -228,6 +230,7 @@ void TTolmoRenderer::RenderFrame(const TTolmoPathCache& cache, const TTolmoViewS
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
+    Sketched = false;
     if (view.Stereo)
     {
         glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -263,9 +266,19 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
 {
     glDisable(GL_TEXTURE_2D);
     ApplyCamera(view);
-    Scene.Update(cache.DrawItems);
     TPolygonDrawTarget polygons(TexCoordScratch);
-    Scene.DrawRange(cache.DrawItems, polygons, 0, ItemLimit);
+    const double pixelsPerUnit = std::max(ViewportHeight, 1) / (2.0 * std::tan(kFieldOfView * M_PI / 360.0));
+    // A prefix of the scene (the timeline, animations) is always drawn exactly.
+    if (CameraMoving && ItemLimit == UINT32_MAX && SceneSketch.Update(cache.DrawItems, view, pixelsPerUnit))
+    {
+        DrawSketch(SceneSketch, cache.DrawItems, polygons);
+        Sketched = true;
+    }
+    else
+    {
+        Scene.Update(cache.DrawItems);
+        Scene.DrawRange(cache.DrawItems, polygons, 0, ItemLimit);
+    }
     if (cache.TurtleVisible)
         DrawTurtle(cache);
     if (view.Axes)
@@ -487,6 +500,7 @@ uint32_t TTolmoRenderer::ModelTexture(const std::shared_ptr<const TTextureImage>
 void TTolmoRenderer::ReleaseGL()
 {
     Scene.Release();
+    SceneSketch.Clear();
     for (auto& [key, texture] : ModelTextures)
         DeleteTexture(texture.Id);
     ModelTextures.clear();
@@ -566,6 +580,7 @@ void TTolmoGLView::Redraw()
 {
     if (GLState != TGLState::glsReady || !MakeContextCurrent || !MakeContextCurrent())
         return;
+    Renderer.CameraMoving = CameraMoving;
     Renderer.RenderFrame(Cache, View);
     if (SwapBuffers)
         SwapBuffers();
@@ -576,6 +591,8 @@ std::optional<TRgbImage> TTolmoGLView::CaptureImage()
     if (GLState != TGLState::glsReady || !MakeContextCurrent || !MakeContextCurrent())
         return std::nullopt;
     // After a swap the back buffer is undefined; render the frame again and read it unswapped.
+    // A picture always shows the scene itself.
+    Renderer.CameraMoving = false;
     Renderer.RenderFrame(Cache, View);
     glFinish();
     return Renderer.CaptureImage(PanelWidth, PanelHeight);

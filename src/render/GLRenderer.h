@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/ImageExport.h"
+#include "graphics/SceneSketch.h"
 #include "graphics/TextureImage.h"
 #include "render/SceneBuffers.h"
 
@@ -45,6 +46,9 @@ public:
     const T3DModel* TurtleModel = nullptr;
     // How many of the scene's items the frames show, from the first; all of them by default.
     uint32_t ItemLimit = UINT32_MAX;
+    // While the camera moves a big scene may be drawn as its lighter sketch; every other frame,
+    // and every picture read back, shows the scene itself.
+    bool CameraMoving = false;
 
     // The fixed state: clear values, smooth shading, depth test, texture settings.
     void InitGLState();
@@ -74,6 +78,9 @@ public:
     void ReleaseGL();
     // What this context holds of the scene so far.
     const TSceneBuffers& SceneBuffers() const { return Scene; }
+    // Whether the last frame showed the sketch instead of the scene's strokes.
+    bool LastFrameSketched() const { return Sketched; }
+    const TSceneSketch& Sketch() const { return SceneSketch; }
 
 private:
     // The view's offsets, zoom and (outside 2D mode) camera onto the modelview matrix.
@@ -88,6 +95,9 @@ private:
     std::map<const TTextureImage*, TModelTexture> ModelTextures;
     // The strokes sent to this renderer's context so far.
     TSceneBuffers Scene;
+    TSceneSketch SceneSketch;
+    bool Sketched = false;
+    int ViewportHeight = 0;
     std::vector<float> TexCoordScratch;
 };
 
@@ -115,6 +125,8 @@ public:
 
     TGLState GLState = TGLState::glsNone;
     TTolmoRenderer Renderer;
+    // The pupil is turning, moving or zooming the camera: Redraw may show a big scene's sketch.
+    bool CameraMoving = false;
 
     // On activation: context current, fixed state, projection; glsReady on success, glsFailed
     // when a ready view fails. Failures are not reported further.

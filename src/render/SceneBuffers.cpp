@@ -132,20 +132,18 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
     const auto& penRuns = path.PenRunList();
     if (ItemsDone >= count)
         return;
-    auto run = std::upper_bound(runs.begin(), runs.end(), ItemsDone,
-                                [](uint32_t i, const TTolmoDrawItems::TRun& r) { return i < r.FirstItem; })
-               - 1;
-    for (; run != runs.end() && ItemsDone < count; ++run)
+    for (size_t r = items.RunIndexOf(static_cast<int>(ItemsDone)); r < runs.size() && ItemsDone < count; ++r)
     {
-        const uint32_t runEnd = (run + 1 != runs.end()) ? (run + 1)->FirstItem : count;
-        if (run->Polygon != TTolmoDrawItems::kLines)
+        const TTolmoDrawItems::TRun& run = runs[r];
+        const uint32_t runEnd = items.RunEnd(r);
+        if (run.Polygon != TTolmoDrawItems::kLines)
         {
-            Steps.push_back({ItemsDone, 0, 0, run->Polygon});
+            Steps.push_back({ItemsDone, 0, 0, run.Polygon});
             ItemsDone = runEnd;
             continue;
         }
-        uint32_t point = run->FirstPoint + (ItemsDone - run->FirstItem);
-        const uint32_t lastPoint = run->FirstPoint + (runEnd - run->FirstItem);
+        uint32_t point = run.FirstPoint + (ItemsDone - run.FirstItem);
+        const uint32_t lastPoint = run.FirstPoint + (runEnd - run.FirstItem);
         size_t pen = path.PenRunIndex(point);
         while (point < lastPoint)
         {

@@ -10,6 +10,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
@@ -46,6 +47,13 @@ TTolmoGLWidget::TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QW
     GLView.MakeContextCurrent = [this] { return MakeCurrent(); };
     // QOpenGLWidget shows its framebuffer itself.
     GLView.SwapBuffers = nullptr;
+    StillTimer = new QTimer(this);
+    StillTimer->setSingleShot(true);
+    StillTimer->setInterval(kStillMs);
+    connect(StillTimer, &QTimer::timeout, this, [this] {
+        GLView.CameraMoving = false;
+        update();
+    });
 }
 
 TTolmoGLWidget::~TTolmoGLWidget()
@@ -99,6 +107,13 @@ void TTolmoGLWidget::Redraw()
     update();
 }
 
+void TTolmoGLWidget::RedrawMoving()
+{
+    GLView.CameraMoving = true;
+    StillTimer->start();
+    update();
+}
+
 void TTolmoGLWidget::RedrawNow()
 {
     if (!isVisible())
@@ -119,8 +134,9 @@ void TTolmoGLWidget::RedrawNow()
     // The whole repaint, composition included, is what the caller waits for.
     if (FrameCount != before)
     {
-        FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                      .count();
+        if (!GLView.Renderer.LastFrameSketched())
+            FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                          .count();
         FrameShownAt = MonotonicMs();
     }
 }
@@ -295,8 +311,12 @@ void TTolmoGLWidget::paintGL()
     glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ++FrameCount;
-    FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+    // The run's pacing judges the frames of the scene itself.
+    if (GLView.Renderer.LastFrameSketched())
+        ++SketchCount;
+    else
+        FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                      .count();
     FrameShownAt = MonotonicMs();
 }
 
@@ -349,7 +369,7 @@ void TTolmoGLWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (ViewState.MouseMove(p.x(), p.y()))
-        Redraw();
+        RedrawMoving();
     event->accept();
 }
 
@@ -365,7 +385,7 @@ void TTolmoGLWidget::wheelEvent(QWheelEvent* event)
     if (delta != 0)
     {
         ViewState.MouseWheel(delta);
-        Redraw();
+        RedrawMoving();
     }
     event->accept();
 }

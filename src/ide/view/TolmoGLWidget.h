@@ -15,6 +15,7 @@
 
 class QOpenGLFramebufferObject;
 class T3DModel;
+class QTimer;
 class TTextureList;
 class TTolmoPathCache;
 class TTolmoViewState;
@@ -35,14 +36,20 @@ public:
 
     // Asks for a frame; several requests before the next paint give one frame.
     void Redraw();
+    // Asks for a frame after the pupil turned, moved or zoomed the camera: a big scene is shown
+    // as its lighter sketch until the camera has been still for kStillMs, then as it is.
+    void RedrawMoving();
+    static constexpr int kStillMs = 80;
+    bool CameraMoving() const { return GLView.CameraMoving; }
     // Renders and shows a frame before returning (nothing while the widget is hidden).
     void RedrawNow();
     // How long the last frame took, in milliseconds, for the caller's pacing.
     double LastFrameMs() const { return FrameMs; }
     // When the last frame was shown, in milliseconds of a monotonic clock; 0 before the first.
     int64_t LastFrameShownAt() const { return FrameShownAt; }
-    // Frames rendered since the widget was made.
+    // Frames rendered since the widget was made, and how many of them showed a sketch.
     int64_t FramesRendered() const { return FrameCount; }
+    int64_t SketchedFrames() const { return SketchCount; }
     // Contexts this widget has been given (a move to another window brings a new one).
     int ContextsActivated() const { return ContextCount; }
     // Monotonic milliseconds on the clock of LastFrameShownAt.
@@ -112,9 +119,11 @@ private:
     // Set once the driver refused to copy the kept picture: whole frames from then on.
     bool KeptSceneRefused = false;
     QMetaObject::Connection ContextGoing;
+    QTimer* StillTimer = nullptr;
 
     double FrameMs = 0;
     int64_t FrameShownAt = 0;
     int64_t FrameCount = 0;
+    int64_t SketchCount = 0;
     int ContextCount = 0;
 };

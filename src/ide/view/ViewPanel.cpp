@@ -29,7 +29,7 @@ TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, 
     Navi->SetRepeatInterval(kNavigatorRepeatMs);
     connect(Navi, &TFrameCodeFormNavi::navigate, this, [this](int kind, int count, int value, int direction) {
         if (View.NavigatorChange(kind, count, value, direction))
-            GL->Redraw();
+            GL->RedrawMoving();
     });
     View.OnZoomChange = [navi = Navi](int value, int minimum, int maximum) {
         navi->SetZoomRange(value, minimum, maximum);

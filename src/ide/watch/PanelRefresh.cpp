@@ -21,7 +21,7 @@ void TPanelRefresh::Changed()
     }
     else if (!FFrame->isActive())
     {
-        FFrame->start();
+        FFrame->start(HoldMs ? HoldMs() : FrameMs);
     }
 }
 

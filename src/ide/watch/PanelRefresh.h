@@ -24,6 +24,8 @@ public:
 
     // Whether the run the panel watches is running freely now; unset counts as not running.
     std::function<bool()> IsRunning;
+    // How long a change may wait while the run goes on now; unset means FrameMs.
+    std::function<int()> HoldMs;
 
     // A store changed.
     void Changed();

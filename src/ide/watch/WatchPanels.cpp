@@ -23,6 +23,8 @@ TWatchPanels::TWatchPanels(QDockWidget* callStack, QDockWidget* memory, QDockWid
     breakpoints->setWidget(FrameBreakPoints);
     FrameCallStack->Refresh().IsRunning = [this] { return Running(); };
     FrameMemory->Refresh().IsRunning = [this] { return Running(); };
+    FrameCallStack->Refresh().HoldMs = [this] { return HoldMs(); };
+    FrameMemory->Refresh().HoldMs = [this] { return HoldMs(); };
 }
 
 void TWatchPanels::Bind(TFormCode* window)
@@ -48,4 +50,12 @@ void TWatchPanels::RunStateChanged(TFormCode* window)
 bool TWatchPanels::Running() const
 {
     return FWindow && FExecutor && FExecutor->State() == esRunning;
+}
+
+int TWatchPanels::HoldMs() const
+{
+    // "bez podglądu" asks for speed, not a live picture, and every repaint of a panel composes
+    // the whole window again, the view included: the panels follow a few times a second.
+    const auto* window = qobject_cast<const TFormCode*>(FWindow.data());
+    return window && window->DrawingSpeed() == dsNoPreview ? NoPreviewHoldMs : TPanelRefresh::FrameMs;
 }

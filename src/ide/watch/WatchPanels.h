@@ -26,12 +26,16 @@ public:
     // A window's run paused, stepped, stopped or started: a change held back shows now.
     void RunStateChanged(TFormCode* window);
 
+    // How long a change may wait while a run goes on at "bez podglądu".
+    static constexpr int NoPreviewHoldMs = 250;
+
     TFrameCallStack* FrameCallStack = nullptr;
     TFrameMemory* FrameMemory = nullptr;
     TFrameBreakPoints* FrameBreakPoints = nullptr;
 
 private:
     bool Running() const;
+    int HoldMs() const;
 
     QPointer<QObject> FWindow;
     TTolmoExecutor* FExecutor = nullptr;
