@@ -1,5 +1,6 @@
 #include "cli/CliCommon.h"
 #include "cli/CliHost.h"
+#include "cli/CmdDescribe.h"
 
 #include "commands/CommandHandler.h"
 #include "graphics/ImageExport.h"
@@ -111,7 +112,7 @@ bool WriteRunImage(TCliHost& host, const std::string& outPath, const TImageSize&
 int RunRunCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
-    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size"}, {"--no-wait", "--scene", "--turtle"},
+    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size"}, {"--no-wait", "--scene", "--turtle", DescribeOption},
                            cli)
         || cli.Positional.size() != 1)
         return kExitUsage;
@@ -175,6 +176,8 @@ int RunRunCommand(const std::vector<std::string>& args)
     }
     if (cli.Has("--turtle"))
         WriteCp1250(stdout, TurtleStateText(host.PathCache()));
+    if (cli.Has(DescribeOption))
+        PrintSceneDescription(host.PathCache());
     std::fflush(stdout);
     if (imagePath && !WriteRunImage(host, *imagePath, imageSize))
         return kExitImageError;

@@ -15,6 +15,7 @@ void PrintUsage(std::FILE* stream)
                  "      sprawdza składnię programu\n"
                  "  tolmo run PLIK [--decimal-separator C] [--no-wait] [--scene] [--turtle]\n"
                  "            [--image OBRAZ.jpg [--size SZEROKOŚĆxWYSOKOŚĆ]]\n"
+                 "            [--describe]  (opisuje rysunek słowami)\n"
                  "      uruchamia program; może wypisać scenę i stan żółwia, zapisać obraz\n"
                  "  tolmo tokens PLIK\n"
                  "      wypisuje symbole leksykalne programu\n"
