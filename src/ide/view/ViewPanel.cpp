@@ -5,6 +5,7 @@
 #include "graphics/ViewState.h"
 #include "ide/view/CodeFormNavi.h"
 #include "ide/view/TolmoGLWidget.h"
+#include "ide/view/ViewDescription.h"
 
 TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
     : QWidget(parent), View(view)
@@ -17,6 +18,7 @@ TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, 
     GL = new TTolmoGLWidget(cache, view, this);
     layout->addWidget(Navi);
     layout->addWidget(GL, 1);
+    Describer = new TViewDescription(cache, GL);
 
     Navi->SetRepeatInterval(kNavigatorRepeatMs);
     connect(Navi, &TFrameCodeFormNavi::navigate, this, [this](int kind, int count, int value, int direction) {

@@ -6,6 +6,7 @@ class TFrameCodeFormNavi;
 class TTolmoGLWidget;
 class TTolmoPathCache;
 class TTolmoViewState;
+class TViewDescription;
 
 // A code window's drawing panel: the navigator bar at the left of the OpenGL view, wired so
 // the bar turns, moves and zooms the view and its slider follows the zoom. The path cache and
@@ -23,9 +24,11 @@ public:
 
     TTolmoGLWidget* GLWidget() const { return GL; }
     TFrameCodeFormNavi* Navigator() const { return Navi; }
+    TViewDescription* Description() const { return Describer; }
 
 private:
     TTolmoViewState& View;
     TFrameCodeFormNavi* Navi = nullptr;
     TTolmoGLWidget* GL = nullptr;
+    TViewDescription* Describer = nullptr;
 };
