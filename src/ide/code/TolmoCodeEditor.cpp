@@ -2,6 +2,7 @@
 
 #include "editing/EditorWords.h"
 #include "ide/code/EditorContrast.h"
+#include "ide/code/EditorZoom.h"
 #include "ide/code/TolmoLexer.h"
 #include "ide/colours/DesktopContrast.h"
 #include "text/Encoding.h"
@@ -132,6 +133,7 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     connect(Completer, QOverload<const QModelIndex&>::of(&QCompleter::highlighted), this,
             &TTolmoCodeEditor::OnCompletionHighlighted);
     ApplyContrastLook(*this, DesktopContrastScheme());
+    new TEditorZoom(this);
 }
 
 TTolmoCodeEditor::~TTolmoCodeEditor() = default;
