@@ -45,6 +45,15 @@ QString PlainText(QString text)
     return text.simplified();
 }
 
+// A label's words as a name: "Głębia 3d", without a closing colon.
+QString LabelCaption(const QLabel* label)
+{
+    QString caption = label ? PlainText(label->text()) : QString();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
 // The caption of the label laid out just before the widget, as in "Głębia 3d" and its slider.
 QString LabelBefore(QWidget* widget)
 {
@@ -53,11 +62,7 @@ QString LabelBefore(QWidget* widget)
     const int at = layout ? layout->indexOf(widget) : -1;
     if (at < 1)
         return {};
-    auto* label = qobject_cast<QLabel*>(layout->itemAt(at - 1)->widget());
-    QString caption = label ? PlainText(label->text()) : QString();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption;
+    return LabelCaption(qobject_cast<QLabel*>(layout->itemAt(at - 1)->widget()));
 }
 
 // The panel or the page a widget stands on: a docked panel's title, a tab's caption.
@@ -144,12 +149,8 @@ TAccessibleNames* TAccessibleNames::Instance()
 void TAccessibleNames::NameWidget(QWidget* widget)
 {
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy()
-                                                      && label->buddy()->accessibleName().isEmpty()) {
-        QString caption = PlainText(label->text());
-        if (caption.endsWith(QLatin1Char(':')))
-            caption.chop(1);
-        label->buddy()->setAccessibleName(caption);
-    }
+                                                      && label->buddy()->accessibleName().isEmpty())
+        label->buddy()->setAccessibleName(LabelCaption(label));
     if (widget->accessibleName().isEmpty()) {
         const QString name = NameFor(widget);
         if (!name.isEmpty())
