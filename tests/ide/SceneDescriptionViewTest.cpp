@@ -2,6 +2,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "ide/code/TolmoCodeEditor.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewDescription.h"
 #include "ide/view/ViewPanel.h"
@@ -54,9 +55,16 @@ TEST_F(SceneDescriptionViewTest, RightClickOffersTheDescriptionAndItShowsInADial
     EXPECT_TRUE(shown.contains(QStringLiteral("Rysunek ma 4 linie.")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Kolor linii: czerwony.")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Kształty z linii: kwadrat o boku 100.")));
-    // A screen reader finds the same words on the view.
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(gl)->text(QAccessible::Description)
-                    .contains(QStringLiteral("Kształty z linii: kwadrat o boku 100.")));
+    // A screen reader finds the same words on the view, and they follow the picture.
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(gl);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->text(QAccessible::Name), QStringLiteral("Rysunek"));
+    EXPECT_TRUE(shown.contains(view->text(QAccessible::Description)));
+    Code->edCode->setText(QStringLiteral("CZYŚĆ\r\nNP 100\r\n"));
+    Code->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(Code); }));
+    EXPECT_TRUE(view->text(QAccessible::Description).startsWith(QStringLiteral("Rysunek ma 1 linię.")))
+        << view->text(QAccessible::Description).toStdString();
 }
 
 TEST_F(SceneDescriptionViewTest, TurningTheSceneWithTheRightButtonOpensNoMenu)
@@ -71,12 +79,12 @@ TEST_F(SceneDescriptionViewTest, TurningTheSceneWithTheRightButtonOpensNoMenu)
     EXPECT_FALSE(Popup()->isVisible());
 }
 
-TEST_F(SceneDescriptionViewTest, TheMenuKeyAndShiftF10OpenItAndFocusBringsTheDescriptionUpToDate)
+TEST_F(SceneDescriptionViewTest, TheMenuKeyAndShiftF10OpenIt)
 {
     TTolmoGLWidget* gl = DrawSquare();
     ASSERT_NE(gl, nullptr);
     gl->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(WaitFor([&] { return gl->accessibleDescription().contains(QStringLiteral("kwadrat")); }));
+    ASSERT_TRUE(WaitFor([&] { return gl->hasFocus(); }));
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
         QTest::keyClick(gl, key, modifiers);
         ASSERT_TRUE(WaitFor([&] { return Popup()->isVisible(); })) << key;

@@ -30,7 +30,6 @@ const QHash<QString, QString>& NamesByObjectName()
         {QStringLiteral("edCodeDirect"), QStringLiteral("Polecenia do wykonania od razu")},
         {QStringLiteral("edCodeWiki"), QStringLiteral("Tekst procedury")},
         {QStringLiteral("pnDrawing"), QStringLiteral("Rysunek")},
-        {QStringLiteral("pnCanvas"), QStringLiteral("Rysunek")},
         {QStringLiteral("pcCode"), QStringLiteral("Karty okna programu")},
         {QStringLiteral("qt_toolbar_ext_button"), QStringLiteral("Więcej przycisków")},
     };

@@ -5,19 +5,71 @@
 #include "ide/main/DialogLayout.h"
 #include "ide/watch/QtTextMeasure.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace {
+
+// The views and the scenes they show, for the screen readers' view of them.
+QHash<const QObject*, const TTolmoPathCache*>& DescribedViews()
+{
+    static QHash<const QObject*, const TTolmoPathCache*> views;
+    return views;
+}
+
+// A view as a screen reader sees it: a picture named "Rysunek" whose description is the picture
+// told in words, made only when a reader asks for it.
+class TViewAccessible : public QAccessibleWidget
+{
+public:
+    TViewAccessible(QWidget* view, const TTolmoPathCache& cache)
+        : QAccessibleWidget(view, QAccessible::Canvas), Cache(cache)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return QStringLiteral("Rysunek");
+        if (t == QAccessible::Description)
+            return Cp1250ToQString(DescribeScene(Cache.DrawItems));
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    const TTolmoPathCache& Cache;
+};
+
+QAccessibleInterface* ViewFactory(const QString&, QObject* object)
+{
+    const auto found = DescribedViews().constFind(object);
+    if (found == DescribedViews().constEnd() || !object->isWidgetType())
+        return nullptr;
+    return new TViewAccessible(static_cast<QWidget*>(object), **found);
+}
+
+} // namespace
+
 TViewDescription::TViewDescription(const TTolmoPathCache& cache, QWidget* view)
     : QObject(view), Cache(cache), View(view)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ViewFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    DescribedViews().insert(view, &cache);
+    connect(view, &QObject::destroyed, [view] { DescribedViews().remove(view); });
     setObjectName(QStringLiteral("ViewDescription"));
     popupView = new QMenu(view);
     popupView->setObjectName(QStringLiteral("popupView"));
@@ -29,11 +81,9 @@ TViewDescription::TViewDescription(const TTolmoPathCache& cache, QWidget* view)
     view->installEventFilter(this);
 }
 
-QString TViewDescription::Describe()
+QString TViewDescription::Describe() const
 {
-    const QString text = Cp1250ToQString(DescribeScene(Cache.DrawItems));
-    View->setAccessibleDescription(text);
-    return text;
+    return Cp1250ToQString(DescribeScene(Cache.DrawItems));
 }
 
 void TViewDescription::ShowDescription()
@@ -65,9 +115,6 @@ bool TViewDescription::eventFilter(QObject* watched, QEvent* event)
     if (watched != View)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::FocusIn:
-        Describe();
-        break;
     case QEvent::KeyPress: {
         // The menu key and Shift+F10 open the menu in the middle of the view.
         auto* key = static_cast<QKeyEvent*>(event);

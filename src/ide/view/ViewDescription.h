@@ -10,8 +10,8 @@ class QWidget;
 class TTolmoPathCache;
 
 // The view's pop-up menu with "Opisz rysunek", which tells the picture in words in a dialog for a
-// pupil who cannot see it. The same words are the view's accessible description, brought up to
-// date whenever the view gets the focus, so a screen reader reads them there too.
+// pupil who cannot see it. The same words are the view's accessible description, made when a
+// screen reader asks for them, so it reads them on the view too.
 // The menu opens on a right click that does not drag (a right drag turns the scene) and on the
 // keyboard's menu key or Shift+F10.
 class TViewDescription : public QObject
@@ -24,8 +24,8 @@ public:
 
     QMenu* PopupMenu() const { return popupView; }
     QAction* DescribeAction() const { return acOpiszRysunek; }
-    // The description of the picture as it is now; also stored as the view's accessible one.
-    QString Describe();
+    // The description of the picture as it is now.
+    QString Describe() const;
     // Shows the description in a modal dialog.
     void ShowDescription();
 
