@@ -38,6 +38,15 @@ TEST_F(EditorZoomTest, CtrlPlusMinusAndZeroZoomTheFocusedEditorAlone)
         EXPECT_EQ(Zoom(editor), 1);
         QTest::keyClick(window->windowHandle(), Qt::Key_0, Qt::ControlModifier);
         EXPECT_EQ(Zoom(editor), 0);
+        // The line numbers keep room for their digits at any size.
+        if (editor == code->edCode) {
+            const int plain = editor->marginWidth(1);
+            for (int i = 0; i < 6; ++i)
+                QTest::keyClick(window->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+            EXPECT_GT(editor->marginWidth(1), plain * 3 / 2);
+            QTest::keyClick(window->windowHandle(), Qt::Key_0, Qt::ControlModifier);
+            EXPECT_EQ(editor->marginWidth(1), plain);
+        }
         // The text itself is left alone.
         EXPECT_EQ(code->edCode->text(), text);
     }

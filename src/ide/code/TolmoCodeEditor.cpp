@@ -198,6 +198,8 @@ void TTolmoCodeEditor::SetupMargins()
         setMarginWidth(LineNumberMargin, QString(std::max(digits, 2) + 1, QLatin1Char('9')));
     };
     connect(this, &QsciScintilla::linesChanged, this, fitNumbers);
+    // Zoomed numbers need a wider margin too.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, fitNumbers);
     fitNumbers();
 }
 
