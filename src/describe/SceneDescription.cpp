@@ -379,7 +379,8 @@ TRecognisedShape RecogniseShape(const std::vector<TTolmoVector3>& outline)
             return {TShapeKind::Square, 4, float(shortest * kStepsPerUnit)};
         return {TShapeKind::Rectangle, 4, float(longest * kStepsPerUnit), float(shortest * kStepsPerUnit)};
     }
-    if (oneWay && rounds == 1 && n >= size_t(kCircleCorners)) {
+    // Many small turns the same way: a circle, also one gone round more than once.
+    if (oneWay && n >= size_t(kCircleCorners) && largest <= 360.0 / kCircleCorners) {
         double nearest = INFINITY, farthest = 0.0, sum = 0.0;
         for (const TPoint& q : p) {
             const double r = Distance(q, centre);

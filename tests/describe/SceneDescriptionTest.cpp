@@ -200,6 +200,10 @@ TEST(SceneDescription, ShapesOfOutlines)
         {Repeat(5, "NP 100 PW 144"), TShapeKind::Star, 5, "gwiazda o 5 ramionach"},
         {Repeat(36, "NP 10 PW 10"), TShapeKind::CircleLike, 36, "okrąg o średnicy 115"},
         {Repeat(360, "NP 1 PW 1"), TShapeKind::CircleLike, 360, "okrąg o średnicy 115"},
+        // Round twice: still a circle, not a star of many arms.
+        {Repeat(72, "NP 10 PW 10"), TShapeKind::CircleLike, 72, "okrąg o średnicy 115"},
+        // Twelve arms on one circle are a star.
+        {Repeat(12, "NP 100 PW 150"), TShapeKind::Star, 12, "gwiazda o 12 ramionach"},
         {"NP 100 PW 90 NP 50 PW 45 NP 30 PW 100 NP 80", TShapeKind::Polygon, 0, ""},
         {"NP 100 PW 90 NP 50 PW 90 NP 50 LW 90 NP 50 PW 90 NP 50 PW 90 NP 100", TShapeKind::Polygon, 6,
          "wielokąt o 6 bokach"},
