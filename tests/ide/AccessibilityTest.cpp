@@ -83,11 +83,14 @@ class AccessibilityTest : public TMainWindowFixture
 
 TEST_F(AccessibilityTest, EveryVisibleActionAndWidgetHasAName)
 {
+    // At the start, with the welcome panel, and with a code window open.
+    QStringList unnamed;
+    FindUnnamed(QAccessible::queryAccessibleInterface(Window.get()), unnamed);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
     TFormCode* code = OpenProgram(QStringLiteral("kwadrat.tgo"), "POWTÓRZ 4 [NP 100 PW 90]\r\n");
     ASSERT_NE(code, nullptr);
     QApplication::processEvents();
-
-    QStringList unnamed;
+    unnamed.clear();
     FindUnnamed(QAccessible::queryAccessibleInterface(Window.get()), unnamed);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
 
