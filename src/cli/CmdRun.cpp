@@ -1,6 +1,7 @@
 #include "cli/AnimationExport.h"
 #include "cli/CliCommon.h"
 #include "cli/CliHost.h"
+#include "cli/CmdDescribe.h"
 
 #include "commands/CommandHandler.h"
 #include "graphics/ImageExport.h"
@@ -117,7 +118,7 @@ int RunRunCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
     if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size", "--animation", "--frames", "--seconds"},
-                           {"--no-wait", "--scene", "--turtle", "--turn", "--hold"}, cli)
+                           {"--no-wait", "--scene", "--turtle", "--turn", "--hold", DescribeOption}, cli)
         || cli.Positional.size() != 1)
         return kExitUsage;
     if (!ApplyDecimalSeparatorOption(cli))
@@ -186,6 +187,8 @@ int RunRunCommand(const std::vector<std::string>& args)
     }
     if (cli.Has("--turtle"))
         WriteCp1250(stdout, TurtleStateText(host.PathCache()));
+    if (cli.Has(DescribeOption))
+        PrintSceneDescription(host.PathCache());
     std::fflush(stdout);
     if (imagePath && !WriteRunImage(host, *imagePath, imageSize))
         return kExitImageError;

@@ -17,6 +17,7 @@ void PrintUsage(std::FILE* stream)
                  "  tolmo run PLIK [--decimal-separator C] [--no-wait] [--scene] [--turtle]\n"
                  "            [--image OBRAZ.jpg [--size SZEROKOŚĆxWYSOKOŚĆ]]\n"
                  "            [--animation ANIMACJA.gif [--frames N] [--seconds S] [--turn] [--hold]]\n"
+                 "            [--describe]  (opisuje rysunek słowami)\n"
                  "      uruchamia program; może wypisać scenę i stan żółwia, zapisać obraz\n"
                  "      albo animację rysowania (--turn: obrót kamery, --hold: koniec trwa 2 s)\n"
                  "  tolmo compare PROGRAM WZÓR [--colours|--no-colours] [--anywhere] [--tolerance X]\n"

@@ -1,7 +1,10 @@
 #include "ide/code/TolmoCodeEditor.h"
 
 #include "editing/EditorWords.h"
+#include "ide/code/EditorContrast.h"
+#include "ide/code/EditorZoom.h"
 #include "ide/code/TolmoLexer.h"
+#include "ide/colours/DesktopContrast.h"
 #include "text/Encoding.h"
 
 #include <QCompleter>
@@ -130,6 +133,8 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
             });
     connect(Completer, QOverload<const QModelIndex&>::of(&QCompleter::highlighted), this,
             &TTolmoCodeEditor::OnCompletionHighlighted);
+    ApplyContrastLook(*this, DesktopContrastScheme());
+    new TEditorZoom(this);
 }
 
 TTolmoCodeEditor::~TTolmoCodeEditor() = default;
@@ -157,9 +162,12 @@ void TTolmoCodeEditor::SetupLook()
     for (const TLineMarkLook& look : kLineMarkLooks)
     {
         markerDefine(QsciScintilla::Background, look.Marker);
-        setMarkerBackgroundColor(look.Background, look.Marker);
         indicatorDefine(QsciScintilla::TextColorIndicator, look.Indicator);
-        setIndicatorForegroundColor(look.Text, look.Indicator);
+    }
+    for (TLineMark mark : {TLineMark::Current, TLineMark::Error, TLineMark::Highlight})
+    {
+        const TLineMarkLook& look = kLineMarkLooks[static_cast<int>(mark)];
+        SetLineMarkLook(mark, look.Background, look.Text);
     }
     markerDefine(BreakpointImage(), BreakpointMarker);
 }
@@ -191,6 +199,8 @@ void TTolmoCodeEditor::SetupMargins()
         setMarginWidth(LineNumberMargin, QString(std::max(digits, 2) + 1, QLatin1Char('9')));
     };
     connect(this, &QsciScintilla::linesChanged, this, fitNumbers);
+    // Zoomed numbers need a wider margin too.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, fitNumbers);
     fitNumbers();
 }
 
@@ -244,16 +254,25 @@ bool TTolmoCodeEditor::LineMarkColours(int line, QColor& background, QColor& tex
     if (line < 1 || line > lines())
         return false;
     const unsigned markers = markersAtLine(line - 1);
-    for (const TLineMarkLook& look : kLineMarkLooks)
+    for (int k = 0; k < 3; ++k)
     {
-        if (markers & (1u << look.Marker))
+        if (markers & (1u << kLineMarkLooks[k].Marker))
         {
-            background = look.Background;
-            text = look.Text;
+            background = MarkBackground[k];
+            text = MarkText[k];
             return true;
         }
     }
     return false;
+}
+
+void TTolmoCodeEditor::SetLineMarkLook(TLineMark mark, const QColor& background, const QColor& text)
+{
+    const int k = static_cast<int>(mark);
+    MarkBackground[k] = background;
+    MarkText[k] = text;
+    setMarkerBackgroundColor(background, kLineMarkLooks[k].Marker);
+    setIndicatorForegroundColor(text, kLineMarkLooks[k].Indicator);
 }
 
 int TTolmoCodeEditor::AddBreakpointMark(int line)

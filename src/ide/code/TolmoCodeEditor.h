@@ -52,6 +52,14 @@ public:
     int HighlightMarkLine() const { return HighlightMark; }
     // Background and text colour of a line as the marks paint it; false for an unmarked line.
     bool LineMarkColours(int line, QColor& background, QColor& text) const;
+    // The colours of one kind of line mark (a high-contrast desktop asks for stronger ones).
+    enum class TLineMark
+    {
+        Current,
+        Error,
+        Highlight,
+    };
+    void SetLineMarkLook(TLineMark mark, const QColor& background, const QColor& text);
 
     // Breakpoint marks in the margin. They move with the lines they are on.
     // Removes the line's marks and sets a breakpoint mark; its handle, -1 past the last line.
@@ -131,6 +139,9 @@ private:
     TKind EditorKind;
     TTolmoLexer* Lexer = nullptr; // owned by the editor (Qt parent)
     int CurrentMark = -1;
+    // Background and text of the current, error and highlight marks, in that order.
+    QColor MarkBackground[3];
+    QColor MarkText[3];
     int ErrorMark = -1;
     int HighlightMark = -1;
     int LastCaretLine = -1;

@@ -7,6 +7,7 @@
 #include "ide/code/EditActions.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/AboutDialog.h"
+#include "ide/main/AccessibleNames.h"
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/RecoveryKeeper.h"
@@ -93,6 +94,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     , FCatalogue(std::make_unique<TTextureCatalogue>())
 {
     setObjectName(QStringLiteral("TTolmo3DMainForm"));
+    TAccessibleNames::Install();
     setWindowTitle(QStringLiteral("Tolmo 3D LOGO"));
     setWindowIcon(TolmoArtwork::ApplicationIcon());
     setMinimumSize(980, 400);

@@ -7,6 +7,7 @@
 #include "ide/view/CodeFormNavi.h"
 #include "ide/view/TimelineBar.h"
 #include "ide/view/TolmoGLWidget.h"
+#include "ide/view/ViewDescription.h"
 
 TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, QWidget* parent)
     : QWidget(parent), View(view)
@@ -25,6 +26,7 @@ TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, 
     layout->addWidget(GL, 1);
     TimelineBar = new TTimelineBar(this);
     column->addWidget(TimelineBar);
+    Describer = new TViewDescription(cache, GL);
 
     Navi->SetRepeatInterval(kNavigatorRepeatMs);
     connect(Navi, &TFrameCodeFormNavi::navigate, this, [this](int kind, int count, int value, int direction) {

@@ -7,6 +7,7 @@ class TTimelineBar;
 class TTolmoGLWidget;
 class TTolmoPathCache;
 class TTolmoViewState;
+class TViewDescription;
 
 // A code window's drawing panel: the navigator bar at the left of the OpenGL view, wired so
 // the bar turns, moves and zooms the view and its slider follows the zoom. The path cache and
@@ -26,10 +27,12 @@ public:
     TFrameCodeFormNavi* Navigator() const { return Navi; }
     // "Oś czasu" under the view, hidden until a run has ended or paused.
     TTimelineBar* Timeline() const { return TimelineBar; }
+    TViewDescription* Description() const { return Describer; }
 
 private:
     TTolmoViewState& View;
     TFrameCodeFormNavi* Navi = nullptr;
     TTolmoGLWidget* GL = nullptr;
     TTimelineBar* TimelineBar = nullptr;
+    TViewDescription* Describer = nullptr;
 };

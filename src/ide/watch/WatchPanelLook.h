@@ -4,7 +4,8 @@
 
 class QAbstractItemView;
 
-// The look the debug panels share: alternating pale green rows.
+// The look the debug panels share: alternating pale green rows, or on a high-contrast desktop
+// the rows of its high-contrast look.
 namespace WatchPanelLook {
 
 inline const QColor EvenRow(237, 255, 193);
