@@ -23,6 +23,9 @@ const char* const StackOverflowText = "Stos wywo\xB3" "a\xF1 procedur zosta\xB3 
 const char* const VariableTextBegin = "Zmienna ";
 const char* const VariableTextEnd = " nie zosta\xB3" "a zdefiniowana";
 const char* const InternalErrorText = "Wyst\xB9pi\xB3 b\xB3\xB9" "d wewn\xEAtrzny, sprawd\x9F sk\xB3" "adni\xEA programu";
+// The memory limit is no fault of the syntax, so it is not reported with the text above.
+const char* const MemoryLimitText =
+    "Lista lub tekst sta\xB3y si\xEA zbyt du\xBF" "e (ponad 4 000 000 element\xF3w).";
 
 // Thrown when the run a yielding step belongs to was released or restarted meanwhile.
 struct EStepAbandoned
@@ -38,6 +41,28 @@ void FreeValue(TTolmoObject* value)
 bool IsList(const TTolmoObject* value)
 {
     return value && value->ObjectKind() == okList;
+}
+
+// Whether a division by this value gives INF or NAN (the empty value fails on its own).
+bool IsZeroDivisor(const TTolmoData& divisor)
+{
+    switch (divisor.Kind())
+    {
+    case vkInteger:
+    case vkFloat:
+    case vkBoolean:
+    case vkString:
+        try
+        {
+            return divisor.ToNumber() == 0;
+        }
+        catch (...)
+        {
+            return false;
+        }
+    default:
+        return false;
+    }
 }
 
 bool IsComposite(const TTolmoExpresion* expression)
@@ -235,6 +260,8 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
     FCurrentBlock = program.MainBlock.get();
     FCurrentLocals = &memory.Variables();
     FBlockEntries = 0;
+    FDivisionWarnedLines.clear();
+    FLastError = TErrorInfo();
     FCurrentCommand = nullptr;
     EnterBlock(program.MainBlock.get(), &memory.Variables(), 1);
     FState = esPaused;
@@ -332,19 +359,36 @@ void TTolmoExecutor::Step()
     }
     catch (const ETolmoStackOverflow&)
     {
-        ReportError(ErrorLine(), StackOverflowText);
+        ReportError(ErrorLine(), StackOverflowText, TErrorCause::StackOverflow);
     }
     catch (const ETolmoVariableNotFound& e)
     {
-        ReportError(ErrorLine(), VariableTextBegin + std::string(e.what()) + VariableTextEnd);
+        ReportError(ErrorLine(), VariableTextBegin + std::string(e.what()) + VariableTextEnd,
+                    TErrorCause::VariableNotFound, e.what());
     }
     catch (const ETolmoValueTypeIncorrect& e)
     {
-        ReportError(ErrorLine(), e.what());
+        ReportError(ErrorLine(), e.what(), TErrorCause::ValueType, e.what());
+    }
+    catch (const ETolmoMemoryLimit&)
+    {
+        ReportError(ErrorLine(), MemoryLimitText, TErrorCause::MemoryLimit);
+    }
+    catch (const ETolmoCommandLimit&)
+    {
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::CommandLimit);
+    }
+    catch (const EDivByZero&)
+    {
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::DivisionByZero);
+    }
+    catch (const EZeroDivide&)
+    {
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::DivisionByZero);
     }
     catch (...)
     {
-        ReportError(ErrorLine(), InternalErrorText);
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::Internal);
     }
 }
 
@@ -353,6 +397,15 @@ int TTolmoExecutor::ErrorLine() const
     if (!FCurrentCommand)
         return 0;
     int line = FCurrentCommand->Line;
+    // The closing "Koniec programu" stands on the line after the text, which the editor does not
+    // have: its errors (the command limit) belong to the command before it.
+    if (FProgram && FCurrentCommand->OwnerBlock == FProgram->MainBlock.get())
+    {
+        const TTolmoCommandList& commands = FProgram->MainBlock->Commands;
+        const int count = commands.Count();
+        if (count > 1 && commands.Items(count - 1) == FCurrentCommand && FCurrentCommand->Index == count - 1)
+            return std::max(1, commands.Items(count - 2)->Line);
+    }
     // Commands of the generated built-in function wrappers have no line of the pupil's text:
     // the error belongs to the nearest call written by the pupil.
     if (line <= 0 && FCallStack && CallStackAlive())
@@ -365,6 +418,25 @@ int TTolmoExecutor::ErrorLine() const
         }
     }
     return line;
+}
+
+void TTolmoExecutor::ReportError(int line, const std::string& text, TErrorCause cause, std::string subject)
+{
+    FLastError.Cause = cause;
+    FLastError.Subject = std::move(subject);
+    FLastError.Command = FCurrentCommand;
+    FLastError.Program = FProgram;
+    ReportError(line, text);
+}
+
+void TTolmoExecutor::NoteDivisionByZero()
+{
+    const int line = ErrorLine();
+    if (std::find(FDivisionWarnedLines.begin(), FDivisionWarnedLines.end(), line) != FDivisionWarnedLines.end())
+        return;
+    FDivisionWarnedLines.push_back(line);
+    if (OnDivisionByZero)
+        OnDivisionByZero(line);
 }
 
 void TTolmoExecutor::ReportError(int line, const std::string& text)
@@ -1036,6 +1108,12 @@ bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParam
         if (step.HasRight)
             right = &stack[--depth];
         TNumeric& top = stack[depth - 1];
+        // A division by zero gives INF or NAN and the run goes on; the pupil is told once per line.
+        if (step.Operator == opDiv && right
+            && (right->Kind == vkInteger ? right->Integer == 0
+                : right->Kind == vkFloat ? right->Float == 0
+                                         : right->Kind == vkBoolean && !right->Boolean))
+            NoteDivisionByZero();
         if (!ApplyNumeric(step.Operator, top, right, top))
             return false;
     }
@@ -1207,6 +1285,8 @@ void TTolmoExecutor::ApplyOperation(TTolmoExpresion* expression, TEvalValue& lef
     const TTolmoData* r = right ? right->ScalarData() : nullptr;
     if (l && (!right || r))
     {
+        if (expression->Operator == opDiv && r && IsZeroDivisor(*r))
+            NoteDivisionByZero();
         TTolmoData data = ::ApplyOperator(expression->Operator, *l, r);
         result.Ref = TTolmoValueRef();
         result.Data = std::move(data);

@@ -143,6 +143,31 @@ public:
     std::function<void(int line)> OnLine;
     // Fired once for a run-time error, after the run has been stopped.
     std::function<void(int line, const std::string& text)> OnError;
+    // Fired the first time in a run that a division on a line divides by zero; the run goes on
+    // with the INF or NAN the division gives.
+    std::function<void(int line)> OnDivisionByZero;
+
+    // Why the latest run-time error happened, for explaining it beside its message.
+    enum class TErrorCause : uint8_t
+    {
+        None,
+        StackOverflow,
+        VariableNotFound, // Subject: the variable's name
+        ValueType,        // Subject: the message
+        CommandLimit,
+        MemoryLimit,
+        DivisionByZero,   // a whole-number division (DZIEL, RESZTA)
+        Internal,
+    };
+    struct TErrorInfo
+    {
+        TErrorCause Cause = TErrorCause::None;
+        std::string Subject;
+        // The command that failed and its program; valid while the program lives.
+        const TTolmoCommand* Command = nullptr;
+        const TTolmoProgram* Program = nullptr;
+    };
+    const TErrorInfo& LastError() const { return FLastError; }
 
     // The earliest host time (Now, milliseconds) at which the next step may execute its command.
     // CZEKAJ sets it to Now() + its milliseconds; Start sets it to Now().
@@ -282,7 +307,10 @@ private:
     void YieldToHost();
     void SetTick(bool enabled);
     void ReportError(int line, const std::string& text);
+    void ReportError(int line, const std::string& text, TErrorCause cause, std::string subject = {});
     int ErrorLine() const;
+    // A division by zero that gives INF or NAN; told once per line (rare, so kept out of line).
+    void NoteDivisionByZero();
     bool IsColourCommand(const TTolmoCommand* command);
     // The cache entry of a command (nil for serial numbers beyond the cache), reset for another
     // command object.
@@ -376,6 +404,9 @@ private:
     // gives up instead of touching a program that may be gone.
     uint64_t FRunSerial = 0;
     bool FInStep = false;
+    TErrorInfo FLastError;
+    // Lines whose division by zero was already told in this run.
+    std::vector<int> FDivisionWarnedLines;
     // Set only while StartKeepingGlobals runs Start.
     bool FKeepGlobals = false;
     // A host time known to have been reached, so that steps without a pending wait skip the clock.
