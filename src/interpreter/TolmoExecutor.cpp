@@ -1042,7 +1042,7 @@ inline bool TTolmoExecutor::LeafNumeric(TTolmoExpresion* expression, TTolmoParam
     }
 }
 
-bool TTolmoExecutor::Flatten(TTolmoExpresion* root)
+uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
 {
     // Operands before their operation, left before right: the order in which the tree computes.
     constexpr size_t MaxFlatDepth = 48;
@@ -1054,6 +1054,7 @@ bool TTolmoExecutor::Flatten(TTolmoExpresion* root)
     };
     std::vector<TPending> pending{{root, false, 1}};
     std::vector<TTolmoExpresion::TFlatStep> steps;
+    bool divides = false;
     while (!pending.empty())
     {
         const TPending top = pending.back();
@@ -1062,33 +1063,31 @@ bool TTolmoExecutor::Flatten(TTolmoExpresion* root)
         if (node->ExprKind != ekOperation)
         {
             if (node->ExprKind == ekList)
-                return false;
+                return FlatNot;
             steps.push_back({node, opNone, true, false});
             continue;
         }
         if (top.Expanded)
         {
             steps.push_back({node, node->Operator, false, node->Right != nullptr});
+            divides = divides || node->Operator == opDiv;
             continue;
         }
         if (!node->Left || top.Depth >= MaxFlatDepth)
-            return false;
+            return FlatNot;
         pending.push_back({node, true, top.Depth});
         if (node->Right)
             pending.push_back({node->Right.get(), false, top.Depth + 1});
         pending.push_back({node->Left.get(), false, top.Depth + 1});
     }
     root->FlatSteps = std::move(steps);
-    return true;
+    return divides ? FlatDividing : FlatPlain;
 }
 
-bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
-                                        bool& sawTemporary)
+template <bool CheckDivisors>
+inline bool TTolmoExecutor::RunFlatSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                         bool& sawTemporary)
 {
-    if (expression->FlatState == 0)
-        expression->FlatState = Flatten(expression) ? 1 : 2;
-    if (expression->FlatState != 1)
-        return false;
     // A stack as deep as the tree: each operation takes its operands from the top.
     std::array<TNumeric, 50> stack;
     size_t depth = 0;
@@ -1109,16 +1108,35 @@ bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParam
             right = &stack[--depth];
         TNumeric& top = stack[depth - 1];
         // A division by zero gives INF or NAN and the run goes on; the pupil is told once per line.
-        if (step.Operator == opDiv && right
-            && (right->Kind == vkInteger ? right->Integer == 0
-                : right->Kind == vkFloat ? right->Float == 0
-                                         : right->Kind == vkBoolean && !right->Boolean))
-            NoteDivisionByZero();
+        if constexpr (CheckDivisors)
+        {
+            if (step.Operator == opDiv && right
+                && (right->Kind == vkInteger ? right->Integer == 0
+                    : right->Kind == vkFloat ? right->Float == 0
+                                             : right->Kind == vkBoolean && !right->Boolean))
+                NoteDivisionByZero();
+        }
         if (!ApplyNumeric(step.Operator, top, right, top))
             return false;
     }
     result = stack[0];
     return true;
+}
+
+bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                        bool& sawTemporary)
+{
+    if (expression->FlatState == FlatUnknown)
+        expression->FlatState = Flatten(expression);
+    if (expression->FlatState != FlatPlain)
+        return expression->FlatState == FlatDividing && RunDividingSteps(expression, locals, result, sawTemporary);
+    return RunFlatSteps<false>(expression, locals, result, sawTemporary);
+}
+
+bool TTolmoExecutor::RunDividingSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                      bool& sawTemporary)
+{
+    return RunFlatSteps<true>(expression, locals, result, sawTemporary);
 }
 
 inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const TNumeric* rightOperand,

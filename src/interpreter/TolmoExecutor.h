@@ -347,8 +347,23 @@ private:
     // when the tree holds anything else or nests deeper than a few dozen levels.
     bool TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
                             bool& sawTemporary);
-    // Makes root's flat steps; false when the tree holds a list or nests too deep.
-    static bool Flatten(TTolmoExpresion* root);
+    // States of an expression's flat steps (TTolmoExpresion::FlatState).
+    enum : uint8_t
+    {
+        FlatUnknown = 0,
+        FlatPlain = 1,
+        FlatNot = 2,      // holds a list or nests too deep
+        FlatDividing = 3, // flat, with a division whose divisor is checked for zero
+    };
+    // Makes root's flat steps and answers the state.
+    static uint8_t Flatten(TTolmoExpresion* root);
+    // The flat steps computed; with CheckDivisors a zero divisor is told (NoteDivisionByZero).
+    template <bool CheckDivisors>
+    [[gnu::always_inline]] bool RunFlatSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                             bool& sawTemporary);
+    // The steps of an expression that divides, kept out of the everyday path.
+    [[gnu::noinline]] bool RunDividingSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                            bool& sawTemporary);
     // One operation of the flat steps; false when the table's result is not a number or truth value.
     [[gnu::always_inline]] static bool ApplyNumeric(uint8_t op, const TNumeric& left, const TNumeric* right,
                                                     TNumeric& result);
@@ -404,9 +419,6 @@ private:
     // gives up instead of touching a program that may be gone.
     uint64_t FRunSerial = 0;
     bool FInStep = false;
-    TErrorInfo FLastError;
-    // Lines whose division by zero was already told in this run.
-    std::vector<int> FDivisionWarnedLines;
     // Set only while StartKeepingGlobals runs Start.
     bool FKeepGlobals = false;
     // A host time known to have been reached, so that steps without a pending wait skip the clock.
@@ -439,4 +451,8 @@ private:
     // Scalars of finished procedure frames, reused by the next call's arguments.
     static constexpr size_t SpareValuesLimit = 64;
     std::vector<std::unique_ptr<TTolmoObject>> FSpareValues;
+    // Kept behind the fields every step uses, which stay where they were.
+    TErrorInfo FLastError;
+    // Lines whose division by zero was already told in this run.
+    std::vector<int> FDivisionWarnedLines;
 };
