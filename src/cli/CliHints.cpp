@@ -1,10 +1,8 @@
 #include "cli/CliHints.h"
 
 #include "cli/CliCommon.h"
-#include "graphics/TextureCatalogue.h"
 #include "hints/BuildHints.h"
 #include "language/builder/TolmoParser.h"
-#include "text/PolishText.h"
 
 void PrintHint(const std::string& textCp1250)
 {
@@ -18,15 +16,6 @@ void PrintHint(const std::string& textCp1250)
 void PrintBuildHint(const TTolmoParser& parser)
 {
     PrintHint(ExplainBuildError(parser).Text);
-}
-
-TKnownNames CatalogueNames(const TTextureCatalogue& catalogue)
-{
-    TKnownNames known;
-    known.IsMaterial = [&catalogue](const std::string& name) { return catalogue.IsTextureName(name); };
-    for (const std::string& name : catalogue.Names())
-        known.MaterialNames.push_back(LowerCaseCp1250(name));
-    return known;
 }
 
 void PrintWarnings(const TTolmoProgram& program, const std::string& builderText, const TKnownNames& known,

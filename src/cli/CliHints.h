@@ -18,9 +18,6 @@ void PrintHint(const std::string& textCp1250);
 // The explanation of the builder's first error, under its error line.
 void PrintBuildHint(const TTolmoParser& parser);
 
-// The names a program may use because the materials folder beside the program lists them.
-TKnownNames CatalogueNames(const TTextureCatalogue& catalogue);
-
 // A warning per skipped name of the program, then the given run warnings, in that order.
 struct TRunWarning
 {

@@ -31,6 +31,6 @@ int RunCheckCommand(const std::vector<std::string>& args)
     TTextureCatalogue catalogue;
     if (const std::string folder = ExecutableFolder(); !folder.empty())
         catalogue.LoadCatalogue(folder + "/Materiały");
-    PrintWarnings(program, text, CatalogueNames(catalogue));
+    PrintWarnings(program, text, CatalogueNames(&catalogue));
     return kExitOk;
 }

@@ -184,8 +184,7 @@ int RunRunCommand(const std::vector<std::string>& args)
     std::fflush(stdout);
     const bool imageFailed = imagePath && !WriteRunImage(host, *imagePath, imageSize);
     std::fflush(stdout);
-    const TTextureCatalogue* catalogue = host.TextureCatalogue();
-    PrintWarnings(program, text, catalogue ? CatalogueNames(*catalogue) : TKnownNames(), runWarnings);
+    PrintWarnings(program, text, CatalogueNames(host.TextureCatalogue()), runWarnings);
     if (imageFailed)
         return kExitImageError;
     return failed ? kExitRunError : kExitOk;

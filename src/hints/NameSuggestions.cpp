@@ -2,6 +2,7 @@
 
 #include "commands/CommandHandler.h"
 #include "editing/EditorWords.h"
+#include "graphics/NamedColours.h"
 #include "hints/HintTexts.h"
 #include "text/Encoding.h"
 #include "text/PolishText.h"
@@ -159,4 +160,33 @@ bool IsBuiltInCommand(std::string_view word)
         return set;
     }();
     return names.count(ComparableName(word)) > 0;
+}
+
+namespace
+{
+
+std::string NotANameText(const std::string& word, const char* what, const std::vector<std::string>& names)
+{
+    const std::string text = "'" + word + Cp1250("' nie jest nazwą ") + Cp1250(what);
+    const std::string suggestion = SuggestionText(NearestNames(word, names));
+    // "Czy chodziło o: …?" continues the sentence in lower case.
+    return suggestion.empty() ? text + "." : text + Cp1250(" — c") + suggestion.substr(1);
+}
+
+} // namespace
+
+std::string NotAColourText(const std::string& word)
+{
+    static const std::vector<std::string> colours = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i < kNamedColourCount; ++i)
+            names.emplace_back(NamedColours()[i].Name);
+        return names;
+    }();
+    return NotANameText(word, "koloru", colours);
+}
+
+std::string NotAMaterialText(const std::string& word, const std::vector<std::string>& materialNames)
+{
+    return NotANameText(word, "materiału", materialNames);
 }

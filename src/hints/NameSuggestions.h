@@ -28,3 +28,8 @@ const std::vector<std::string>& BuiltInSpellings();
 
 // Whether the word names a built-in command (any case, any spelling).
 bool IsBuiltInCommand(std::string_view word);
+
+// "'word' nie jest nazwą koloru — czy chodziło o: czerwony?" (or of a material, among
+// materialNames), ending with a full stop when nothing is near.
+std::string NotAColourText(const std::string& word);
+std::string NotAMaterialText(const std::string& word, const std::vector<std::string>& materialNames);

@@ -1,10 +1,12 @@
 #include "hints/NameWarnings.h"
 
 #include "graphics/NamedColours.h"
+#include "graphics/TextureCatalogue.h"
 #include "hints/BuildHints.h"
 #include "hints/HintTexts.h"
 #include "hints/NameSuggestions.h"
 #include "model/TolmoProgram.h"
+#include "text/PolishText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,13 +33,6 @@ std::string HeaderName(const std::string& header)
     return header.substr(begin, end - begin);
 }
 
-std::vector<std::string> ColourNames()
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < kNamedColourCount; ++i)
-        names.emplace_back(NamedColours()[i].Name);
-    return names;
-}
 
 bool IsColourCommand(const std::string& comparable)
 {
@@ -186,25 +181,12 @@ private:
         const std::string before = previous && previous->Kind == ckCommand ? ComparableName(previous->Name) : "";
         if (!before.empty() && (IsColourCommand(before) || IsColourName(previous->Name)))
         {
-            static const std::vector<std::string> colours = ColourNames();
-            std::string text = "'" + name + Cp1250("' nie jest nazwą koloru");
-            const std::vector<std::string> near = NearestNames(name, colours);
-            if (!near.empty())
-                text += Cp1250(" — c") + SuggestionText(near).substr(1);
-            else
-                text += Cp1250(". Nazwy kolorów podpowiada lista „Materiały i kolory” (Ctrl+Spacja).");
-            return text;
+            const std::string text = NotAColourText(name);
+            return text.back() == '.' ? text + Cp1250(" Nazwy kolorów podpowiada lista „Materiały i kolory” (Ctrl+Spacja).")
+                                      : text;
         }
         if (!before.empty() && IsMaterialCommand(before))
-        {
-            std::string text = "'" + name + Cp1250("' nie jest nazwą materiału");
-            const std::vector<std::string> near = NearestNames(name, FKnown.MaterialNames);
-            if (!near.empty())
-                text += Cp1250(" — c") + SuggestionText(near).substr(1);
-            else
-                text += ".";
-            return text;
-        }
+            return NotAMaterialText(name, FKnown.MaterialNames);
         std::string text = Cp1250("Nie znam polecenia ") + name + ".";
         if (!before.empty() && IsAssignCommand(before) && previous->Arguments.Count() == 0)
             return text + Cp1250(" Jeśli to nazwa zmiennej, postaw przed nią cudzysłów: ") + previous->Name + " \""
@@ -232,6 +214,17 @@ std::vector<TNameWarning> FindNameWarnings(const TTolmoProgram& program, const T
                                            const std::string& builderText)
 {
     return TScan(program, known, builderText).Run();
+}
+
+TKnownNames CatalogueNames(const TTextureCatalogue* catalogue)
+{
+    TKnownNames known;
+    if (!catalogue)
+        return known;
+    known.IsMaterial = [catalogue](const std::string& name) { return catalogue->IsTextureName(name); };
+    for (const std::string& name : catalogue->Names())
+        known.MaterialNames.push_back(LowerCaseCp1250(name));
+    return known;
 }
 
 std::string UnknownCommandSuggestion(const std::string& name, const TKnownNames& known)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class TTextureCatalogue;
 class TTolmoProgram;
 
 // A word of a built program that the run will skip without a word: an unknown command or a
@@ -28,6 +29,10 @@ struct TKnownNames
     // The catalogue's material names, offered for a misspelt material.
     std::vector<std::string> MaterialNames;
 };
+
+// The materials of a catalogue as names a program may use (none for nil). The catalogue must
+// outlive the answer.
+TKnownNames CatalogueNames(const TTextureCatalogue* catalogue);
 
 // The warnings of a built program, in the order of its text. With the text the program was built
 // from, words are quoted as written there (the program holds them with Polish letters folded).

@@ -105,13 +105,7 @@ std::string ExplainValueType(const TTolmoExecutor::TErrorInfo& error)
         const std::string name = argument->Value->AsText();
         if (IsColourName(name))
             return Cp1250("Nazwę koloru pisz bez apostrofów: ") + command->Name + " " + name + ".";
-        std::vector<std::string> colours;
-        for (int i = 0; i < kNamedColourCount; ++i)
-            colours.emplace_back(NamedColours()[i].Name);
-        const std::string suggestion = SuggestionText(NearestNames(name, colours));
-        return "'" + name + Cp1250("' nie jest nazwą koloru")
-               + (suggestion.empty() ? std::string(".") : Cp1250(" — c") + suggestion.substr(1))
-               + Cp1250(" Nazwę koloru pisz bez apostrofów.");
+        return NotAColourText(name) + Cp1250(" Nazwę koloru pisz bez apostrofów.");
     }
     if (!argument)
     {

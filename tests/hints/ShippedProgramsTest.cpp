@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 
 const fs::path kDataDir = fs::path(TOLMO_SOURCE_DIR) / "data";
 
-TKnownNames ShippedMaterials(const TTextureCatalogue& catalogue)
-{
-    TKnownNames known;
-    known.IsMaterial = [&catalogue](const std::string& name) { return catalogue.IsTextureName(name); };
-    return known;
-}
-
 std::string Problems(const std::string& builderText, const TKnownNames& known)
 {
     TTolmoParser parser;
@@ -53,7 +46,7 @@ TEST(ShippedPrograms, ExamplesGetNoWarning)
         TProgramFileText file;
         std::string error;
         ASSERT_TRUE(ReadProgramFile(entry.path().string(), file, error)) << error;
-        EXPECT_EQ(Problems(ProgramTextForBuilder(file.Lines), ShippedMaterials(catalogue)), "")
+        EXPECT_EQ(Problems(ProgramTextForBuilder(file.Lines), CatalogueNames(&catalogue)), "")
             << entry.path().filename().string();
     }
     EXPECT_GT(examples, 0);
@@ -65,5 +58,5 @@ TEST(ShippedPrograms, HelpExamplesGetNoWarning)
     catalogue.LoadCatalogue((kDataDir / "Materiały").string());
     ASSERT_FALSE(HelpTopics().empty());
     for (const THelpTopic& topic : HelpTopics())
-        EXPECT_EQ(Problems(BuilderText(topic.Example), ShippedMaterials(catalogue)), "") << topic.Id;
+        EXPECT_EQ(Problems(BuilderText(topic.Example), CatalogueNames(&catalogue)), "") << topic.Id;
 }
