@@ -34,7 +34,6 @@
 #include "hints/BuildHints.h"
 #include "hints/NameSuggestions.h"
 #include "hints/RunHints.h"
-#include "text/PolishText.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -1126,19 +1125,12 @@ void TFormCode::RefreshNow()
 
 TKnownNames TFormCode::KnownNames() const
 {
-    TKnownNames known;
+    TKnownNames known = CatalogueNames(FCatalogue);
     // Procedures found in the program text are the program's own; only typed ones are the console's.
     for (const TOtoProgram& learned : FDirectPage->Console().LearnedProcedures())
     {
         if (learned.LearnTime != std::chrono::system_clock::time_point{})
             known.LearnedProcedures.push_back(learned.Name);
-    }
-    if (FCatalogue)
-    {
-        const TTextureCatalogue* catalogue = FCatalogue;
-        known.IsMaterial = [catalogue](const std::string& name) { return catalogue->IsTextureName(name); };
-        for (const std::string& name : catalogue->Names())
-            known.MaterialNames.push_back(LowerCaseCp1250(name));
     }
     return known;
 }

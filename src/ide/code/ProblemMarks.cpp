@@ -47,9 +47,12 @@ TProblemMarks::TProblemMarks(TTolmoCodeEditor* editor, TKnownNamesSource known)
 {
     FEditor->indicatorDefine(QsciScintilla::SquiggleIndicator, WarningIndicator);
     FEditor->setIndicatorForegroundColor(QColor(230, 120, 0), WarningIndicator);
-    FEditor->indicatorDefine(QsciScintilla::StraightBoxIndicator, ErrorTokenIndicator);
-    FEditor->setIndicatorForegroundColor(QColor(255, 0, 0), ErrorTokenIndicator);
-    FEditor->setIndicatorDrawUnder(true, ErrorTokenIndicator);
+    // A yellow frame shows on the red error line as well as on any other.
+    FEditor->indicatorDefine(QsciScintilla::FullBoxIndicator, ErrorTokenIndicator);
+    FEditor->setIndicatorForegroundColor(QColor(255, 230, 0), ErrorTokenIndicator);
+    FEditor->SendScintilla(QsciScintilla::SCI_INDICSETALPHA, static_cast<unsigned long>(ErrorTokenIndicator), 90L);
+    FEditor->SendScintilla(QsciScintilla::SCI_INDICSETOUTLINEALPHA, static_cast<unsigned long>(ErrorTokenIndicator),
+                           255L);
     FTimer->setSingleShot(true);
     FTimer->setInterval(DelayMs);
     connect(FTimer, &QTimer::timeout, this, &TProblemMarks::Refresh);
