@@ -1,4 +1,6 @@
 #include "cli/CliCommon.h"
+#include "cli/CliHints.h"
+#include "cli/CliHost.h"
 
 #include "language/builder/TolmoParser.h"
 
@@ -21,8 +23,14 @@ int RunCheckCommand(const std::vector<std::string>& args)
     parser.Parse(text, program, StandardPredefinedFunctions());
     if (parser.Errors.Count() > 0) {
         PrintErrorLine(parser.Errors.Items(0)->Line, parser.Errors.Items(0)->Text);
+        PrintBuildHint(parser);
         return kExitProgramError;
     }
     std::printf("Program ma poprawną składnię.\n");
+    std::fflush(stdout);
+    TTextureCatalogue catalogue;
+    if (const std::string folder = ExecutableFolder(); !folder.empty())
+        catalogue.LoadCatalogue(folder + "/Materiały");
+    PrintWarnings(program, text, CatalogueNames(&catalogue));
     return kExitOk;
 }

@@ -1,5 +1,6 @@
 #include "cli/AnimationExport.h"
 #include "cli/CliCommon.h"
+#include "cli/CliHints.h"
 #include "cli/CliHost.h"
 #include "cli/CmdDescribe.h"
 
@@ -8,6 +9,7 @@
 #include "graphics/Model3DS.h"
 #include "graphics/SceneSvg.h"
 #include "graphics/TolmoObjectDraw.h"
+#include "hints/RunHints.h"
 #include "interpreter/TolmoCallStack.h"
 #include "interpreter/TolmoExecutor.h"
 #include "interpreter/TolmoMemoryManager.h"
@@ -152,6 +154,7 @@ int RunRunCommand(const std::vector<std::string>& args)
     if (parser.Errors.Count() > 0)
     {
         PrintErrorLine(parser.Errors.Items(0)->Line, parser.Errors.Items(0)->Text);
+        PrintBuildHint(parser);
         return kExitProgramError;
     }
 
@@ -165,11 +168,14 @@ int RunRunCommand(const std::vector<std::string>& args)
     TTolmoCommandHandler handler(host);
     handler.Attach(executor);
     bool failed = false;
-    executor.OnError = [&failed](int line, const std::string& message) {
+    executor.OnError = [&failed, &executor](int line, const std::string& message) {
         failed = true;
         std::fflush(stdout);
         PrintErrorLine(line, message);
+        PrintHint(ExplainRunError(executor.LastError()));
     };
+    std::vector<TRunWarning> runWarnings;
+    executor.OnDivisionByZero = [&runWarnings](int line) { runWarnings.push_back({line, DivisionByZeroWarning()}); };
 
     handler.RunCommandCount = 0;
     executor.Start(program, memory, nullptr, callStack);
@@ -190,7 +196,10 @@ int RunRunCommand(const std::vector<std::string>& args)
     if (cli.Has(DescribeOption))
         PrintSceneDescription(host.PathCache());
     std::fflush(stdout);
-    if (imagePath && !WriteRunImage(host, *imagePath, imageSize))
+    const bool imageFailed = imagePath && !WriteRunImage(host, *imagePath, imageSize);
+    std::fflush(stdout);
+    PrintWarnings(program, text, CatalogueNames(host.TextureCatalogue()), runWarnings);
+    if (imageFailed)
         return kExitImageError;
     if (animationPath)
     {

@@ -6,6 +6,7 @@
 #include "interpreter/TolmoExecutor.h"
 #include "text/Encoding.h"
 #include "text/PolishText.h"
+#include "model/TolmoExceptions.h"
 #include "model/TolmoProgram.h"
 
 #include <stdexcept>
@@ -159,7 +160,7 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
     if (++RunCommandCount > MaxRunCommands)
     {
         code = cmdLimit;
-        throw std::runtime_error("To many commands");
+        throw ETolmoCommandLimit();
     }
     const bool stepRequested = FHost.TakeStepRequest();
 
@@ -253,7 +254,10 @@ void TTolmoCommandHandler::UnknownNameFeedback(const std::string& name)
             }
         }
     }
-    FHost.ShowBalloon(unknownText + name + unknownEnd, unknownTitle, UnknownBalloonMs);
+    std::string text = unknownText + name + unknownEnd;
+    if (const std::string hint = FHost.UnknownNameHint(name); !hint.empty())
+        text += "\r" + hint;
+    FHost.ShowBalloon(text, unknownTitle, UnknownBalloonMs);
 }
 
 void TTolmoCommandHandler::CmdStartProgram(TTolmoCommandCall& call)

@@ -58,6 +58,9 @@ public:
     virtual bool DirectEditorShown() const = 0;
     // An information balloon at the direct-command editor.
     virtual void ShowBalloon(const std::string& text, const std::string& title, int milliseconds) = 0;
+    // One more line for the balloon about an unknown name typed in the console (the nearest
+    // names); "" adds nothing.
+    virtual std::string UnknownNameHint(const std::string& /*name*/) { return std::string(); }
     // Shows a workplace (wpGraphics, wpText, wpStructure) as its tool button would.
     virtual void ShowWorkplace(int kind) = 0;
     // Makes a docking panel of the main window visible and brings it to the front.

@@ -1,6 +1,7 @@
 #include "console/DirectCommandRun.h"
 
 #include "commands/CommandHandler.h"
+#include "hints/RunHints.h"
 #include "interpreter/TolmoExecutor.h"
 
 #include <chrono>
@@ -47,7 +48,12 @@ bool RunDirectProgram(TTolmoProgram& program, const TDirectRunTarget& target)
     try
     {
         target.Handler->Attach(executor);
-        executor.OnError = target.OnError;
+        // The message and, under it, what went wrong in the pupil's words.
+        if (target.OnError)
+            executor.OnError = [&target, &executor](int line, const std::string& text) {
+                const std::string hint = ExplainRunError(executor.LastError());
+                target.OnError(line, hint.empty() ? text : text + "\n" + hint);
+            };
         target.Handler->RunCommandCount = 0;
         // No breakpoints: a pause here would end the typed command silently halfway.
         executor.StartKeepingGlobals(program, *target.Memory, nullptr, *target.CallStack);

@@ -1,6 +1,7 @@
 #include "console/DirectConsole.h"
 
 #include "console/ConsoleTexts.h"
+#include "hints/BuildHints.h"
 #include "language/builder/TolmoParser.h"
 #include "model/TolmoProgram.h"
 #include "text/Encoding.h"
@@ -154,7 +155,14 @@ std::string TTolmoDirectConsole::FinishRecording(ITolmoConsoleHost& host)
     }
     else
     {
-        host.ShowDirectBalloon(Cp(NotLearnedTextBefore) + " " + Quoted(FRecordedName) + " " + Cp(NotLearnedTextAfter),
+        TTolmoParser parser;
+        TTolmoProgram program;
+        parser.Parse(FRecordedText, program, FFunctionNames);
+        std::string explanation = ExplainBuildError(parser).Text;
+        if (!explanation.empty())
+            explanation = "\r" + explanation;
+        host.ShowDirectBalloon(Cp(NotLearnedTextBefore) + " " + Quoted(FRecordedName) + " " + Cp(NotLearnedTextAfter)
+                                   + explanation,
                                Cp(NotLearnedTitle), DirectBalloonMilliseconds);
     }
     FRecordingProcedure = false;
@@ -197,7 +205,8 @@ void TTolmoDirectConsole::ExecuteDirectCommand(const std::string& line, bool app
     TTolmoParser parser;
     auto program = std::make_unique<TTolmoProgram>();
     if (!parser.Parse(programText, *program, FFunctionNames))
-        host.ShowDirectBalloon(Cp(NotUnderstoodText) + programText, Cp(NotUnderstoodTitle), DirectBalloonMilliseconds);
+        host.ShowDirectBalloon(Cp(NotUnderstoodText) + programText + ExplainBuildError(parser).Text,
+                               Cp(NotUnderstoodTitle), DirectBalloonMilliseconds);
 
     // The run goes on with what was built; a line that does not build adds nothing to it.
     if (!RunDirectProgram(*program, host.DirectRunTarget()))

@@ -23,6 +23,9 @@ const char* const StackOverflowText = "Stos wywo\xB3" "a\xF1 procedur zosta\xB3 
 const char* const VariableTextBegin = "Zmienna ";
 const char* const VariableTextEnd = " nie zosta\xB3" "a zdefiniowana";
 const char* const InternalErrorText = "Wyst\xB9pi\xB3 b\xB3\xB9" "d wewn\xEAtrzny, sprawd\x9F sk\xB3" "adni\xEA programu";
+// The memory limit is no fault of the syntax, so it is not reported with the text above.
+const char* const MemoryLimitText =
+    "Lista lub tekst sta\xB3y si\xEA zbyt du\xBF" "e (ponad 4 000 000 element\xF3w).";
 
 // Thrown when the run a yielding step belongs to was released or restarted meanwhile.
 struct EStepAbandoned
@@ -38,6 +41,28 @@ void FreeValue(TTolmoObject* value)
 bool IsList(const TTolmoObject* value)
 {
     return value && value->ObjectKind() == okList;
+}
+
+// Whether a division by this value gives INF or NAN (the empty value fails on its own).
+bool IsZeroDivisor(const TTolmoData& divisor)
+{
+    switch (divisor.Kind())
+    {
+    case vkInteger:
+    case vkFloat:
+    case vkBoolean:
+    case vkString:
+        try
+        {
+            return divisor.ToNumber() == 0;
+        }
+        catch (...)
+        {
+            return false;
+        }
+    default:
+        return false;
+    }
 }
 
 bool IsComposite(const TTolmoExpresion* expression)
@@ -236,6 +261,8 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
     FCurrentLocals = &memory.Variables();
     FBlockEntries = 0;
     FStepsDone = 0;
+    FDivisionWarnedLines.clear();
+    FLastError = TErrorInfo();
     FCurrentCommand = nullptr;
     EnterBlock(program.MainBlock.get(), &memory.Variables(), 1);
     FState = esPaused;
@@ -333,19 +360,36 @@ void TTolmoExecutor::Step()
     }
     catch (const ETolmoStackOverflow&)
     {
-        ReportError(ErrorLine(), StackOverflowText);
+        ReportError(ErrorLine(), StackOverflowText, TErrorCause::StackOverflow);
     }
     catch (const ETolmoVariableNotFound& e)
     {
-        ReportError(ErrorLine(), VariableTextBegin + std::string(e.what()) + VariableTextEnd);
+        ReportError(ErrorLine(), VariableTextBegin + std::string(e.what()) + VariableTextEnd,
+                    TErrorCause::VariableNotFound, e.what());
     }
     catch (const ETolmoValueTypeIncorrect& e)
     {
-        ReportError(ErrorLine(), e.what());
+        ReportError(ErrorLine(), e.what(), TErrorCause::ValueType, e.what());
+    }
+    catch (const ETolmoMemoryLimit&)
+    {
+        ReportError(ErrorLine(), MemoryLimitText, TErrorCause::MemoryLimit);
+    }
+    catch (const ETolmoCommandLimit&)
+    {
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::CommandLimit);
+    }
+    catch (const EDivByZero&)
+    {
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::DivisionByZero);
+    }
+    catch (const EZeroDivide&)
+    {
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::DivisionByZero);
     }
     catch (...)
     {
-        ReportError(ErrorLine(), InternalErrorText);
+        ReportError(ErrorLine(), InternalErrorText, TErrorCause::Internal);
     }
 }
 
@@ -354,6 +398,15 @@ int TTolmoExecutor::ErrorLine() const
     if (!FCurrentCommand)
         return 0;
     int line = FCurrentCommand->Line;
+    // The closing "Koniec programu" stands on the line after the text, which the editor does not
+    // have: its errors (the command limit) belong to the command before it.
+    if (FProgram && FCurrentCommand->OwnerBlock == FProgram->MainBlock.get())
+    {
+        const TTolmoCommandList& commands = FProgram->MainBlock->Commands;
+        const int count = commands.Count();
+        if (count > 1 && commands.Items(count - 1) == FCurrentCommand && FCurrentCommand->Index == count - 1)
+            return std::max(1, commands.Items(count - 2)->Line);
+    }
     // Commands of the generated built-in function wrappers have no line of the pupil's text:
     // the error belongs to the nearest call written by the pupil.
     if (line <= 0 && FCallStack && CallStackAlive())
@@ -366,6 +419,25 @@ int TTolmoExecutor::ErrorLine() const
         }
     }
     return line;
+}
+
+void TTolmoExecutor::ReportError(int line, const std::string& text, TErrorCause cause, std::string subject)
+{
+    FLastError.Cause = cause;
+    FLastError.Subject = std::move(subject);
+    FLastError.Command = FCurrentCommand;
+    FLastError.Program = FProgram;
+    ReportError(line, text);
+}
+
+void TTolmoExecutor::NoteDivisionByZero()
+{
+    const int line = ErrorLine();
+    if (std::find(FDivisionWarnedLines.begin(), FDivisionWarnedLines.end(), line) != FDivisionWarnedLines.end())
+        return;
+    FDivisionWarnedLines.push_back(line);
+    if (OnDivisionByZero)
+        OnDivisionByZero(line);
 }
 
 void TTolmoExecutor::ReportError(int line, const std::string& text)
@@ -972,7 +1044,7 @@ inline bool TTolmoExecutor::LeafNumeric(TTolmoExpresion* expression, TTolmoParam
     }
 }
 
-bool TTolmoExecutor::Flatten(TTolmoExpresion* root)
+uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
 {
     // Operands before their operation, left before right: the order in which the tree computes.
     constexpr size_t MaxFlatDepth = 48;
@@ -984,6 +1056,7 @@ bool TTolmoExecutor::Flatten(TTolmoExpresion* root)
     };
     std::vector<TPending> pending{{root, false, 1}};
     std::vector<TTolmoExpresion::TFlatStep> steps;
+    bool divides = false;
     while (!pending.empty())
     {
         const TPending top = pending.back();
@@ -992,33 +1065,31 @@ bool TTolmoExecutor::Flatten(TTolmoExpresion* root)
         if (node->ExprKind != ekOperation)
         {
             if (node->ExprKind == ekList)
-                return false;
+                return FlatNot;
             steps.push_back({node, opNone, true, false});
             continue;
         }
         if (top.Expanded)
         {
             steps.push_back({node, node->Operator, false, node->Right != nullptr});
+            divides = divides || node->Operator == opDiv;
             continue;
         }
         if (!node->Left || top.Depth >= MaxFlatDepth)
-            return false;
+            return FlatNot;
         pending.push_back({node, true, top.Depth});
         if (node->Right)
             pending.push_back({node->Right.get(), false, top.Depth + 1});
         pending.push_back({node->Left.get(), false, top.Depth + 1});
     }
     root->FlatSteps = std::move(steps);
-    return true;
+    return divides ? FlatDividing : FlatPlain;
 }
 
-bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
-                                        bool& sawTemporary)
+template <bool CheckDivisors>
+inline bool TTolmoExecutor::RunFlatSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                         bool& sawTemporary)
 {
-    if (expression->FlatState == 0)
-        expression->FlatState = Flatten(expression) ? 1 : 2;
-    if (expression->FlatState != 1)
-        return false;
     // A stack as deep as the tree: each operation takes its operands from the top.
     std::array<TNumeric, 50> stack;
     size_t depth = 0;
@@ -1038,11 +1109,36 @@ bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParam
         if (step.HasRight)
             right = &stack[--depth];
         TNumeric& top = stack[depth - 1];
+        // A division by zero gives INF or NAN and the run goes on; the pupil is told once per line.
+        if constexpr (CheckDivisors)
+        {
+            if (step.Operator == opDiv && right
+                && (right->Kind == vkInteger ? right->Integer == 0
+                    : right->Kind == vkFloat ? right->Float == 0
+                                             : right->Kind == vkBoolean && !right->Boolean))
+                NoteDivisionByZero();
+        }
         if (!ApplyNumeric(step.Operator, top, right, top))
             return false;
     }
     result = stack[0];
     return true;
+}
+
+bool TTolmoExecutor::TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                        bool& sawTemporary)
+{
+    if (expression->FlatState == FlatUnknown)
+        expression->FlatState = Flatten(expression);
+    if (expression->FlatState != FlatPlain)
+        return expression->FlatState == FlatDividing && RunDividingSteps(expression, locals, result, sawTemporary);
+    return RunFlatSteps<false>(expression, locals, result, sawTemporary);
+}
+
+bool TTolmoExecutor::RunDividingSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                      bool& sawTemporary)
+{
+    return RunFlatSteps<true>(expression, locals, result, sawTemporary);
 }
 
 inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const TNumeric* rightOperand,
@@ -1209,6 +1305,8 @@ void TTolmoExecutor::ApplyOperation(TTolmoExpresion* expression, TEvalValue& lef
     const TTolmoData* r = right ? right->ScalarData() : nullptr;
     if (l && (!right || r))
     {
+        if (expression->Operator == opDiv && r && IsZeroDivisor(*r))
+            NoteDivisionByZero();
         TTolmoData data = ::ApplyOperator(expression->Operator, *l, r);
         result.Ref = TTolmoValueRef();
         result.Data = std::move(data);

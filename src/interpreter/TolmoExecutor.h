@@ -143,6 +143,31 @@ public:
     std::function<void(int line)> OnLine;
     // Fired once for a run-time error, after the run has been stopped.
     std::function<void(int line, const std::string& text)> OnError;
+    // Fired the first time in a run that a division on a line divides by zero; the run goes on
+    // with the INF or NAN the division gives.
+    std::function<void(int line)> OnDivisionByZero;
+
+    // Why the latest run-time error happened, for explaining it beside its message.
+    enum class TErrorCause : uint8_t
+    {
+        None,
+        StackOverflow,
+        VariableNotFound, // Subject: the variable's name
+        ValueType,        // Subject: the message
+        CommandLimit,
+        MemoryLimit,
+        DivisionByZero,   // a whole-number division (DZIEL, RESZTA)
+        Internal,
+    };
+    struct TErrorInfo
+    {
+        TErrorCause Cause = TErrorCause::None;
+        std::string Subject;
+        // The command that failed and its program; valid while the program lives.
+        const TTolmoCommand* Command = nullptr;
+        const TTolmoProgram* Program = nullptr;
+    };
+    const TErrorInfo& LastError() const { return FLastError; }
 
     // The earliest host time (Now, milliseconds) at which the next step may execute its command.
     // CZEKAJ sets it to Now() + its milliseconds; Start sets it to Now().
@@ -285,7 +310,10 @@ private:
     void YieldToHost();
     void SetTick(bool enabled);
     void ReportError(int line, const std::string& text);
+    void ReportError(int line, const std::string& text, TErrorCause cause, std::string subject = {});
     int ErrorLine() const;
+    // A division by zero that gives INF or NAN; told once per line (rare, so kept out of line).
+    void NoteDivisionByZero();
     bool IsColourCommand(const TTolmoCommand* command);
     // The cache entry of a command (nil for serial numbers beyond the cache), reset for another
     // command object.
@@ -322,8 +350,23 @@ private:
     // when the tree holds anything else or nests deeper than a few dozen levels.
     bool TryEvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
                             bool& sawTemporary);
-    // Makes root's flat steps; false when the tree holds a list or nests too deep.
-    static bool Flatten(TTolmoExpresion* root);
+    // States of an expression's flat steps (TTolmoExpresion::FlatState).
+    enum : uint8_t
+    {
+        FlatUnknown = 0,
+        FlatPlain = 1,
+        FlatNot = 2,      // holds a list or nests too deep
+        FlatDividing = 3, // flat, with a division whose divisor is checked for zero
+    };
+    // Makes root's flat steps and answers the state.
+    static uint8_t Flatten(TTolmoExpresion* root);
+    // The flat steps computed; with CheckDivisors a zero divisor is told (NoteDivisionByZero).
+    template <bool CheckDivisors>
+    [[gnu::always_inline]] bool RunFlatSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                             bool& sawTemporary);
+    // The steps of an expression that divides, kept out of the everyday path.
+    [[gnu::noinline]] bool RunDividingSteps(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result,
+                                            bool& sawTemporary);
     // One operation of the flat steps; false when the table's result is not a number or truth value.
     [[gnu::always_inline]] static bool ApplyNumeric(uint8_t op, const TNumeric& left, const TNumeric* right,
                                                     TNumeric& result);
@@ -412,4 +455,8 @@ private:
     // Scalars of finished procedure frames, reused by the next call's arguments.
     static constexpr size_t SpareValuesLimit = 64;
     std::vector<std::unique_ptr<TTolmoObject>> FSpareValues;
+    // Kept behind the fields every step uses, which stay where they were.
+    TErrorInfo FLastError;
+    // Lines whose division by zero was already told in this run.
+    std::vector<int> FDivisionWarnedLines;
 };

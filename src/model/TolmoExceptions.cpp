@@ -20,6 +20,11 @@ ETolmoValueTypeIncorrect::ETolmoValueTypeIncorrect(const std::string& message)
 {
 }
 
+ETolmoCommandLimit::ETolmoCommandLimit()
+    : std::runtime_error("To many commands")
+{
+}
+
 EDivByZero::EDivByZero()
     : std::runtime_error("Division by zero")
 {

@@ -37,6 +37,13 @@ public:
 // Errors of the value operations that are not ETolmoExceptions: the executor reports them
 // with its generic internal-error text, so their wording is for developers.
 
+// A run handled more built-in commands than the handler allows.
+class ETolmoCommandLimit : public std::runtime_error
+{
+public:
+    ETolmoCommandLimit();
+};
+
 // An integer divided by zero (DZIEL, RESZTA).
 class EDivByZero : public std::runtime_error
 {

@@ -120,7 +120,8 @@ TEST(RunImage, AfterARunTimeErrorAndInAnySize)
                                  " " + program);
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_EQ(result.Err, "linia 3: Nieprawidłowy parametr numer 1 w poleceniu \"NP\". Oczekiwano obiektu typu "
-                          "\"Liczba\".\n");
+                          "\"Liczba\".\n"
+                          "  wskazówka: Wartość 'x' nie pasuje do polecenia NP — przykład: NP 100.\n");
     const auto picture = LoadJPGTexture((folder / "rysunek.jpg").string(), {});
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->Width, 320);

@@ -182,7 +182,9 @@ TEST_F(DirectConsoleTest, AWrongProcedureIsRefusedAndNotAppended)
     // Only this balloon: the empty program left to run is not taken for a line not understood.
     ASSERT_EQ(Balloons.size(), 1u);
     EXPECT_EQ(Balloons[0].Title, "Tolmo nie zapamiętał");
-    EXPECT_EQ(Balloons[0].Text, "Polecenia \"zly\" zawierają błąd.");
+    // The defined text, and under it what is wrong.
+    EXPECT_EQ(Balloons[0].Text, "Polecenia \"zly\" zawierają błąd.\rBrakuje nawiasu ] zamykającego listę otwartą "
+                                "w linii 2.");
     EXPECT_TRUE(Console.LearnedProcedures().empty());
     EXPECT_TRUE(Wiki.empty());
     EXPECT_EQ(ProgramText, "");
@@ -199,7 +201,8 @@ TEST_F(DirectConsoleTest, ALineThatDoesNotBuildIsNotUnderstood)
     Type("np 10 [");
     ASSERT_EQ(Balloons.size(), 1u);
     EXPECT_EQ(Balloons[0].Title, "Tolmo nie rozumie!");
-    EXPECT_EQ(Balloons[0].Text, "Nie znam takiego polecenia: oto raz\r\nnp 1\r\njuż\r\nnp 10 [\r\n");
+    EXPECT_EQ(Balloons[0].Text, "Nie znam takiego polecenia: oto raz\r\nnp 1\r\njuż\r\nnp 10 [\r\n"
+                                "Brakuje nawiasu ] zamykającego listę otwartą w linii 4.");
     EXPECT_EQ(DrawnItems(), 0u);
     // Like every run line, it was appended to the program.
     EXPECT_EQ(ProgramText, "oto raz\r\nnp 1\r\njuż\r\nnp 10 [\r\n");

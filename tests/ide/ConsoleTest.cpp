@@ -119,13 +119,15 @@ TEST_F(ConsoleFixture, WrongAndUnknownLinesGetTheirBalloons)
     Type(window, QStringLiteral("POWTÓRZ 4 [NP 10"));
     Type(window, QStringLiteral("JUZ"));
     EXPECT_EQ(BalloonTitle(window), QStringLiteral("Tolmo nie zapamiętał"));
-    EXPECT_EQ(BalloonText(window), QStringLiteral("Polecenia \"zly\" zawierają błąd."));
+    EXPECT_EQ(BalloonText(window), QStringLiteral("Polecenia \"zly\" zawierają błąd.\rBrakuje nawiasu ] zamykającego "
+                                                  "polecenia POWTÓRZ otwarte nawiasem [ w linii 2."));
     EXPECT_TRUE(WikiNames(window).isEmpty());
     EXPECT_EQ(window->edCode->text(), QString()) << "a refused procedure is not appended";
 
     Type(window, QStringLiteral("POWTÓRZ 2 [NP"));
     EXPECT_EQ(BalloonTitle(window), QStringLiteral("Tolmo nie rozumie!"));
-    EXPECT_EQ(BalloonText(window), QStringLiteral("Nie znam takiego polecenia: POWTÓRZ 2 [NP\r\n"));
+    EXPECT_EQ(BalloonText(window), QStringLiteral("Nie znam takiego polecenia: POWTÓRZ 2 [NP\r\nBrakuje nawiasu ] "
+                                                  "zamykającego polecenia POWTÓRZ otwarte nawiasem [ w linii 1."));
     TTolmoBalloon* balloon = TTolmoBalloon::At(window->edCodeDirect);
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->TimeOut(), 5000);

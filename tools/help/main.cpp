@@ -120,7 +120,8 @@ TRunResult RunExample(const TOptions& options, const THelpTopic& topic)
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
         result.Output.append(buffer, got);
     const int status = pclose(pipe);
-    result.Ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // A warning or a hint in an example would teach pupils to overlook them.
+    result.Ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ReadText(errors).empty();
     if (!result.Ok)
         std::fprintf(stderr, "Przykład polecenia %s nie działa:\n%s\n%s", topic.Title.c_str(), topic.Example.c_str(),
                      ReadText(errors).c_str());

@@ -5,6 +5,7 @@
 #include "ide/code/EditActions.h"
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/GutterMark.h"
+#include "ide/code/ProblemMarks.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/colours/TolmoColorForm.h"
 #include "ide/console/DirectCommandPage.h"
@@ -33,6 +34,9 @@
 #include "text/ProgramFile.h"
 #include "editing/CompletionEntries.h"
 #include "editing/EditorWords.h"
+#include "hints/BuildHints.h"
+#include "hints/NameSuggestions.h"
+#include "hints/RunHints.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -62,6 +66,15 @@ namespace {
 QString FromCp1250(const std::string& text)
 {
     return QString::fromStdString(Cp1250ToUtf8(text));
+}
+
+// A message with its explanation under it.
+QString WithHint(const std::string& message, const std::string& hint)
+{
+    QString text = FromCp1250(message);
+    if (!hint.empty())
+        text += QLatin1Char('\n') + FromCp1250(hint);
+    return text;
 }
 
 // Marks the current run action set's shortcuts as the code window's own, so that F5 in one
@@ -169,6 +182,7 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
             [this](int offset, QPoint globalPos) { UpdateValueHint(offset, globalPos, false); });
     connect(edCode, &TTolmoCodeEditor::hoverLeft, this, [this] { UpdateValueHint(0, QPoint(), true); });
     edCode->installEventFilter(this);
+    FProblemMarks = new TProblemMarks(edCode, [this] { return KnownNames(); });
     CreatePopupMenu();
 
     FView.SetZoom(false, TTolmoViewState::kDefaultZoom);
@@ -498,6 +512,10 @@ void TFormCode::AttachFile(TtolmoFile* file)
     FHandler.Attach(executor);
     executor.OnLine = [this](int line) { LineChanged(line); };
     executor.OnError = [this](int line, const std::string& text) { SetErrorFromRun(line, text); };
+    executor.OnDivisionByZero = [this](int line) {
+        ::ShowBalloon(edCode, FromCp1250(WarningLine(line, DivisionByZeroWarning())), QStringLiteral("Uwaga"), false,
+                      6000);
+    };
     LastLineCount = edCode->LineCount();
     UpdateRunActions();
 }
@@ -573,7 +591,8 @@ bool TFormCode::PrepareRun(bool showMessage)
     {
         executor->Stop();
         const TTolmoError* error = FFile->Builder->Errors.Items(0);
-        ShowErrorLineText(error->Line, showMessage ? FromCp1250(error->Text) : QString());
+        const int line = FProblemMarks->MarkBuildError(*FFile->Builder, text);
+        ShowErrorLineText(line, showMessage ? WithHint(error->Text, ExplainBuildError(*FFile->Builder).Text) : QString());
         return false;
     }
     ErrorLine = -1;
@@ -603,7 +622,8 @@ void TFormCode::Run()
         return;
     FJustChecked = false;
     StepRequested = false;
-    if (executor->State() == esStopped && !PrepareRun(false))
+    // A pupil who pressed "Uruchom" and saw nothing happen needs the message most.
+    if (executor->State() == esStopped && !PrepareRun(true))
     {
         UpdateRunActions();
         return;
@@ -667,7 +687,11 @@ void TFormCode::CheckSyntax()
     if (PrepareRun(true))
     {
         FJustChecked = true;
-        ::ShowBalloon(edCode, QStringLiteral("Program ma poprawną składnię."), QStringLiteral("Sprawdzono"), false, 3000);
+        FProblemMarks->Refresh();
+        QString text = QStringLiteral("Program ma poprawną składnię.");
+        if (const QString warnings = FProblemMarks->WarningsText(); !warnings.isEmpty())
+            text += QLatin1Char('\n') + warnings;
+        ::ShowBalloon(edCode, text, QStringLiteral("Sprawdzono"), false, 3000);
     }
     UpdateRunActions();
     Redraw(false);
@@ -751,13 +775,15 @@ void TFormCode::ShowErrorLineText(int line, const QString& text)
 
 void TFormCode::SetErrorFromRun(int line, const std::string& text)
 {
-    ShowErrorLine(line, text);
+    const TTolmoExecutor* executor = Executor();
+    ShowErrorLineText(line, WithHint(text, executor ? ExplainRunError(executor->LastError()) : std::string()));
     Redraw(false);
 }
 
 void TFormCode::ClearMarks()
 {
     ProgramTree->MarkCurrent(nullptr);
+    FProblemMarks->ClearBuildError();
     if (CurrentLineMark < 0 && ErrorLine < 0 && HighlightLine < 0)
         return;
     if (HighlightLine >= 0)
@@ -1138,6 +1164,23 @@ void TFormCode::RefreshNow()
     QCoreApplication::processEvents();
     UpdateInfoBar();
     UpdateRunActions();
+}
+
+TKnownNames TFormCode::KnownNames() const
+{
+    TKnownNames known = CatalogueNames(FCatalogue);
+    // Procedures found in the program text are the program's own; only typed ones are the console's.
+    for (const TOtoProgram& learned : FDirectPage->Console().LearnedProcedures())
+    {
+        if (learned.LearnTime != std::chrono::system_clock::time_point{})
+            known.LearnedProcedures.push_back(learned.Name);
+    }
+    return known;
+}
+
+std::string TFormCode::UnknownNameHint(const std::string& name)
+{
+    return UnknownCommandSuggestion(name, KnownNames());
 }
 
 bool TFormCode::DirectEditorShown() const

@@ -36,6 +36,8 @@ class T3DModel;
 class TDirectCommandPage;
 class TEditActions;
 class TTextureCatalogue;
+class TProblemMarks;
+struct TKnownNames;
 class TTolmo3DMainForm;
 class TTolmoCodeEditor;
 class TTolmoGutterMark;
@@ -113,6 +115,7 @@ public:
     // "Tolmo Wiki" filled from the program's OTO ... JUŻ blocks; after a file is loaded.
     void ScanProcedures();
     TDirectCommandPage* DirectPage() const { return FDirectPage; }
+    TProblemMarks* ProblemMarks() const { return FProblemMarks; }
     QString Caption() const { return windowTitle(); }
 
     // Line marks as shown, -1 for none.
@@ -197,6 +200,7 @@ public:
     const TTextureCatalogue* TextureCatalogue() const override { return FCatalogue; }
     TTextureList& TextureList() override { return FTextures; }
     TTolmoExecutor* WaitExecutor() override;
+    std::string UnknownNameHint(const std::string& name) override;
 
     // ITolmoExecutorHost.
     void SetTickEnabled(bool enabled) override;
@@ -240,6 +244,8 @@ private:
     void InsertColour();
     void CreatePopupMenu();
     TTolmoExecutor* Executor() const;
+    // What the program may use besides its own names: the console's procedures, the materials.
+    TKnownNames KnownNames() const;
     void SetErrorFromRun(int line, const std::string& text);
 
     TTolmo3DMainForm& FMain;
@@ -270,6 +276,7 @@ private:
     TQuickRefreshPacer FPacer;
     std::unordered_map<std::string, bool> FTextureNames;
     TDirectCommandPage* FDirectPage = nullptr;
+    TProblemMarks* FProblemMarks = nullptr;
     TEditActions* FEditActions = nullptr;
     // What the run started from, for stepping back.
     TRunRewind FRewind;

@@ -310,6 +310,54 @@ std::string StringLiteralText(const std::string& text)
     return DecodePolishLetters(value);
 }
 
+TParseErrorSite::TTokenInfo InfoOf(const TToken& token)
+{
+    TParseErrorSite::TTokenInfo info;
+    info.Symbol = token.Symbol ? token.Symbol->Name : std::string();
+    info.Text = token.Text;
+    info.Line = token.Line;
+    info.StartPos = token.StartPos;
+    info.EndPos = token.EndPos;
+    // An error token is never given its end.
+    if (info.EndPos < info.StartPos && !token.Text.empty())
+        info.EndPos = info.StartPos + static_cast<int>(token.Text.size()) - 1;
+    // A nonterminal stands where its first terminal stands.
+    const TToken* first = &token;
+    while (first->Reduction && !first->Reduction->Tokens.empty() && first->Reduction->Tokens[0])
+        first = first->Reduction->Tokens[0].get();
+    if (first != &token && !first->Reduction)
+    {
+        info.Line = first->Line;
+        info.StartPos = first->StartPos;
+        info.EndPos = first->EndPos;
+    }
+    return info;
+}
+
+TParseErrorSite SiteOf(const TGOLDParser& engine, bool lexical)
+{
+    TParseErrorSite site;
+    site.Present = true;
+    site.Lexical = lexical;
+    if (const TToken* found = engine.CurrentToken())
+        site.Found = InfoOf(*found);
+    if (site.Found.Line <= 0)
+        site.Found.Line = engine.LineNumber();
+    for (int i = 0; i < engine.ExpectedTokenCount(); ++i)
+    {
+        const TToken* expected = engine.ExpectedToken(i);
+        if (expected && expected->Symbol)
+            site.Expected.push_back(expected->Symbol->Name);
+    }
+    const TTokenStack& stack = engine.ParseStack();
+    for (int i = 0; i < stack.Count(); ++i)
+    {
+        if (const TToken* token = stack.Item(i))
+            site.Stack.push_back(InfoOf(*token));
+    }
+    return site;
+}
+
 } // namespace
 
 const std::vector<std::string>& StandardPredefinedFunctions()
@@ -333,6 +381,7 @@ bool TTolmoParser::Parse(const std::string& text, TTolmoProgram& program,
     program.Clear();
     DefinePredefinedFunctions();
     Errors.Clear();
+    ErrorSite = TParseErrorSite();
     ParseText(text);
     FPredefinedFunctions = nullptr;
     return Errors.Count() == 0;
@@ -405,12 +454,14 @@ void TTolmoParser::ParseText(const std::string& text)
                     break;
                 case prLexicalError: {
                     const TToken* token = engine.CurrentToken();
+                    ErrorSite = SiteOf(engine, true);
                     AddError(erLexical, engine.LineNumber(),
                              kLexicalError + (token ? token->Text : std::string()) + " linia " + line() + ".");
                     done = true;
                     break;
                 }
                 case prSyntaxError:
+                    ErrorSite = SiteOf(engine, false);
                     AddError(erSyntax, engine.LineNumber(), kSyntaxError + line() + ".");
                     done = true;
                     break;

@@ -24,6 +24,28 @@ enum TWalkMode : uint8_t
 // The names of the built-in functions that are written as wrapper procedures, Polish letters folded.
 const std::vector<std::string>& StandardPredefinedFunctions();
 
+// Where the latest Parse stopped at a lexical or syntax error: the token found there, the
+// terminals the parser would have taken instead and what was still open on the parse stack.
+// Positions are those of the prepared text.
+struct TParseErrorSite
+{
+    struct TTokenInfo
+    {
+        std::string Symbol; // the grammar symbol's name
+        std::string Text;   // empty for nonterminals and the end of the text
+        int Line = 0;
+        int StartPos = -1;
+        int EndPos = -1;
+    };
+
+    bool Present = false;
+    bool Lexical = false;
+    TTokenInfo Found;
+    std::vector<std::string> Expected;
+    // Bottom first; a nonterminal carries the place of its first terminal.
+    std::vector<TTokenInfo> Stack;
+};
+
 // The program builder: turns a program text into a TTolmoProgram or into one error record.
 // One builder serves any number of Parse calls; each call clears the program and the errors.
 class TTolmoParser
@@ -62,6 +84,8 @@ public:
     const std::vector<std::string>* PredefinedFunctions() const { return FPredefinedFunctions; }
 
     TTolmoErrorList Errors;
+    // Filled when Errors holds a lexical or syntax error.
+    TParseErrorSite ErrorSite;
 
 private:
     struct TWalkTask;
