@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -37,7 +36,11 @@ protected:
         Window->NextOpenPath = PathIn(name + QStringLiteral(".tzad"));
         Window->acOpenExercise->trigger();
         Activate();
-        return Window->ActiveCodeWindow();
+        TFormCode* window = Window->ActiveCodeWindow();
+        // The panel is laid out once the window has had its events.
+        if (window && window->ExercisePanel())
+            WaitFor([&] { return window->ExercisePanel()->CheckButton()->height() > 0; }, 2000);
+        return window;
     }
 
     // Types the program into the editor line by line, as a pupil does.
@@ -73,6 +76,8 @@ TEST_F(ExerciseIdeTest, AnExerciseOpensWithItsTaskAndHintsAndThePupilsProgramIsS
     TExercisePanel* panel = window->ExercisePanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->width(), 180);
+    EXPECT_GE(panel->CheckButton()->height(), 10);
     EXPECT_TRUE(panel->TaskText()->toPlainText().contains(QStringLiteral("kwadrat o boku 100 kroków")));
     EXPECT_EQ(window->edCode->text().trimmed(), QString::fromStdString(panel->Exercise().StarterProgram).trimmed());
 
@@ -131,18 +136,25 @@ TEST_F(ExerciseIdeTest, ACorrectSolutionIsPraisedAndAWrongOneToldWhatIsMissingAn
     window->edCode->selectAll();
     QTest::keyClick(window->edCode, Qt::Key_Delete);
     Type(window, {QStringLiteral("POWTÓRZ 4 [NP 100 PRAWO 90]")});
+    EXPECT_EQ(window->edCode->text().trimmed(), QStringLiteral("POWTÓRZ 4 [NP 100 PRAWO 90]"));
     balloon = Check(window);
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->Text(), QStringLiteral("Brawo! Rysunek zgadza się z wzorem."));
     EXPECT_FALSE(balloon->IsError());
     EXPECT_FALSE(window->ExercisePanel()->Differences()->isVisible());
 
-    // Checked again without an edit: the drawing on show is compared, nothing runs anew.
-    QSignalSpy runs(window, &TFormCode::runStateChanged);
+    // Run by hand twice, the scene holds a second square turned by the first run's last turn;
+    // the check compares the program's own drawing only.
+    QTest::keyClick(window->edCode, Qt::Key_End);
+    QTest::keyClicks(window->edCode, QStringLiteral(" LEWO 45"));
+    for (int run = 0; run < 2; ++run)
+    {
+        window->acUruchom->trigger();
+        ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }, 60000));
+    }
     balloon = Check(window);
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->Text(), QStringLiteral("Brawo! Rysunek zgadza się z wzorem."));
-    EXPECT_EQ(runs.count(), 0);
 }
 
 TEST_F(ExerciseIdeTest, AProgramStoppedByAnErrorIsNotComparedButSentBackToBeMended)

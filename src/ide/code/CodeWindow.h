@@ -286,13 +286,13 @@ public:
     // anew for another exercise.
     void ShowExercise(const TExercise& exercise);
     TExercisePanel* ExercisePanel() const { return FExercisePanel; }
-    // "Sprawdź rozwiązanie": runs the program unless it has run since the last edit, then
-    // compares its drawing with the expected one.
+    // "Sprawdź rozwiązanie": runs the program on a clean scene, then compares its drawing with
+    // the expected one.
     void CheckExercise();
 
 private:
     void FinishExerciseCheck();
     TExercisePanel* FExercisePanel = nullptr;
-    // A check waits for the run it started to end.
-    bool FCheckPending = false;
+    // Runs while a check waits for the run it started to end.
+    QTimer* FCheckWait = nullptr;
 };

@@ -14,11 +14,16 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
 // Long enough to read the verdict; a click closes it sooner.
 constexpr int kVerdictMs = 8000;
+// Splitter sizes are kept in proportion: any unit does.
+constexpr int kPanelShare = 100;
+// How often a waiting check looks whether the run has ended.
+constexpr int kCheckPollMs = 50;
 
 QString FromCp1250(const std::string& text)
 {
@@ -65,10 +70,16 @@ void TFormCode::ShowExercise(const TExercise& exercise)
     beside->addWidget(FExercisePanel);
     beside->setStretchFactor(0, 3);
     beside->setStretchFactor(1, 2);
+    beside->setCollapsible(1, false);
+    // Three fifths for the program, the rest for the task.
+    beside->setSizes({3 * kPanelShare, 2 * kPanelShare});
     connect(FExercisePanel, &TExercisePanel::checkRequested, this, &TFormCode::CheckExercise);
     connect(FExercisePanel, &TExercisePanel::lineChosen, this, [this](int line) { HighlightSourceLine(line, 2000); });
-    connect(this, &TFormCode::runStateChanged, FExercisePanel, [this] {
-        if (FCheckPending && Executor() && Executor()->State() == esStopped)
+    // A run tells nobody when it ends: the check looks now and then.
+    FCheckWait = new QTimer(FExercisePanel);
+    FCheckWait->setInterval(kCheckPollMs);
+    connect(FCheckWait, &QTimer::timeout, this, [this] {
+        if (!Executor() || Executor()->State() == esStopped)
             FinishExerciseCheck();
     });
 }
@@ -78,19 +89,17 @@ void TFormCode::CheckExercise()
     TTolmoExecutor* executor = Executor();
     if (!FExercisePanel || !executor || executor->State() == esRunning)
         return;
-    // The drawing on show belongs to the text in the editor only after a whole run since the last edit.
-    if (FTimelineWanted && executor->State() == esStopped && ErrorLine < 0)
-    {
-        FinishExerciseCheck();
-        return;
-    }
-    FCheckPending = true;
+    // The scene keeps what earlier runs drew: the program is run again on a clean one, so only
+    // its own drawing is compared.
+    executor->Stop();
+    FPathCache.Reset();
     Run();
+    FCheckWait->start();
 }
 
 void TFormCode::FinishExerciseCheck()
 {
-    FCheckPending = false;
+    FCheckWait->stop();
     QWidget* anchor = FExercisePanel->CheckButton();
     if (ErrorLine >= 0)
     {

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int LineRole = Qt::UserRole;
+// Room for the buttons' captions and a few words of the task on a line.
+constexpr int kMinimumWidth = 180;
 
 QString FromCp1250(const std::string& text)
 {
@@ -30,6 +32,7 @@ QString FromCp1250(const std::string& text)
 TExercisePanel::TExercisePanel(const TExercise& exercise, QWidget* parent) : QWidget(parent), FExercise(exercise)
 {
     setObjectName(QStringLiteral("ExercisePanel"));
+    setMinimumWidth(kMinimumWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
