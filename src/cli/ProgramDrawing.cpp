@@ -3,6 +3,7 @@
 #include "cli/CliCommon.h"
 #include "cli/CliHost.h"
 #include "commands/CommandHandler.h"
+#include "exercises/SceneMaterials.h"
 #include "interpreter/TolmoCallStack.h"
 #include "interpreter/TolmoExecutor.h"
 #include "interpreter/TolmoMemoryManager.h"
@@ -68,13 +69,7 @@ TProgramDrawing RunProgramTextForDrawing(const std::string& builderText)
         result.Outcome = TRunOutcome::TooLong;
     executor.ReleaseRun();
 
-    const TTextureList& textures = host.TextureList();
-    result.Drawing = DrawingFromScene(host.PathCache(), [&textures](uint32_t id) {
-        for (int i = 0; i < textures.Count(); ++i)
-            if (textures.Item(i).Loaded && textures.Item(i).TextureId == id)
-                return Cp1250ToUtf8(textures.Item(i).Name);
-        return std::string();
-    });
+    result.Drawing = DrawingFromScene(host.PathCache(), MaterialNamesOf(host.TextureList()));
     return result;
 }
 

@@ -27,7 +27,7 @@ void DescribeOptions(QCommandLineParser& parser)
     parser.setApplicationDescription(QStringLiteral("Tolmo 3D LOGO - środowisko programowania w języku Logo dla uczniów."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("PLIK"), QStringLiteral("program (.tgo) lub projekt (.tproj) do otwarcia"));
+    parser.addPositionalArgument(QStringLiteral("PLIK"), QStringLiteral("program (.tgo), zadanie (.tzad) lub projekt (.tproj) do otwarcia"));
 }
 
 bool AsksOnlyForInformation(int argc, char* argv[])

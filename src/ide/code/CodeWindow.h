@@ -35,6 +35,8 @@ class QToolButton;
 class T3DModel;
 class TDirectCommandPage;
 class TEditActions;
+class TExercisePanel;
+struct TExercise;
 class TTextureCatalogue;
 class TProblemMarks;
 struct TKnownNames;
@@ -286,4 +288,18 @@ private:
 public:
     // A command typed in the console changed the run's state from outside it.
     void NoteConsoleCommand();
+
+    // Exercises (CodeWindowExercise.cpp): the "Zadanie" panel beside the program editor, shown
+    // anew for another exercise.
+    void ShowExercise(const TExercise& exercise);
+    TExercisePanel* ExercisePanel() const { return FExercisePanel; }
+    // "Sprawdź rozwiązanie": runs the program on a clean scene, then compares its drawing with
+    // the expected one.
+    void CheckExercise();
+
+private:
+    void FinishExerciseCheck();
+    TExercisePanel* FExercisePanel = nullptr;
+    // Runs while a check waits for the run it started to end.
+    QTimer* FCheckWait = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "ide/main/AccessibleNames.h"
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
+#include "ide/main/ExerciseOpening.h"
 #include "ide/main/RecoveryKeeper.h"
 #include "ide/main/TextureManager.h"
 #include "ide/main/WelcomeScreen.h"
@@ -177,6 +178,7 @@ void TTolmo3DMainForm::CreateActions()
     acNewFile = make("acNewFile", QStringLiteral("Nowy program"), "file-new");
     acOpenFile = make("acOpenFile", QStringLiteral("Otwórz program"), "file-open");
     acOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    acOpenExercise = make("acOpenExercise", QStringLiteral("Otwórz zadanie…"), "file-open");
     acSaveFile = make("acSaveFile", QStringLiteral("Zapisz program"), "file-save");
     acSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acSaveFileAs = make("acSaveFileAs", QStringLiteral("Zapisz program jako ..."));
@@ -208,6 +210,7 @@ void TTolmo3DMainForm::CreateActions()
 
     connect(acNewFile, &QAction::triggered, this, &TTolmo3DMainForm::NewFile);
     connect(acOpenFile, &QAction::triggered, this, &TTolmo3DMainForm::OpenFile);
+    connect(acOpenExercise, &QAction::triggered, this, &TTolmo3DMainForm::OpenExerciseFile);
     connect(acSaveFile, &QAction::triggered, this, &TTolmo3DMainForm::SaveFile);
     connect(acSaveFileAs, &QAction::triggered, this, &TTolmo3DMainForm::SaveFileAs);
     connect(acCloseFile, &QAction::triggered, this, &TTolmo3DMainForm::CloseSelectedFile);
@@ -232,6 +235,7 @@ void TTolmo3DMainForm::CreateMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Plik"));
     file->addAction(acNewFile);
     file->addAction(acOpenFile);
+    file->addAction(acOpenExercise);
     file->addAction(acSaveFile);
     file->addAction(acSaveFileAs);
     file->addAction(acCloseFile);
@@ -373,7 +377,7 @@ void TTolmo3DMainForm::CreateWelcomePanel()
     pnSamouczek->setStyleSheet(QStringLiteral("#pnSamouczek { background: rgb(255,255,204); border: 1px solid silver; }"));
     FWelcome = new TWelcomeScreen(pnSamouczek);
     FWelcome->move(3, 3);
-    FWelcome->FillExamples((ProgramFolder() + QStringLiteral("/Przykłady")).toStdString());
+    FWelcome->SetExamples(WelcomeEntries(ProgramFolder()));
     connect(FWelcome, &TWelcomeScreen::choice, this, &TTolmo3DMainForm::WelcomeChoice);
     CentreWelcomePanel();
 }
@@ -458,6 +462,10 @@ void TTolmo3DMainForm::WelcomeChoice(int kind, const QString& path)
     else if (kind == 1)
     {
         OpenFile();
+    }
+    else if (kind == 2 && path.trimmed().endsWith(QLatin1String(".tzad"), Qt::CaseInsensitive))
+    {
+        OpenExercise(path.trimmed());
     }
     else if (kind == 2 && !path.trimmed().isEmpty())
     {
@@ -1104,7 +1112,9 @@ bool TTolmo3DMainForm::eventFilter(QObject* watched, QEvent* event)
 void TTolmo3DMainForm::OpenByName(const QString& name)
 {
     const QString upper = name.toUpper();
-    if (upper.contains(QStringLiteral(".TGO")))
+    if (upper.endsWith(QStringLiteral(".TZAD")))
+        OpenExercise(QFileInfo(name).absoluteFilePath());
+    else if (upper.contains(QStringLiteral(".TGO")))
     {
         TtolmoFile* file = FProjects->OpenLooseFile(QFileInfo(name).absoluteFilePath().toStdString());
         OpenCodeWindow(file);

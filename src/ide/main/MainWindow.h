@@ -42,6 +42,9 @@ public:
 
     // A ".tgo" or ".tproj" file named on the command line or handed over by a second start.
     void OpenByName(const QString& name);
+    // Opens an exercise (".tzad"): the pupil's program for it in a code window with the task
+    // beside the editor; a file that cannot be read is only reported.
+    void OpenExercise(const QString& path);
     // Opens the file's code window, or brings the open one to the front.
     TFormCode* OpenCodeWindow(TtolmoFile* file);
     // Closes the file's window without a question; a loose file leaves the navigator with it.
@@ -88,6 +91,7 @@ public:
     // Actions, named as the menus know them (tests trigger them).
     QAction* acNewFile = nullptr;
     QAction* acOpenFile = nullptr;
+    QAction* acOpenExercise = nullptr;
     QAction* acSaveFile = nullptr;
     QAction* acSaveFileAs = nullptr;
     QAction* acCloseFile = nullptr;
@@ -167,6 +171,7 @@ private:
     // Menu commands.
     void NewFile();
     void OpenFile();
+    void OpenExerciseFile();
     void SaveFile();
     void SaveFileAs();
     void CloseSelectedFile();

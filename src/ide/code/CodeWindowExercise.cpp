@@ -1,0 +1,119 @@
+// The code window's side of exercises: the "Zadanie" panel and checking the pupil's drawing.
+
+#include "ide/code/CodeWindow.h"
+
+#include "exercises/CompareTexts.h"
+#include "exercises/Drawing.h"
+#include "exercises/DrawingCompare.h"
+#include "exercises/SceneMaterials.h"
+#include "ide/code/ExercisePanel.h"
+#include "ide/main/Balloon.h"
+#include "project/TolmoProjects.h"
+#include "text/Encoding.h"
+
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// Long enough to read the verdict; a click closes it sooner.
+constexpr int kVerdictMs = 8000;
+// Splitter sizes are kept in proportion: any unit does.
+constexpr int kPanelShare = 100;
+// How often a waiting check looks whether the run has ended.
+constexpr int kCheckPollMs = 50;
+
+QString FromCp1250(const std::string& text)
+{
+    QString result;
+    for (const char16_t c : Cp1250ToUtf16(text))
+        result.append(QChar(c));
+    return result;
+}
+
+// What the balloon tells the pupil: praise, or how many pieces are missing and extra.
+QString Verdict(const TDrawingComparison& comparison, bool coloursMatter)
+{
+    if (comparison.Matches())
+        return QStringLiteral("Brawo! ") + FromCp1250(ComparisonSummary(comparison));
+    const int missing = comparison.MissingStrokes();
+    const int extra = comparison.ExtraStrokes();
+    // Strokes all in place: the first other difference (a fill, the background) says what is wrong.
+    const std::string detail = missing + extra > 0 ? StrokeCountsText(missing, extra)
+                                                   : DifferenceText(comparison.Differences.front(), coloursMatter);
+    return QStringLiteral("Prawie: ") + FromCp1250(detail) + QLatin1Char('.');
+}
+
+} // namespace
+
+void TFormCode::ShowExercise(const TExercise& exercise)
+{
+    if (FExercisePanel)
+    {
+        delete FExercisePanel;
+        FExercisePanel = nullptr;
+    }
+    auto* beside = qobject_cast<QSplitter*>(pcCode->parentWidget());
+    if (!beside || beside->orientation() != Qt::Horizontal)
+    {
+        // The editor and the panel share the lower part of the window, side by side.
+        auto* upright = qobject_cast<QSplitter*>(pcCode->parentWidget());
+        beside = new QSplitter(Qt::Horizontal);
+        beside->setObjectName(QStringLiteral("splitterExercise"));
+        const int index = upright->indexOf(pcCode);
+        upright->replaceWidget(index, beside);
+        beside->addWidget(pcCode);
+    }
+    FExercisePanel = new TExercisePanel(exercise, beside);
+    beside->addWidget(FExercisePanel);
+    beside->setStretchFactor(0, 3);
+    beside->setStretchFactor(1, 2);
+    beside->setCollapsible(1, false);
+    // Three fifths for the program, the rest for the task.
+    beside->setSizes({3 * kPanelShare, 2 * kPanelShare});
+    connect(FExercisePanel, &TExercisePanel::checkRequested, this, &TFormCode::CheckExercise);
+    connect(FExercisePanel, &TExercisePanel::lineChosen, this, [this](int line) { HighlightSourceLine(line, 2000); });
+    // A run tells nobody when it ends: the check looks now and then.
+    FCheckWait = new QTimer(FExercisePanel);
+    FCheckWait->setInterval(kCheckPollMs);
+    connect(FCheckWait, &QTimer::timeout, this, [this] {
+        if (!Executor() || Executor()->State() == esStopped)
+            FinishExerciseCheck();
+    });
+}
+
+void TFormCode::CheckExercise()
+{
+    TTolmoExecutor* executor = Executor();
+    if (!FExercisePanel || !executor || executor->State() == esRunning)
+        return;
+    // The scene keeps what earlier runs drew: the program is run again on a clean one, so only
+    // its own drawing is compared.
+    executor->Stop();
+    FPathCache.Reset();
+    Run();
+    FCheckWait->start();
+}
+
+void TFormCode::FinishExerciseCheck()
+{
+    FCheckWait->stop();
+    QWidget* anchor = FExercisePanel->CheckButton();
+    if (ErrorLine >= 0)
+    {
+        FExercisePanel->ClearDifferences();
+        ::ShowBalloon(anchor,
+                      QStringLiteral("Program zatrzymał się na błędzie w linii %1. Popraw go i sprawdź jeszcze raz.")
+                          .arg(ErrorLine),
+                      QStringLiteral("Sprawdzono"), true, kVerdictMs);
+        return;
+    }
+    const TExercise& exercise = FExercisePanel->Exercise();
+    const TDrawing drawing = DrawingFromScene(FPathCache, MaterialNamesOf(FTextures));
+    const TDrawingComparison comparison = CompareDrawings(exercise.Expected, drawing, exercise.Options);
+    FExercisePanel->ShowDifferences(comparison);
+    ::ShowBalloon(anchor, Verdict(comparison, exercise.Options.ColoursMatter), QStringLiteral("Sprawdzono"),
+                  !comparison.Matches(), kVerdictMs);
+}

@@ -1,0 +1,125 @@
+#include "ide/code/ExercisePanel.h"
+
+#include "exercises/CompareTexts.h"
+#include "text/Encoding.h"
+#include "exercises/TaskText.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LineRole = Qt::UserRole;
+// Room for the buttons' captions and a few words of the task on a line.
+constexpr int kMinimumWidth = 180;
+
+QString FromCp1250(const std::string& text)
+{
+    QString result;
+    result.reserve(static_cast<qsizetype>(text.size()));
+    for (const char16_t c : Cp1250ToUtf16(text))
+        result.append(QChar(c));
+    return result;
+}
+
+} // namespace
+
+TExercisePanel::TExercisePanel(const TExercise& exercise, QWidget* parent) : QWidget(parent), FExercise(exercise)
+{
+    setObjectName(QStringLiteral("ExercisePanel"));
+    setMinimumWidth(kMinimumWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto* caption = new QLabel(QStringLiteral("<b>Zadanie: %1</b>").arg(QString::fromStdString(exercise.Title).toHtmlEscaped()), this);
+    caption->setObjectName(QStringLiteral("lblExerciseTitle"));
+    caption->setWordWrap(true);
+    layout->addWidget(caption);
+
+    edTask = new QTextBrowser(this);
+    edTask->setObjectName(QStringLiteral("edTask"));
+    edTask->setOpenLinks(false);
+    // The pictures come from the exercise file itself, never from a disk or the network.
+    for (size_t i = 0; i < exercise.Pictures.size(); ++i)
+    {
+        QImage image;
+        const auto& png = exercise.Pictures[i].Png;
+        if (image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"))
+            edTask->document()->addResource(QTextDocument::ImageResource,
+                                            QUrl(QStringLiteral("zadanie:%1").arg(i)), image);
+    }
+    const std::string html = TaskTextHtml(exercise.Text, [&exercise](const std::string& name) {
+        for (size_t i = 0; i < exercise.Pictures.size(); ++i)
+            if (exercise.Pictures[i].Name == name)
+                return "zadanie:" + std::to_string(i);
+        return std::string();
+    });
+    edTask->setHtml(QString::fromStdString(html));
+    layout->addWidget(edTask, 2);
+
+    btnHint = new QPushButton(QStringLiteral("Podpowiedź"), this);
+    btnHint->setObjectName(QStringLiteral("btnHint"));
+    btnHint->setVisible(!exercise.Hints.empty());
+    layout->addWidget(btnHint);
+    lblHint = new QLabel(this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setWordWrap(true);
+    lblHint->hide();
+    layout->addWidget(lblHint);
+
+    btnCheck = new QPushButton(QStringLiteral("Sprawdź rozwiązanie"), this);
+    btnCheck->setObjectName(QStringLiteral("btnCheck"));
+    layout->addWidget(btnCheck);
+
+    lbDifferences = new QListWidget(this);
+    lbDifferences->setObjectName(QStringLiteral("lbDifferences"));
+    lbDifferences->setWordWrap(true);
+    lbDifferences->hide();
+    layout->addWidget(lbDifferences, 1);
+
+    connect(btnHint, &QPushButton::clicked, this, &TExercisePanel::ShowNextHint);
+    connect(btnCheck, &QPushButton::clicked, this, &TExercisePanel::checkRequested);
+    connect(lbDifferences, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (const int line = item->data(LineRole).toInt(); line > 0)
+            emit lineChosen(line);
+    });
+}
+
+void TExercisePanel::ShowNextHint()
+{
+    const int count = static_cast<int>(FExercise.Hints.size());
+    if (FHintsShown >= count)
+        return;
+    ++FHintsShown;
+    lblHint->setText(QStringLiteral("Podpowiedź %1 z %2: %3")
+                         .arg(FHintsShown)
+                         .arg(count)
+                         .arg(QString::fromStdString(FExercise.Hints[FHintsShown - 1])));
+    lblHint->show();
+    btnHint->setEnabled(FHintsShown < count);
+}
+
+void TExercisePanel::ShowDifferences(const TDrawingComparison& comparison)
+{
+    lbDifferences->clear();
+    for (const TDrawingDifference& difference : comparison.Differences)
+    {
+        auto* item = new QListWidgetItem(FromCp1250(DifferenceText(difference, FExercise.Options.ColoursMatter)),
+                                         lbDifferences);
+        item->setData(LineRole, difference.SourceLine);
+        if (difference.SourceLine > 0)
+            item->setToolTip(QStringLiteral("Kliknij, aby zobaczyć tę linię programu"));
+    }
+    lbDifferences->setVisible(!comparison.Differences.empty());
+}
+
+void TExercisePanel::ClearDifferences()
+{
+    lbDifferences->clear();
+    lbDifferences->hide();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "exercises/DrawingCompare.h"
+#include "exercises/ExerciseFile.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTextBrowser;
+
+// The "Zadanie" panel beside the program editor: the task, its hints one at a time, the check
+// button and the differences the last check found. It only reports the pupil's wishes; the code
+// window runs and compares.
+class TExercisePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TExercisePanel(const TExercise& exercise, QWidget* parent = nullptr);
+
+    const TExercise& Exercise() const { return FExercise; }
+    // Lists the differences of a check (none for a drawing that matches).
+    void ShowDifferences(const TDrawingComparison& comparison);
+    void ClearDifferences();
+
+    QPushButton* HintButton() const { return btnHint; }
+    QPushButton* CheckButton() const { return btnCheck; }
+    QLabel* HintLabel() const { return lblHint; }
+    QListWidget* Differences() const { return lbDifferences; }
+    QTextBrowser* TaskText() const { return edTask; }
+
+signals:
+    void checkRequested();
+    // A difference drawn by this program line was clicked.
+    void lineChosen(int line);
+
+private:
+    void ShowNextHint();
+
+    TExercise FExercise;
+    int FHintsShown = 0;
+    QTextBrowser* edTask = nullptr;
+    QPushButton* btnHint = nullptr;
+    QLabel* lblHint = nullptr;
+    QPushButton* btnCheck = nullptr;
+    QListWidget* lbDifferences = nullptr;
+};

@@ -1,0 +1,46 @@
+#include "examples/ExerciseList.h"
+
+#include "text/Encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+TEST(ExerciseListTest, OnlyExercisesLyingInTheFolderAreListedInPolishOrder)
+{
+    const fs::path root = fs::temp_directory_path() / ("tolmo-exercises-" + std::to_string(::getpid())) / "Zadania";
+    fs::remove_all(root.parent_path());
+    fs::create_directories(root / "inne.tzad");  // a folder, whatever its name
+    fs::create_directories(root / "Podfolder");
+    for (const char* name : {"Żaba.tzad", "Zebra.TZAD", "Ćma.tzad", "Cebula.tzad", "rozwiązanie.tgo", "Podfolder/Głęboko.tzad"})
+        std::ofstream(root / fs::path(reinterpret_cast<const char8_t*>(name))) << "x";
+
+    std::vector<std::u16string> names;
+    for (const TExampleEntry& entry : ScanExercises(root.string()))
+    {
+        names.push_back(entry.Name);
+        EXPECT_TRUE(fs::is_regular_file(entry.Path));
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Cebula", u"Ćma", u"Zebra", u"Żaba"}));
+    EXPECT_TRUE(ScanExercises((root / "brak").string()).empty());
+    fs::remove_all(root.parent_path());
+}
+
+TEST(ExerciseListTest, ThePupilsProgramLiesBesideTheExerciseOrInTheOwnFolder)
+{
+    EXPECT_EQ(PupilProgramPath("/szkoła/klasa 4/Domek.tzad", "/home/ala/Dokumenty/Tolmo", true),
+              "/szkoła/klasa 4/Domek.tgo");
+    EXPECT_EQ(PupilProgramPath("/usr/share/tolmo/Zadania/01 Kwadrat.tzad", "/home/ala/Dokumenty/Tolmo", false),
+              "/home/ala/Dokumenty/Tolmo/01 Kwadrat.tgo");
+    // Only the last extension is replaced: a dotted name keeps its dots.
+    EXPECT_EQ(PupilProgramPath("/z/dom.v2.tzad", "/own", true), "/z/dom.v2.tgo");
+}
+
+} // namespace
