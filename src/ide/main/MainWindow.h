@@ -21,6 +21,7 @@ class QFrame;
 class T3DModel;
 class TEditActions;
 class TFormCode;
+class TProjectorMode;
 class TRecoveryKeeper;
 class TTextureCatalogue;
 class TTolmoProjectsController;
@@ -130,6 +131,8 @@ public:
     std::function<bool(const QUrl&)> OpenUrl;
     // "Cofnij" ... "Zamień ...": the menu "Edycja" and the editors' pop-up menus.
     TEditActions* EditActions = nullptr;
+    // "Tryb projektora" in the menu "Widok".
+    TProjectorMode* Projector = nullptr;
     // The path the last save dialog proposed.
     QString LastSaveProposal;
     // Where programs from folders that cannot be written are saved: "Tolmo" in the user's

@@ -167,7 +167,22 @@ std::optional<TRgbImage> TTolmoGLWidget::CaptureImage()
     if (!MakeCurrent())
         return std::nullopt;
     GLView.Resize(PixelWidth(), PixelHeight());
-    return GLView.CaptureImage();
+    GLView.Renderer.LineWidth = 1.0f;
+    std::optional<TRgbImage> image = GLView.CaptureImage();
+    GLView.Renderer.LineWidth = FViewLineWidth;
+    return image;
+}
+
+void TTolmoGLWidget::SetViewLineWidth(float width)
+{
+    if (FViewLineWidth == width)
+        return;
+    FViewLineWidth = width;
+    GLView.Renderer.LineWidth = width;
+    // The kept picture of the first items was drawn with the old width.
+    KeptFor = {};
+    KeptItems = 0;
+    Redraw();
 }
 
 void TTolmoGLWidget::SetItemLimit(uint32_t items)
@@ -189,8 +204,10 @@ std::optional<TRgbImage> TTolmoGLWidget::RenderOffscreen(int width, int height, 
         return std::nullopt;
     const uint32_t shown = GLView.Renderer.ItemLimit;
     GLView.Renderer.ItemLimit = items;
+    GLView.Renderer.LineWidth = 1.0f;
     GLView.Renderer.SetProjection(width, height);
     GLView.Renderer.RenderFrame(Cache, view);
+    GLView.Renderer.LineWidth = FViewLineWidth;
     glFinish();
     std::optional<TRgbImage> image = GLView.Renderer.CaptureImage(width, height);
     GLView.Renderer.ItemLimit = shown;
