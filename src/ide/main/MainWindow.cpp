@@ -10,6 +10,7 @@
 #include "ide/main/AccessibleNames.h"
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
+#include "ide/main/FocusCycle.h"
 #include "ide/main/ProjectorMode.h"
 #include "ide/main/RecoveryKeeper.h"
 #include "ide/main/TextureManager.h"
@@ -265,6 +266,9 @@ void TTolmo3DMainForm::CreateMenus()
     view->addSeparator();
     Projector = new TProjectorMode(this, UserLayoutPath());
     Projector->AddTo(view);
+    view->addSeparator();
+    FocusCycle = new TFocusCycle(*this);
+    FocusCycle->AddTo(view);
 
     // The last menu: the right corner of the bar holds a maximised code window's buttons.
     QMenu* help = menuBar()->addMenu(QStringLiteral("P&omoc"));

@@ -21,6 +21,7 @@ class QFrame;
 class T3DModel;
 class TEditActions;
 class TFormCode;
+class TFocusCycle;
 class TProjectorMode;
 class TRecoveryKeeper;
 class TTextureCatalogue;
@@ -133,6 +134,8 @@ public:
     TEditActions* EditActions = nullptr;
     // "Tryb projektora" in the menu "Widok".
     TProjectorMode* Projector = nullptr;
+    // Ctrl+F6 and Ctrl+Tab: around the window by keyboard.
+    TFocusCycle* FocusCycle = nullptr;
     // The path the last save dialog proposed.
     QString LastSaveProposal;
     // Where programs from folders that cannot be written are saved: "Tolmo" in the user's

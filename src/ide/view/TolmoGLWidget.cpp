@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -42,7 +43,8 @@ TTolmoGLWidget::TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QW
 {
     setObjectName(QStringLiteral("pnCanvas"));
     setFormat(ViewFormat(format()));
-    setFocusPolicy(Qt::ClickFocus);
+    // Also reached with Tab, so that the scene turns by keyboard alone.
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(1, 1);
     GLView.MakeContextCurrent = [this] { return MakeCurrent(); };
     // QOpenGLWidget shows its framebuffer itself.
@@ -404,5 +406,30 @@ void TTolmoGLWidget::wheelEvent(QWheelEvent* event)
         ViewState.MouseWheel(delta);
         RedrawMoving();
     }
+    event->accept();
+}
+
+void TTolmoGLWidget::keyPressEvent(QKeyEvent* event)
+{
+    // A wheel notch per press of + or -, a navigator click per arrow.
+    constexpr int kNotch = 120;
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+    {
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key())
+    {
+    case Qt::Key_Up: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndUp); break;
+    case Qt::Key_Down: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndDown); break;
+    case Qt::Key_Left: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndLeft); break;
+    case Qt::Key_Right: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndRight); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: ViewState.MouseWheel(kNotch); break;
+    case Qt::Key_Minus: ViewState.MouseWheel(-kNotch); break;
+    case Qt::Key_Home: ViewState.ResetCamera(); break;
+    default: QOpenGLWidget::keyPressEvent(event); return;
+    }
+    RedrawMoving();
     event->accept();
 }

@@ -100,6 +100,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // With the focus: the arrows turn the scene, + and - zoom, Home puts the camera back.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool MakeCurrent();
