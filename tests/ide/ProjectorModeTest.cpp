@@ -69,6 +69,7 @@ TEST_F(ProjectorModeTest, TheWindowGrowsByTheFactorAndTheSettingOutlivesTheWindo
     view->RedrawNow();
 
     const double normalPoints = QApplication::font().pointSizeF();
+    const QColor normalCurrentPaper = window->edCode->LineMarkBackground(TTolmoCodeEditor::TLineMark::Current);
     const int normalZoom = Zoom(window->edCode);
     const int normalConsoleZoom = Zoom(window->edCodeDirect);
     auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbWidok"));
@@ -85,6 +86,14 @@ TEST_F(ProjectorModeTest, TheWindowGrowsByTheFactorAndTheSettingOutlivesTheWindo
     EXPECT_EQ(Zoom(window->edCode), normalZoom + TProjectorScale::EditorZoomSteps(window->edCode->font().pointSizeF(), 150));
     EXPECT_GT(Zoom(window->edCodeDirect), normalConsoleZoom);
     EXPECT_EQ(qobject_cast<TFittingToolBar*>(bar)->WantedIconSize().width(), TProjectorScale::Pixels(normalIcon, 150));
+    // The current and the error line in strong colours.
+    using TMark = TTolmoCodeEditor::TLineMark;
+    const QColor currentPaper = window->edCode->LineMarkBackground(TMark::Current);
+    const QColor errorPaper = window->edCode->LineMarkBackground(TMark::Error);
+    EXPECT_LT(currentPaper.lightness(), 80);
+    EXPECT_LT(errorPaper.lightness(), 100);
+    EXPECT_GT(window->edCode->LineMarkText(TMark::Current).lightness(), 200);
+
     const float projectorWidth = view->ViewLineWidth();
     EXPECT_GE(projectorWidth, 2.0f);
 
@@ -102,6 +111,11 @@ TEST_F(ProjectorModeTest, TheWindowGrowsByTheFactorAndTheSettingOutlivesTheWindo
 
     // Another factor from the menu; kept, with the mode, for the next start.
     Window->findChild<QAction*>(QStringLiteral("acPowiekszenie200"))->trigger();
+    Window->Projector->SetOn(false);
+    EXPECT_EQ(window->edCode->LineMarkBackground(TMark::Current), normalCurrentPaper);
+    EXPECT_EQ(Zoom(window->edCode), normalZoom);
+    EXPECT_EQ(view->ViewLineWidth(), 1.0f);
+    Window->Projector->SetOn(true);
     EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), TProjectorScale::FontPoints(normalPoints, 200));
     Window.reset();
     EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normalPoints) << "the font goes back with the window";

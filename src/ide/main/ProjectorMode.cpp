@@ -1,7 +1,10 @@
 #include "ide/main/ProjectorMode.h"
 
 #include "editing/ProjectorScale.h"
+#include "colours/ContrastScheme.h"
 #include "ide/code/FittingToolBar.h"
+#include "ide/code/TolmoCodeEditor.h"
+#include "ide/colours/DesktopContrast.h"
 #include "ide/view/TolmoGLWidget.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -22,6 +25,30 @@ const char* const kNormalIconSize = "tolmoNormalIconSize";
 const char* const kNormalFont = "tolmoNormalFont";
 // The editor's own zoom step that the projector gives it; Ctrl+0 goes back to this one.
 const char* const kBaseZoom = "tolmoBaseZoom";
+const char* const kNormalMarks = "tolmoNormalMarks";
+
+// The current line and the error line in the strong colours of the high-contrast scheme, so that
+// they show from the back of the classroom; back to the editor's own colours when normal.
+void ApplyMarks(TTolmoCodeEditor& editor, bool projector)
+{
+    using TMark = TTolmoCodeEditor::TLineMark;
+    const bool kept = editor.property(kNormalMarks).isValid();
+    if (projector && !kept)
+    {
+        editor.setProperty(kNormalMarks, QVariantList{editor.LineMarkBackground(TMark::Current), editor.LineMarkText(TMark::Current),
+                                                      editor.LineMarkBackground(TMark::Error), editor.LineMarkText(TMark::Error)});
+        const TContrastLook& look = HighContrastLook(TContrastScheme::HighContrastLight);
+        editor.SetLineMarkLook(TMark::Current, ToQColor(look.CurrentLinePaper), ToQColor(look.CurrentLineText));
+        editor.SetLineMarkLook(TMark::Error, ToQColor(look.ErrorLinePaper), ToQColor(look.ErrorLineText));
+    }
+    else if (!projector && kept)
+    {
+        const QVariantList normal = editor.property(kNormalMarks).toList();
+        editor.SetLineMarkLook(TMark::Current, normal[0].value<QColor>(), normal[1].value<QColor>());
+        editor.SetLineMarkLook(TMark::Error, normal[2].value<QColor>(), normal[3].value<QColor>());
+        editor.setProperty(kNormalMarks, QVariant());
+    }
+}
 
 // Points of a font that may be given in pixels.
 double PointsOf(const QFont& font)
@@ -134,6 +161,8 @@ void TProjectorMode::ApplyAll()
 void TProjectorMode::ApplyTo(QWidget* widget)
 {
     const int percent = Applied;
+    if (auto* code = qobject_cast<TTolmoCodeEditor*>(widget))
+        ApplyMarks(*code, percent != 100);
     if (auto* editor = qobject_cast<QsciScintilla*>(widget))
     {
         // The pupil's own Ctrl+plus steps stay on top of the projector's.
