@@ -27,7 +27,10 @@ protected:
     {
         // The settings file is shared by the tests that follow: they start in the normal mode.
         if (Window)
+        {
             Window->Projector->SetOn(false);
+            Window->Projector->SetFactor(TProjectorScale::kDefaultFactor);
+        }
         TMainWindowFixture::TearDown();
     }
 
@@ -136,6 +139,8 @@ TEST_F(ProjectorModeTest, TheWindowGrowsByTheFactorAndTheSettingOutlivesTheWindo
 
 TEST_F(ProjectorModeTest, At1024By768EveryToolBarActionIsAButtonWithoutTheOverflowMenu)
 {
+    // The largest factor: icons only would not fit at their full size.
+    Window->Projector->SetFactor(250);
     Window->Projector->SetOn(true);
     TFormCode* window = OpenProgram(QStringLiteral("mały.tgo"), "NP 10\r\n");
     ASSERT_NE(window, nullptr);
