@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLayout>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -39,6 +40,11 @@ bool TFittingToolBar::event(QEvent* event)
     case QEvent::ActionChanged:
     case QEvent::ActionRemoved:
         Fit();
+        break;
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+        // The buttons take the new font after the bar: measure once they have.
+        QTimer::singleShot(0, this, [this] { Fit(); });
         break;
     default:
         break;
