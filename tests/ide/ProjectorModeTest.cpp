@@ -142,9 +142,15 @@ TEST_F(ProjectorModeTest, At1024By768EveryToolBarActionIsAButtonWithoutTheOverfl
     // The largest factor: icons only would not fit at their full size.
     Window->Projector->SetFactor(250);
     Window->Projector->SetOn(true);
+    // A window started in projector mode, as the next morning in class.
+    Window.reset();
+    Window = std::make_unique<TTolmo3DMainForm>();
+    Window->resize(1024, 768);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    Activate();
     TFormCode* window = OpenProgram(QStringLiteral("mały.tgo"), "NP 10\r\n");
     ASSERT_NE(window, nullptr);
-    Window->resize(1024, 768);
     qobject_cast<QMdiSubWindow*>(window->parentWidget())->showMaximized();
     Settle();
     ASSERT_LE(Window->width(), 1024);
