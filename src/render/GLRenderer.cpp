@@ -264,6 +264,7 @@ void TTolmoRenderer::ApplyCamera(const TTolmoViewState& view)
 
 void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view)
 {
+    glLineWidth(LineWidth);
     glDisable(GL_TEXTURE_2D);
     ApplyCamera(view);
     TPolygonDrawTarget polygons(TexCoordScratch);
@@ -290,6 +291,7 @@ void TTolmoRenderer::DrawSceneItems(const TTolmoPathCache& cache, const TTolmoVi
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glLineWidth(LineWidth);
     glDisable(GL_TEXTURE_2D);
     ApplyCamera(view);
     Scene.Update(cache.DrawItems);

@@ -49,6 +49,8 @@ public:
     // While the camera moves a big scene may be drawn as its lighter sketch; every other frame,
     // and every picture read back, shows the scene itself.
     bool CameraMoving = false;
+    // Width in pixels of the turtle's lines and of the axes; wider on a projector.
+    float LineWidth = 1.0f;
 
     // The fixed state: clear values, smooth shading, depth test, texture settings.
     void InitGLState();

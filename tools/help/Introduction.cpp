@@ -21,6 +21,28 @@ Procedura napisana tam od <code>OTO</code> do <code>JUŻ</code> zostaje zapamię
 <li>Program zapisujesz poleceniem <b>Plik → Zapisz program</b> (Ctrl+S) w pliku <code>.tgo</code>.</li>
 </ol>
 
+<h2 id="klawisze">Praca samą klawiaturą</h2>
+<table>
+<tr><th>Klawisze</th><th>Co robią</th></tr>
+<tr><td>F5</td><td>Uruchom program</td></tr>
+<tr><td>F6 / Shift+F6</td><td>Krok po kroku / krok wstecz</td></tr>
+<tr><td>F7</td><td>Sprawdź program</td></tr>
+<tr><td>F8</td><td>Pauza</td></tr>
+<tr><td>Ctrl+F2</td><td>Zatrzymaj program</td></tr>
+<tr><td>F9</td><td>Punkt przerwania w wierszu kursora</td></tr>
+<tr><td>Ctrl+F6 / Ctrl+Shift+F6</td><td>Następna / poprzednia część okna: program, polecenia, rysunek, panele</td></tr>
+<tr><td>Ctrl+Tab / Ctrl+Shift+Tab</td><td>Następne / poprzednie okno programu</td></tr>
+<tr><td>Strzałki (na rysunku)</td><td>Obracają rysunek</td></tr>
+<tr><td>+ / − (na rysunku)</td><td>Przybliżają i oddalają rysunek</td></tr>
+<tr><td>Home (na rysunku)</td><td>Ustawia rysunek na początek</td></tr>
+<tr><td>Ctrl+plus / Ctrl+minus / Ctrl+0</td><td>Większe, mniejsze i zwykłe litery w programie i w poleceniach</td></tr>
+<tr><td>Ctrl+Shift+P</td><td>Tryb projektora: wszystko większe</td></tr>
+<tr><td>Alt+podkreślona litera (np. Alt+W)</td><td>Otwiera menu; dalej strzałki i Enter</td></tr>
+<tr><td>Shift+F10 albo klawisz menu</td><td>Menu podręczne</td></tr>
+<tr><td>Ctrl+O / Ctrl+S / Ctrl+N</td><td>Otwórz / zapisz program / nowy projekt</td></tr>
+<tr><td>F1</td><td>Pomoc</td></tr>
+</table>
+
 <h2 id="jezyk">Język</h2>
 <p>Program to ciąg poleceń oddzielonych odstępami lub końcami wierszy. Wielkość liter nie ma
 znaczenia, a polskie litery można pisać albo pomijać (<code>IDŹ</code> i <code>IDZ</code> to to samo).

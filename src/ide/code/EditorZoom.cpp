@@ -56,7 +56,10 @@ bool TEditorZoom::eventFilter(QObject* watched, QEvent* event)
     switch (zoom) {
     case TZoomKey::In: Editor->zoomIn(); break;
     case TZoomKey::Out: Editor->zoomOut(); break;
-    case TZoomKey::Reset: Editor->zoomTo(0); break;
+    case TZoomKey::Reset:
+        // Back to the size the window gives it (larger in projector mode).
+        Editor->zoomTo(Editor->property("tolmoBaseZoom").toInt());
+        break;
     case TZoomKey::None: break;
     }
     return true;

@@ -3,11 +3,22 @@
 #include <QAction>
 #include <QEvent>
 #include <QLayout>
+#include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 TFittingToolBar::TFittingToolBar(const QString& title, QWidget* parent)
     : QToolBar(title, parent)
 {
+    FWantedIcons = iconSize();
+    connect(this, &QToolBar::iconSizeChanged, this, [this](const QSize& size) {
+        if (!FFitting)
+        {
+            FWantedIcons = size;
+            Fit();
+        }
+    });
 }
 
 void TFittingToolBar::AddCompactingGroup(const QList<QAction*>& actions)
@@ -29,6 +40,11 @@ bool TFittingToolBar::event(QEvent* event)
     case QEvent::ActionChanged:
     case QEvent::ActionRemoved:
         Fit();
+        break;
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+        // The buttons take the new font after the bar: measure once they have.
+        QTimer::singleShot(0, this, [this] { Fit(); });
         break;
     default:
         break;
@@ -54,9 +70,23 @@ void TFittingToolBar::Fit()
     {
         while (FCompacted < groups && !Fits())
             Compact(FCompacted + 1);
+        while (!Fits() && iconSize().width() > kSmallestIcon)
+            SetIconSide(iconSize().width() - 2);
     }
     else
     {
+        // Bigger icons first, then the captions.
+        while (iconSize().width() < FWantedIcons.width())
+        {
+            const int now = iconSize().width();
+            SetIconSide(now + 2);
+            if (!Fits())
+            {
+                SetIconSide(now);
+                FFitting = false;
+                return;
+            }
+        }
         // Captions come back group by group, as long as the bar still fits with them.
         while (FCompacted > 0)
         {
@@ -70,6 +100,12 @@ void TFittingToolBar::Fit()
         }
     }
     FFitting = false;
+}
+
+void TFittingToolBar::SetIconSide(int side)
+{
+    side = std::min(side, FWantedIcons.width());
+    setIconSize(QSize(side, side * FWantedIcons.height() / std::max(FWantedIcons.width(), 1)));
 }
 
 void TFittingToolBar::Compact(int groups)

@@ -9,7 +9,8 @@ class QAction;
 
 // A tool bar that, when its buttons do not fit its width, lets them show icons only, one group
 // after another, and gives the captions back once there is room again; their tool tips keep the
-// captions. Whatever still does not fit is in the "»" menu, which lists actions only: every item
+// captions. Short of room with icons only, the icons get smaller, down to kSmallestIcon pixels,
+// and grow back to the size asked for once there is room. Whatever still does not fit is in the "»" menu, which lists actions only: every item
 // of this bar is an action, the ones with a drop-down carry their menu.
 class TFittingToolBar : public QToolBar
 {
@@ -22,6 +23,8 @@ public:
     void AddCompactingGroup(const QList<QAction*>& actions);
     // How many of the groups show icons only now.
     int CompactedGroups() const { return FCompacted; }
+    static constexpr int kSmallestIcon = 16;
+    QSize WantedIconSize() const { return FWantedIcons; }
 
 protected:
     bool event(QEvent* event) override;
@@ -30,8 +33,12 @@ private:
     void Fit();
     bool Fits();
     void Compact(int groups);
+    // Icons of this side, never above the size asked for.
+    void SetIconSide(int side);
 
     std::vector<QList<QAction*>> FGroups;
     int FCompacted = 0;
     bool FFitting = false;
+    // The icon size the window asked for; the bar shows smaller ones only while short of room.
+    QSize FWantedIcons;
 };

@@ -60,6 +60,8 @@ public:
         Highlight,
     };
     void SetLineMarkLook(TLineMark mark, const QColor& background, const QColor& text);
+    QColor LineMarkBackground(TLineMark mark) const { return MarkBackground[static_cast<int>(mark)]; }
+    QColor LineMarkText(TLineMark mark) const { return MarkText[static_cast<int>(mark)]; }
 
     // Breakpoint marks in the margin. They move with the lines they are on.
     // Removes the line's marks and sets a breakpoint mark; its handle, -1 past the last line.

@@ -11,6 +11,8 @@
 #include "ide/main/Artwork.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/ExerciseOpening.h"
+#include "ide/main/FocusCycle.h"
+#include "ide/main/ProjectorMode.h"
 #include "ide/main/RecoveryKeeper.h"
 #include "ide/main/TextureManager.h"
 #include "ide/main/WelcomeScreen.h"
@@ -265,6 +267,12 @@ void TTolmo3DMainForm::CreateMenus()
     view->addSeparator();
     view->addAction(acWidokPomocnik);
     acWidokPomocnik->setVisible(false);
+    view->addSeparator();
+    Projector = new TProjectorMode(this, UserLayoutPath());
+    Projector->AddTo(view);
+    view->addSeparator();
+    FocusCycle = new TFocusCycle(*this);
+    FocusCycle->AddTo(view);
 
     // The last menu: the right corner of the bar holds a maximised code window's buttons.
     QMenu* help = menuBar()->addMenu(QStringLiteral("P&omoc"));

@@ -21,6 +21,8 @@ class QFrame;
 class T3DModel;
 class TEditActions;
 class TFormCode;
+class TFocusCycle;
+class TProjectorMode;
 class TRecoveryKeeper;
 class TTextureCatalogue;
 class TTolmoProjectsController;
@@ -134,6 +136,10 @@ public:
     std::function<bool(const QUrl&)> OpenUrl;
     // "Cofnij" ... "Zamień ...": the menu "Edycja" and the editors' pop-up menus.
     TEditActions* EditActions = nullptr;
+    // "Tryb projektora" in the menu "Widok".
+    TProjectorMode* Projector = nullptr;
+    // Ctrl+F6 and Ctrl+Tab: around the window by keyboard.
+    TFocusCycle* FocusCycle = nullptr;
     // The path the last save dialog proposed.
     QString LastSaveProposal;
     // Where programs from folders that cannot be written are saved: "Tolmo" in the user's

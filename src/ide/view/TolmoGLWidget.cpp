@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -42,7 +43,8 @@ TTolmoGLWidget::TTolmoGLWidget(TTolmoPathCache& cache, TTolmoViewState& view, QW
 {
     setObjectName(QStringLiteral("pnCanvas"));
     setFormat(ViewFormat(format()));
-    setFocusPolicy(Qt::ClickFocus);
+    // Also reached with Tab, so that the scene turns by keyboard alone.
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(1, 1);
     GLView.MakeContextCurrent = [this] { return MakeCurrent(); };
     // QOpenGLWidget shows its framebuffer itself.
@@ -167,7 +169,22 @@ std::optional<TRgbImage> TTolmoGLWidget::CaptureImage()
     if (!MakeCurrent())
         return std::nullopt;
     GLView.Resize(PixelWidth(), PixelHeight());
-    return GLView.CaptureImage();
+    GLView.Renderer.LineWidth = 1.0f;
+    std::optional<TRgbImage> image = GLView.CaptureImage();
+    GLView.Renderer.LineWidth = FViewLineWidth;
+    return image;
+}
+
+void TTolmoGLWidget::SetViewLineWidth(float width)
+{
+    if (FViewLineWidth == width)
+        return;
+    FViewLineWidth = width;
+    GLView.Renderer.LineWidth = width;
+    // The kept picture of the first items was drawn with the old width.
+    KeptFor = {};
+    KeptItems = 0;
+    Redraw();
 }
 
 void TTolmoGLWidget::SetItemLimit(uint32_t items)
@@ -189,8 +206,10 @@ std::optional<TRgbImage> TTolmoGLWidget::RenderOffscreen(int width, int height, 
         return std::nullopt;
     const uint32_t shown = GLView.Renderer.ItemLimit;
     GLView.Renderer.ItemLimit = items;
+    GLView.Renderer.LineWidth = 1.0f;
     GLView.Renderer.SetProjection(width, height);
     GLView.Renderer.RenderFrame(Cache, view);
+    GLView.Renderer.LineWidth = FViewLineWidth;
     glFinish();
     std::optional<TRgbImage> image = GLView.Renderer.CaptureImage(width, height);
     GLView.Renderer.ItemLimit = shown;
@@ -387,5 +406,30 @@ void TTolmoGLWidget::wheelEvent(QWheelEvent* event)
         ViewState.MouseWheel(delta);
         RedrawMoving();
     }
+    event->accept();
+}
+
+void TTolmoGLWidget::keyPressEvent(QKeyEvent* event)
+{
+    // A wheel notch per press of + or -, a navigator click per arrow.
+    constexpr int kNotch = 120;
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+    {
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key())
+    {
+    case Qt::Key_Up: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndUp); break;
+    case Qt::Key_Down: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndDown); break;
+    case Qt::Key_Left: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndLeft); break;
+    case Qt::Key_Right: ViewState.NavigatorChange(nkRotationPad, 1, 0, ndRight); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: ViewState.MouseWheel(kNotch); break;
+    case Qt::Key_Minus: ViewState.MouseWheel(-kNotch); break;
+    case Qt::Key_Home: ViewState.ResetCamera(); break;
+    default: QOpenGLWidget::keyPressEvent(event); return;
+    }
+    RedrawMoving();
     event->accept();
 }

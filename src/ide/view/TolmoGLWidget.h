@@ -75,6 +75,10 @@ public:
     // buffers: the scene's first items, with the view given. Nothing when it cannot be made.
     std::optional<TRgbImage> RenderOffscreen(int width, int height, uint32_t items, const TTolmoViewState& view);
 
+    // Width of the turtle's lines on the screen only; saved and exported pictures keep 1 pixel.
+    void SetViewLineWidth(float width);
+    float ViewLineWidth() const { return FViewLineWidth; }
+
     TGLState GLState() const { return GLView.GLState; }
     const TTolmoGLView& View() const { return GLView; }
 
@@ -96,6 +100,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // With the focus: the arrows turn the scene, + and - zoom, Home puts the camera back.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool MakeCurrent();
@@ -121,6 +127,7 @@ private:
     QMetaObject::Connection ContextGoing;
     QTimer* StillTimer = nullptr;
 
+    float FViewLineWidth = 1.0f;
     double FrameMs = 0;
     int64_t FrameShownAt = 0;
     int64_t FrameCount = 0;

@@ -1,0 +1,175 @@
+// "Tryb projektora": the whole window grows for a classroom's projector, the view draws wider
+// lines while saved pictures stay as they were, and the choice is kept for the next start.
+
+#include "ide/MainWindowFixture.h"
+
+#include "editing/ProjectorScale.h"
+#include "ide/code/FittingToolBar.h"
+#include "ide/code/TolmoCodeEditor.h"
+#include "ide/main/ProjectorMode.h"
+#include "ide/view/TolmoGLWidget.h"
+#include "ide/view/ViewPanel.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace ide_test;
+
+namespace {
+
+class ProjectorModeTest : public TMainWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        // The settings file is shared by the tests that follow: they start in the normal mode.
+        if (Window)
+        {
+            Window->Projector->SetOn(false);
+            Window->Projector->SetFactor(TProjectorScale::kDefaultFactor);
+        }
+        TMainWindowFixture::TearDown();
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    static int Zoom(TTolmoCodeEditor* editor) { return int(editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM)); }
+
+    // Pixels of the picture that are not the white background, below the turtle (which stands
+    // at the top of the line the test draws).
+    static int Inked(const QImage& image)
+    {
+        int inked = 0;
+        for (int y = image.height() / 4; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += (image.pixel(x, y) & 0xffffff) != 0xffffff;
+        return inked;
+    }
+    static int Inked(const TRgbImage& image)
+    {
+        int inked = 0;
+        for (size_t i = 0; i + 2 < image.Pixels.size(); i += 3)
+            inked += image.Pixels[i] != 255 || image.Pixels[i + 1] != 255 || image.Pixels[i + 2] != 255;
+        return inked;
+    }
+};
+
+TEST_F(ProjectorModeTest, TheWindowGrowsByTheFactorAndTheSettingOutlivesTheWindow)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("linia.tgo"), "NP 100\r\n");
+    ASSERT_NE(window, nullptr);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }));
+    TTolmoGLWidget* view = window->pnCanvas->GLWidget();
+    ASSERT_TRUE(view->isValid()) << "no OpenGL context";
+    view->RedrawNow();
+
+    const double normalPoints = QApplication::font().pointSizeF();
+    const QColor normalCurrentPaper = window->edCode->LineMarkBackground(TTolmoCodeEditor::TLineMark::Current);
+    const int normalZoom = Zoom(window->edCode);
+    const int normalConsoleZoom = Zoom(window->edCodeDirect);
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbWidok"));
+    ASSERT_NE(bar, nullptr);
+    const int normalIcon = bar->iconSize().width();
+    EXPECT_EQ(view->ViewLineWidth(), 1.0f);
+
+    // One key switches the whole window.
+    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    Settle();
+    ASSERT_TRUE(Window->Projector->acTrybProjektora->isChecked());
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), TProjectorScale::FontPoints(normalPoints, 150));
+    EXPECT_DOUBLE_EQ(Window->FileTree()->font().pointSizeF(), TProjectorScale::FontPoints(normalPoints, 150));
+    EXPECT_EQ(Zoom(window->edCode), normalZoom + TProjectorScale::EditorZoomSteps(window->edCode->font().pointSizeF(), 150));
+    EXPECT_GT(Zoom(window->edCodeDirect), normalConsoleZoom);
+    EXPECT_EQ(qobject_cast<TFittingToolBar*>(bar)->WantedIconSize().width(), TProjectorScale::Pixels(normalIcon, 150));
+    // The current and the error line in strong colours.
+    using TMark = TTolmoCodeEditor::TLineMark;
+    const QColor currentPaper = window->edCode->LineMarkBackground(TMark::Current);
+    const QColor errorPaper = window->edCode->LineMarkBackground(TMark::Error);
+    EXPECT_LT(currentPaper.lightness(), 80);
+    EXPECT_LT(errorPaper.lightness(), 100);
+    EXPECT_GT(window->edCode->LineMarkText(TMark::Current).lightness(), 200);
+
+    const float projectorWidth = view->ViewLineWidth();
+    EXPECT_GE(projectorWidth, 2.0f);
+
+    // The same view with thin lines, at the same size: a saved picture is that one.
+    const int wideInk = Inked(view->grabFramebuffer());
+    const std::optional<TRgbImage> projectorPicture = view->CaptureImage();
+    view->SetViewLineWidth(1.0f);
+    const int thinInk = Inked(view->grabFramebuffer());
+    const std::optional<TRgbImage> thinPicture = view->CaptureImage();
+    view->SetViewLineWidth(projectorWidth);
+    ASSERT_TRUE(projectorPicture.has_value() && thinPicture.has_value());
+    EXPECT_GT(thinInk, 0);
+    EXPECT_GT(wideInk, thinInk * 3 / 2) << "the line is drawn wider on the screen";
+    EXPECT_TRUE(projectorPicture->Pixels == thinPicture->Pixels) << "a saved picture has thin lines";
+
+    // Another factor from the menu; kept, with the mode, for the next start.
+    Window->findChild<QAction*>(QStringLiteral("acPowiekszenie200"))->trigger();
+    Window->Projector->SetOn(false);
+    EXPECT_EQ(window->edCode->LineMarkBackground(TMark::Current), normalCurrentPaper);
+    EXPECT_EQ(Zoom(window->edCode), normalZoom);
+    EXPECT_EQ(view->ViewLineWidth(), 1.0f);
+    Window->Projector->SetOn(true);
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), TProjectorScale::FontPoints(normalPoints, 200));
+    Window.reset();
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normalPoints) << "the font goes back with the window";
+
+    Window = std::make_unique<TTolmo3DMainForm>();
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    Activate();
+    EXPECT_TRUE(Window->Projector->IsOn());
+    EXPECT_TRUE(Window->Projector->acTrybProjektora->isChecked());
+    EXPECT_EQ(Window->Projector->Factor(), 200);
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), TProjectorScale::FontPoints(normalPoints, 200));
+
+    // Off again: everything as it was.
+    Window->Projector->acTrybProjektora->trigger();
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normalPoints);
+}
+
+TEST_F(ProjectorModeTest, At1024By768EveryToolBarActionIsAButtonWithoutTheOverflowMenu)
+{
+    // The largest factor: icons only would not fit at their full size.
+    Window->Projector->SetFactor(250);
+    Window->Projector->SetOn(true);
+    // A window started in projector mode, as the next morning in class.
+    Window.reset();
+    Window = std::make_unique<TTolmo3DMainForm>();
+    Window->resize(1024, 768);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    Activate();
+    TFormCode* window = OpenProgram(QStringLiteral("mały.tgo"), "NP 10\r\n");
+    ASSERT_NE(window, nullptr);
+    qobject_cast<QMdiSubWindow*>(window->parentWidget())->showMaximized();
+    Settle();
+    ASSERT_LE(Window->width(), 1024);
+    for (const char* name : {"tbWidok", "tbNarzedzia"})
+    {
+        auto* bar = window->findChild<QToolBar*>(QString::fromLatin1(name));
+        ASSERT_NE(bar, nullptr) << name;
+        QStringList hidden;
+        for (QAction* action : bar->actions())
+        {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            QWidget* button = bar->widgetForAction(action);
+            if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
+                hidden << action->text();
+        }
+        EXPECT_EQ(hidden.join(QStringLiteral(", ")).toStdString(), "") << name << " at the width " << bar->width();
+        EXPECT_GE(bar->iconSize().width(), TFittingToolBar::kSmallestIcon) << name;
+    }
+}
+
+} // namespace
