@@ -59,8 +59,11 @@ TEST(RunCommand, ListDoublingInLittleMemoryEndsAsARunError)
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer reserves address space far beyond any limit; there the item limit alone acts.
     const std::string limit;
+    const std::string message = "linia 2: Lista lub tekst stały się zbyt duże (ponad 4 000 000 elementów).\n";
 #else
     const std::string limit = "ulimit -v 120000; ";
+    // Memory runs out before the item limit is reached.
+    const std::string message = "linia 2: Wystąpił błąd wewnętrzny, sprawdź składnię programu\n";
 #endif
     const auto result = RunTolmo("run --no-wait " + ScratchProgram("double.tgo",
                                                                    "PRZYPISZ \"l [1]\n"
@@ -69,7 +72,7 @@ TEST(RunCommand, ListDoublingInLittleMemoryEndsAsARunError)
                                  limit);
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_EQ(result.Out, "");
-    EXPECT_EQ(result.Err, "linia 2: Wystąpił błąd wewnętrzny, sprawdź składnię programu\n");
+    EXPECT_EQ(result.Err, message);
 }
 
 // Without --no-wait CZEKAJ really waits; the program still runs to its end.

@@ -542,7 +542,7 @@ TEST(DirectCommandEditor, HasNoGutterAndAFixedPitchFont)
     // themselves fixed-pitch.
     const QFont font = editor.lexer()->font(TTolmoLexer::Default);
     const QFontMetrics metrics(font);
-    for (const QString letter : {QStringLiteral("W"), QStringLiteral("ą"), QStringLiteral(" ")})
+    for (const QString& letter : {QStringLiteral("W"), QStringLiteral("ą"), QStringLiteral(" ")})
         EXPECT_EQ(metrics.horizontalAdvance(letter), metrics.horizontalAdvance(QStringLiteral("i")))
             << letter.toStdString() << " in " << QFontInfo(font).family().toStdString();
 }

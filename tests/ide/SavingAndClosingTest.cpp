@@ -315,9 +315,11 @@ TEST_F(SavingAndClosingTest, ClosingAProjectWhileItsProgramRunsAsksOnceAndCanBeC
         bool chosen = false;
         QTimer choose;
         QObject::connect(&choose, &QTimer::timeout, [&] {
-            if (!window->IsBusy() || chosen)
+            // Once chosen the window may be gone: it is not asked again.
+            if (chosen || !window->IsBusy())
                 return;
             chosen = true;
+            choose.stop();
             Window->FileTree()->setCurrentItem(NodeOf(project));
             Window->acCloseProject->trigger();
         });
