@@ -146,5 +146,9 @@ void TValueHint::Compose(const std::string& label, const std::string& name, cons
         x += piece.Width;
     }
     FPicture.Width = x + 10;
-    FPicture.Height = 24;
+    // Big print (a projector) makes the line taller than the usual 24 pixels.
+    int textHeight = 0;
+    for (const THintPiece& piece : FPicture.Pieces)
+        textHeight = std::max(textHeight, FMeasure.TextHeight(piece.Text, {Font.Points, piece.Bold}));
+    FPicture.Height = std::max(24, THintPicture::TextTop + textHeight + 3);
 }

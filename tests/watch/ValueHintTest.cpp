@@ -157,4 +157,32 @@ TEST(HintVariableName, QuoteBecomesColon)
     EXPECT_EQ(HintVariableName(""), "");
 }
 
+// Big print (a projector) makes lines taller: the hint grows to hold them, and never shrinks
+// below its usual height for small ones.
+TEST(ValueHintHeight, FollowsTheLineHeight)
+{
+    struct TTallMeasure : TFakeMeasure
+    {
+        int Height = 13;
+        int TextHeight(const std::string&, const TTextFont&) const override { return Height; }
+    };
+    const struct
+    {
+        int LineHeight;
+        int HintHeight;
+    } cases[] = {{5, 22}, {13, 22}, {16, 22}, {17, 23}, {30, 36}};
+    for (const auto& c : cases)
+    {
+        TTallMeasure measure;
+        measure.Height = c.LineHeight;
+        TValueHint hint{measure};
+        TTestRun run;
+        run.Build(Lines({"PRZYPISZ \"y 3", "NP :y"}));
+        run.Start();
+        const TTolmoExpresion* y = run.Program.MainBlock->Commands.Items(2)->Arguments.Items(0);
+        ASSERT_TRUE(hint.BuildHint(&run.Program, &run.CallStack, y));
+        EXPECT_EQ(hint.HintHeight(), c.HintHeight) << "line height " << c.LineHeight;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "editing/EditorWords.h"
 #include "ide/code/EditorContrast.h"
 #include "ide/code/EditorZoom.h"
+#include "ide/code/LineAnnouncement.h"
 #include "ide/code/TolmoLexer.h"
 #include "ide/colours/DesktopContrast.h"
 #include "text/Encoding.h"
@@ -29,6 +30,8 @@ constexpr int BreakpointMarker = 1;
 constexpr int CurrentLineMarker = 2;
 constexpr int ErrorLineMarker = 3;
 constexpr int HighlightLineMarker = 4;
+constexpr int CurrentLineBarMarker = 5;
+constexpr int ErrorLineBarMarker = 6;
 constexpr int CurrentLineIndicator = 20;
 constexpr int ErrorLineIndicator = 21;
 constexpr int HighlightLineIndicator = 22;
@@ -45,15 +48,17 @@ struct TLineMarkLook
 {
     int Marker;
     int Indicator;
+    // The bar beside the line; -1 for a mark without one.
+    int BarMarker;
     QColor Background;
     QColor Text;
 };
 
 // In priority order: a line shows the first mark that names it.
 const TLineMarkLook kLineMarkLooks[] = {
-    {CurrentLineMarker, CurrentLineIndicator, QColor(7, 77, 167), QColor(255, 255, 255)},
-    {ErrorLineMarker, ErrorLineIndicator, QColor(255, 0, 0), QColor(255, 255, 255)},
-    {HighlightLineMarker, HighlightLineIndicator, QColor(222, 254, 136), QColor(0, 0, 255)},
+    {CurrentLineMarker, CurrentLineIndicator, CurrentLineBarMarker, QColor(7, 77, 167), QColor(255, 255, 255)},
+    {ErrorLineMarker, ErrorLineIndicator, ErrorLineBarMarker, QColor(255, 0, 0), QColor(255, 255, 255)},
+    {HighlightLineMarker, HighlightLineIndicator, -1, QColor(222, 254, 136), QColor(0, 0, 255)},
 };
 
 QFont EditorFont()
@@ -163,6 +168,8 @@ void TTolmoCodeEditor::SetupLook()
     {
         markerDefine(QsciScintilla::Background, look.Marker);
         indicatorDefine(QsciScintilla::TextColorIndicator, look.Indicator);
+        if (look.BarMarker >= 0)
+            markerDefine(QsciScintilla::FullRectangle, look.BarMarker);
     }
     for (TLineMark mark : {TLineMark::Current, TLineMark::Error, TLineMark::Highlight})
     {
@@ -185,7 +192,9 @@ void TTolmoCodeEditor::SetupMargins()
     setMarginMarkerMask(BreakpointMargin, 1 << BreakpointMarker);
     setMarginType(LineNumberMargin, QsciScintilla::NumberMargin);
     setMarginMarkerMask(LineNumberMargin, 0);
-    setMarginWidth(2, 0);
+    setMarginType(LineMarkBarMargin, QsciScintilla::SymbolMargin);
+    setMarginMarkerMask(LineMarkBarMargin, (1 << CurrentLineBarMarker) | (1 << ErrorLineBarMarker));
+    setMarginWidth(LineMarkBarMargin, 0);
     setMarginsFont(font());
     for (int margin : {BreakpointMargin, LineNumberMargin})
     {
@@ -212,12 +221,25 @@ int TTolmoCodeEditor::MarginsWidth() const
     return width;
 }
 
-void TTolmoCodeEditor::PaintLineMark(int line, int marker, int indicator)
+void TTolmoCodeEditor::SetLineMarkBar(int pixels)
+{
+    if (EditorKind == TKind::Program)
+        setMarginWidth(LineMarkBarMargin, std::max(pixels, 0));
+}
+
+int TTolmoCodeEditor::LineMarkBar() const
+{
+    return EditorKind == TKind::Program ? marginWidth(LineMarkBarMargin) : 0;
+}
+
+void TTolmoCodeEditor::PaintLineMark(int line, int marker, int indicator, int barMarker)
 {
     const int line0 = line - 1;
     if (line0 < 0 || line0 >= lines())
         return;
     markerAdd(line0, marker);
+    if (barMarker >= 0)
+        markerAdd(line0, barMarker);
     const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line0));
     const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line0));
     SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
@@ -226,6 +248,8 @@ void TTolmoCodeEditor::PaintLineMark(int line, int marker, int indicator)
 
 void TTolmoCodeEditor::SetLineMarks(int current, int error, int highlight)
 {
+    const int hadCurrent = CurrentMark;
+    const int hadError = ErrorMark;
     CurrentMark = current;
     ErrorMark = error;
     HighlightMark = highlight;
@@ -233,6 +257,8 @@ void TTolmoCodeEditor::SetLineMarks(int current, int error, int highlight)
     for (const TLineMarkLook& look : kLineMarkLooks)
     {
         markerDeleteAll(look.Marker);
+        if (look.BarMarker >= 0)
+            markerDeleteAll(look.BarMarker);
         SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(look.Indicator));
         SendScintilla(SCI_INDICATORCLEARRANGE, 0ul, length);
     }
@@ -245,8 +271,13 @@ void TTolmoCodeEditor::SetLineMarks(int current, int error, int highlight)
         for (int j = 0; j < k; ++j)
             taken = taken || wanted[j] == wanted[k];
         if (!taken)
-            PaintLineMark(wanted[k], kLineMarkLooks[k].Marker, kLineMarkLooks[k].Indicator);
+            PaintLineMark(wanted[k], kLineMarkLooks[k].Marker, kLineMarkLooks[k].Indicator, kLineMarkLooks[k].BarMarker);
     }
+    // A screen reader hears where the run stands and where the mistake is.
+    if (current >= 1 && current <= lines() && current != hadCurrent)
+        LineAnnouncement::Announce(this, LineAnnouncement::CurrentLineText(current, text(current - 1)));
+    if (error >= 1 && error <= lines() && error != hadError)
+        LineAnnouncement::Announce(this, LineAnnouncement::ErrorLineText(error, text(error - 1)));
 }
 
 bool TTolmoCodeEditor::LineMarkColours(int line, QColor& background, QColor& text) const
@@ -272,6 +303,11 @@ void TTolmoCodeEditor::SetLineMarkLook(TLineMark mark, const QColor& background,
     MarkBackground[k] = background;
     MarkText[k] = text;
     setMarkerBackgroundColor(background, kLineMarkLooks[k].Marker);
+    if (kLineMarkLooks[k].BarMarker >= 0)
+    {
+        setMarkerBackgroundColor(background, kLineMarkLooks[k].BarMarker);
+        setMarkerForegroundColor(background, kLineMarkLooks[k].BarMarker);
+    }
     setIndicatorForegroundColor(text, kLineMarkLooks[k].Indicator);
 }
 

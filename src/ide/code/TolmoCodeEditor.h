@@ -62,6 +62,12 @@ public:
     void SetLineMarkLook(TLineMark mark, const QColor& background, const QColor& text);
     QColor LineMarkBackground(TLineMark mark) const { return MarkBackground[static_cast<int>(mark)]; }
     QColor LineMarkText(TLineMark mark) const { return MarkText[static_cast<int>(mark)]; }
+    // A bar of this width in the mark's colour beside the current and the error line, so that
+    // they show from afar (projector mode); 0 shows none.
+    void SetLineMarkBar(int pixels);
+    int LineMarkBar() const;
+    // The bar's margin, between the line numbers and the text.
+    static constexpr int LineMarkBarMargin = 2;
 
     // Breakpoint marks in the margin. They move with the lines they are on.
     // Removes the line's marks and sets a breakpoint mark; its handle, -1 past the last line.
@@ -127,7 +133,8 @@ protected:
 private:
     void SetupLook();
     void SetupMargins();
-    void PaintLineMark(int line, int marker, int indicator);
+    // barMarker -1: a mark without a bar.
+    void PaintLineMark(int line, int marker, int indicator, int barMarker);
     void DropMarksOfDeletedLines(long from, long to);
     void OnCharacterTyped(int ch);
     void OnCaretMoved(int line, int index);

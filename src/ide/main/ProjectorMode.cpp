@@ -5,7 +5,10 @@
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/colours/DesktopContrast.h"
+#include "ide/view/CodeFormNavi.h"
 #include "ide/view/TolmoGLWidget.h"
+#include "ide/watch/FrameProgramTree.h"
+#include "ide/watch/QtTextMeasure.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -26,11 +29,16 @@ const char* const kNormalFont = "tolmoNormalFont";
 // The editor's own zoom step that the projector gives it; Ctrl+0 goes back to this one.
 const char* const kBaseZoom = "tolmoBaseZoom";
 const char* const kNormalMarks = "tolmoNormalMarks";
+// The width of the bar beside the current and the error line at 100 %.
+constexpr int kMarkBarPixels = 6;
 
 // The current line and the error line in the strong colours of the high-contrast scheme, so that
 // they show from the back of the classroom; back to the editor's own colours when normal.
-void ApplyMarks(TTolmoCodeEditor& editor, bool projector)
+void ApplyMarks(TTolmoCodeEditor& editor, int percent)
 {
+    const bool projector = percent != 100;
+    // A thick bar beside the marked line as well, growing with the factor.
+    editor.SetLineMarkBar(projector ? TProjectorScale::Pixels(kMarkBarPixels, percent) : 0);
     using TMark = TTolmoCodeEditor::TLineMark;
     const bool kept = editor.property(kNormalMarks).isValid();
     if (projector && !kept)
@@ -109,7 +117,10 @@ TProjectorMode::~TProjectorMode()
 {
     // The application's font outlives the window (another window, a test after this one).
     if (Applied != 100)
+    {
         QApplication::setFont(NormalFont);
+        TQtTextMeasure::SetGrowth(100);
+    }
 }
 
 void TProjectorMode::AddTo(QMenu* menu)
@@ -153,6 +164,8 @@ void TProjectorMode::ApplyAll()
     if (wanted != Applied)
         QApplication::setFont(Scaled(NormalFont, wanted));
     Applied = wanted;
+    // The diagram, the command view and the value hint paint their texts themselves.
+    TQtTextMeasure::SetGrowth(wanted);
     ApplyTo(Window);
     for (QWidget* widget : Window->findChildren<QWidget*>())
         ApplyTo(widget);
@@ -162,7 +175,7 @@ void TProjectorMode::ApplyTo(QWidget* widget)
 {
     const int percent = Applied;
     if (auto* code = qobject_cast<TTolmoCodeEditor*>(widget))
-        ApplyMarks(*code, percent != 100);
+        ApplyMarks(*code, percent);
     if (auto* editor = qobject_cast<QsciScintilla*>(widget))
     {
         // The pupil's own Ctrl+plus steps stay on top of the projector's.
@@ -175,6 +188,10 @@ void TProjectorMode::ApplyTo(QWidget* widget)
         }
         return;
     }
+    if (auto* diagram = qobject_cast<TFrameProgramTree*>(widget))
+        diagram->FollowTextGrowth();
+    if (auto* navigator = qobject_cast<TFrameCodeFormNavi*>(widget))
+        navigator->SetScale(percent);
     if (auto* view = qobject_cast<TTolmoGLWidget*>(widget))
         view->SetViewLineWidth(percent == 100 ? 1.0f : TProjectorScale::ViewLineWidth(percent));
     if (auto* bar = qobject_cast<QToolBar*>(widget))

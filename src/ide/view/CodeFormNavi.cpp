@@ -1,6 +1,7 @@
 #include "ide/view/CodeFormNavi.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -219,13 +220,35 @@ TFrameCodeFormNavi::TFrameCodeFormNavi(QWidget* parent) : QWidget(parent)
 
 QSize TFrameCodeFormNavi::sizeHint() const
 {
-    return {Bar::kWidth, 400};
+    return {qRound(Bar::kWidth * FScale), qRound(400 * FScale)};
+}
+
+void TFrameCodeFormNavi::SetScale(int percent)
+{
+    const qreal scale = percent / 100.0;
+    if (scale == FScale || percent <= 0)
+        return;
+    FScale = scale;
+    setFixedWidth(qRound(Bar::kWidth * FScale));
+    Bar.UpdateLayout(BarHeight());
+    updateGeometry();
+    update();
+}
+
+int TFrameCodeFormNavi::BarHeight() const
+{
+    return qFloor(height() / FScale);
+}
+
+QPoint TFrameCodeFormNavi::BarPoint(const QPointF& widgetPoint) const
+{
+    return QPoint(qFloor(widgetPoint.x() / FScale), qFloor(widgetPoint.y() / FScale));
 }
 
 void TFrameCodeFormNavi::SetZoomRange(int value, int minimum, int maximum)
 {
     Bar.SetZoomRange(value, minimum, maximum);
-    Bar.UpdateLayout(height());
+    Bar.UpdateLayout(BarHeight());
     update();
 }
 
@@ -263,12 +286,12 @@ void TFrameCodeFormNavi::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The knob's place follows the height before the next paint, so a press finds it.
-    Bar.UpdateLayout(height());
+    Bar.UpdateLayout(BarHeight());
 }
 
 void TFrameCodeFormNavi::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = BarPoint(event->position());
     const std::optional<TNavigatorReport> report = Bar.MouseDown(p.x(), p.y());
     FollowTimer();
     update();
@@ -278,13 +301,13 @@ void TFrameCodeFormNavi::mousePressEvent(QMouseEvent* event)
 
 void TFrameCodeFormNavi::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = BarPoint(event->position());
     const int rotation = Bar.RotationDirection;
     const int move = Bar.MoveDirection;
     const TNavigatorRect knob = Bar.KnobRect;
     const std::optional<TNavigatorReport> report = Bar.MouseMove(p.x(), p.y());
     if (Bar.Dragging)
-        Bar.UpdateLayout(height());
+        Bar.UpdateLayout(BarHeight());
     // Hovering repaints only when something visible changed: the lit arrows show while held.
     const bool arrowsChanged = rotation != Bar.RotationDirection || move != Bar.MoveDirection;
     if (Bar.Dragging || (Bar.Pressed && arrowsChanged) || !(knob == Bar.KnobRect))
@@ -319,7 +342,8 @@ void TFrameCodeFormNavi::hideEvent(QHideEvent* event)
 
 void TFrameCodeFormNavi::MakeImages()
 {
-    const qreal ratio = devicePixelRatioF();
+    // Drawn at the scaled size, so a big bar stays sharp.
+    const qreal ratio = devicePixelRatioF() * FScale;
     if (ratio == ImagesRatio)
         return;
     ImagesRatio = ratio;
@@ -339,9 +363,10 @@ void TFrameCodeFormNavi::MakeImages()
 void TFrameCodeFormNavi::paintEvent(QPaintEvent*)
 {
     MakeImages();
-    const TNavigatorLayout layout = Bar.UpdateLayout(height());
+    const TNavigatorLayout layout = Bar.UpdateLayout(BarHeight());
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
+    painter.scale(FScale, FScale);
     painter.drawPixmap(0, 0, Images[imBackground]);
     if (Bar.Pressed)
     {
@@ -373,5 +398,5 @@ void TFrameCodeFormNavi::paintEvent(QPaintEvent*)
         painter.drawPixmap(layout.Knob.Left, layout.Knob.Top,
                            Images[Bar.Dragging ? imKnobPressed : imKnob]);
     painter.setPen(kSeparator);
-    painter.drawLine(Bar::kSeparatorX, 0, Bar::kSeparatorX, height() - 1);
+    painter.drawLine(Bar::kSeparatorX, 0, Bar::kSeparatorX, BarHeight() - 1);
 }

@@ -24,6 +24,10 @@ public:
     void SetRepeatInterval(int ms);
     int RepeatInterval() const { return RepeatTimer.interval(); }
 
+    // The whole bar drawn bigger by the percent (projector mode); 100 is its own size.
+    void SetScale(int percent);
+    qreal Scale() const { return FScale; }
+
     const TNavigatorBarState& State() const { return Bar; }
     QSize sizeHint() const override;
 
@@ -57,9 +61,13 @@ private:
     void Send(const std::optional<TNavigatorReport>& report);
     void FollowTimer();
     void MakeImages();
+    // The bar's own coordinates, which the pads and the slider are laid out in.
+    int BarHeight() const;
+    QPoint BarPoint(const QPointF& widgetPoint) const;
 
     TNavigatorBarState Bar;
     QTimer RepeatTimer;
     std::array<QPixmap, imCount> Images;
     qreal ImagesRatio = 0;
+    qreal FScale = 1.0;
 };

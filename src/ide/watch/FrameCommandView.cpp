@@ -3,6 +3,7 @@
 #include "ide/watch/WatchArtwork.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPainter>
 
 namespace {
@@ -55,16 +56,24 @@ void TFrameCommandView::ShowCommand(const TTolmoCommand* command)
     Relayout();
 }
 
+void TFrameCommandView::FollowTextGrowth()
+{
+    if (FScale != TQtTextMeasure::Growth() / 100.0)
+        Relayout();
+}
+
 void TFrameCommandView::Relayout()
 {
+    FScale = TQtTextMeasure::Growth() / 100.0;
     FLayout = LayoutCommandChart(FNodes, FCollapsed);
-    widget()->resize(std::max(FLayout.Width, 1), std::max(FLayout.Height, 1));
+    widget()->resize(std::max(qRound(FLayout.Width * FScale), 1), std::max(qRound(FLayout.Height * FScale), 1));
     widget()->update();
 }
 
 void TFrameCommandView::PaintChart(QWidget* surface)
 {
     QPainter p(surface);
+    p.scale(FScale, FScale);
     p.setPen(QPen(QColor(160, 160, 160), 1));
     for (const TChartLine& line : FLayout.Lines)
         p.drawLine(line.From.X, line.From.Y, line.To.X, line.To.Y);
@@ -96,8 +105,9 @@ void TFrameCommandView::PaintChart(QWidget* surface)
     }
 }
 
-void TFrameCommandView::ChartPressed(const QPoint& at)
+void TFrameCommandView::ChartPressed(const QPoint& pressed)
 {
+    const QPoint at(qFloor(pressed.x() / FScale), qFloor(pressed.y() / FScale));
     if (const int button = FLayout.ButtonAt(at.x(), at.y()); button >= 0)
     {
         FCollapsed[static_cast<size_t>(button)] = !FCollapsed[static_cast<size_t>(button)];

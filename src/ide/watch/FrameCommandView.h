@@ -34,6 +34,8 @@ public:
     // Chart events, forwarded by the drawing surface.
     void PaintChart(QWidget* surface);
     void ChartPressed(const QPoint& at);
+    // Big print switched on or off: the chart is drawn bigger or back at its size.
+    void FollowTextGrowth();
 
 signals:
     void highlightObject(const TTolmoObjectProgram* object);
@@ -41,7 +43,9 @@ signals:
 private:
     void Relayout();
 
-    TQtTextMeasure FMeasure{QStringLiteral("Tahoma")};
+    // The nodes are pictures of a fixed size, so the whole chart grows instead of its texts.
+    TQtTextMeasure FMeasure{QStringLiteral("Tahoma"), false};
+    qreal FScale = 1.0;
     const TTolmoCommand* FCommand = nullptr;
     std::vector<TCommandNode> FNodes;
     std::vector<bool> FCollapsed;

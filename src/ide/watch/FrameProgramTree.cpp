@@ -123,6 +123,7 @@ void TFrameProgramTree::SetProgram(const TTolmoProgram* program, const std::stri
 {
     // Whatever the command view shows belongs to the program being replaced.
     CommandViewFrame->ShowCommand(nullptr);
+    FLaidOutGrowth = TQtTextMeasure::Growth();
     FDiagram.SetProgram(program, sourceText);
     Render();
 }
@@ -146,6 +147,20 @@ void TFrameProgramTree::Render()
         PaintItem(p, item, FMeasure);
     p.end();
     PaintBox->update();
+}
+
+void TFrameProgramTree::FollowTextGrowth()
+{
+    CommandViewFrame->FollowTextGrowth();
+    if (FLaidOutGrowth == TQtTextMeasure::Growth())
+        return;
+    FLaidOutGrowth = TQtTextMeasure::Growth();
+    // The layout forgets the mark; the running command is marked again in the new boxes.
+    const TTolmoCommand* current = FDiagram.CurrentCommand();
+    FDiagram.Layout();
+    if (current)
+        FDiagram.MarkCurrent(current);
+    Render();
 }
 
 void TFrameProgramTree::AnimationTick()

@@ -43,6 +43,9 @@ public:
     void PaintBoxMoved(const QPoint& at);
     void PaintBoxReleased();
 
+    // Big print switched on or off (TQtTextMeasure::SetGrowth): lays the diagram out again.
+    void FollowTextGrowth();
+
 signals:
     // A line or a command-view node was clicked: its object should be highlighted in the editor.
     void highlightObject(const TTolmoObjectProgram* object);
@@ -55,4 +58,6 @@ private:
     TProgramDiagram FDiagram{FMeasure};
     QImage FBuffer;
     QTimer* TimerAnim = nullptr;
+    // The text growth the diagram was laid out with.
+    int FLaidOutGrowth = 100;
 };

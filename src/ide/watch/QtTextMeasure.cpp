@@ -1,19 +1,29 @@
 #include "ide/watch/QtTextMeasure.h"
 
+#include "editing/ProjectorScale.h"
 #include "text/Encoding.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 
-TQtTextMeasure::TQtTextMeasure(QString family)
-    : FFamily(std::move(family))
+namespace {
+
+int TextGrowth = 100;
+
+} // namespace
+
+TQtTextMeasure::TQtTextMeasure(QString family, bool grows)
+    : FFamily(std::move(family)), FGrows(grows)
 {
 }
 
 QFont TQtTextMeasure::Font(const TTextFont& font) const
 {
     QFont result = FFamily.isEmpty() ? QApplication::font() : QFont(FFamily);
-    result.setPointSize(font.Points);
+    if (TextGrowth == 100 || !FGrows)
+        result.setPointSize(font.Points);
+    else
+        result.setPointSizeF(TProjectorScale::FontPoints(font.Points, TextGrowth));
     result.setBold(font.Bold);
     return result;
 }
@@ -26,6 +36,16 @@ int TQtTextMeasure::TextWidth(const std::string& cp1250, const TTextFont& font) 
 int TQtTextMeasure::TextHeight(const std::string&, const TTextFont& font) const
 {
     return QFontMetrics(Font(font)).height();
+}
+
+void TQtTextMeasure::SetGrowth(int percent)
+{
+    TextGrowth = percent;
+}
+
+int TQtTextMeasure::Growth()
+{
+    return TextGrowth;
 }
 
 QString Cp1250ToQString(const std::string& text)

@@ -13,6 +13,11 @@ TTolmoHintObject::TTolmoHintObject()
 bool TTolmoHintObject::BuildHint(const TTolmoProgram* program, const TTolmoCallStack* callStack,
                                  const TTolmoObjectProgram* object)
 {
+    if (FPaintedGrowth != TQtTextMeasure::Growth())
+    {
+        FHint.Forget();
+        FBitmap = QImage();
+    }
     const bool shown = FHint.BuildHint(program, callStack, object);
     // The same picture as last time is not painted again.
     if (shown && (FBitmap.isNull() || PaintedTexts() != FPaintedTexts))
@@ -35,6 +40,7 @@ void TTolmoHintObject::PaintBitmap()
     }
     p.end();
     FPaintedTexts = PaintedTexts();
+    FPaintedGrowth = TQtTextMeasure::Growth();
     ++PaintCount;
     update();
 }

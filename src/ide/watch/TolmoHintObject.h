@@ -46,4 +46,6 @@ private:
 
     // The texts the bitmap shows now.
     std::array<std::string, 4> FPaintedTexts;
+    // The text growth the picture was made with; a new one makes the picture again.
+    int FPaintedGrowth = 100;
 };
