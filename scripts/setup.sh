@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libqt6opengl6-dev libqscintilla2-qt6-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libqscintilla2-qt6-dev qt6-translations-l10n
   libglu1-mesa-dev libegl-dev libgl1-mesa-dri libgbm1
   libjpeg-dev libpng-dev zlib1g-dev libxml2-dev libgif-dev libimagequant-dev
   clang libclang-rt-dev
