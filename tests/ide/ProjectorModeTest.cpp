@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <map>
+
 using namespace ide_test;
 
 namespace {
@@ -139,6 +141,21 @@ TEST_F(ProjectorModeTest, TheWindowGrowsByTheFactorAndTheSettingOutlivesTheWindo
 
 TEST_F(ProjectorModeTest, At1024By768EveryToolBarActionIsAButtonWithoutTheOverflowMenu)
 {
+    const char* const bars[] = {"tbWidok", "tbNarzedzia"};
+    // The sizes of the normal mode, to see that the projector's are bigger.
+    std::map<std::string, int> normalIcons;
+    {
+        TFormCode* normal = OpenProgram(QStringLiteral("zwykły.tgo"), "NP 10\r\n");
+        ASSERT_NE(normal, nullptr);
+        for (const char* name : bars)
+        {
+            auto* bar = qobject_cast<TFittingToolBar*>(normal->findChild<QToolBar*>(QString::fromLatin1(name)));
+            ASSERT_NE(bar, nullptr) << name;
+            normalIcons[name] = bar->WantedIconSize().width();
+        }
+    }
+    const double normalPoints = QApplication::font().pointSizeF();
+
     // The largest factor: icons only would not fit at their full size.
     Window->Projector->SetFactor(250);
     Window->Projector->SetOn(true);
@@ -149,25 +166,35 @@ TEST_F(ProjectorModeTest, At1024By768EveryToolBarActionIsAButtonWithoutTheOverfl
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     Activate();
+    ASSERT_TRUE(Window->Projector->IsOn());
     TFormCode* window = OpenProgram(QStringLiteral("mały.tgo"), "NP 10\r\n");
     ASSERT_NE(window, nullptr);
     qobject_cast<QMdiSubWindow*>(window->parentWidget())->showMaximized();
     Settle();
     ASSERT_LE(Window->width(), 1024);
-    for (const char* name : {"tbWidok", "tbNarzedzia"})
+    for (const char* name : bars)
     {
-        auto* bar = window->findChild<QToolBar*>(QString::fromLatin1(name));
+        auto* bar = qobject_cast<TFittingToolBar*>(window->findChild<QToolBar*>(QString::fromLatin1(name)));
         ASSERT_NE(bar, nullptr) << name;
+        // The bar is in projector mode: big print and the icons it asks for are grown.
+        EXPECT_EQ(bar->WantedIconSize().width(), TProjectorScale::Pixels(normalIcons[name], 250)) << name;
+        EXPECT_DOUBLE_EQ(bar->font().pointSizeF(), TProjectorScale::FontPoints(normalPoints, 250)) << name;
+        // Every action is a button the pupil sees, inside the bar, inside the window.
         QStringList hidden;
+        const QRect shown = QRect(bar->mapTo(Window.get(), QPoint(0, 0)), bar->size()).intersected(Window->rect());
         for (QAction* action : bar->actions())
         {
             if (action->isSeparator() || !action->isVisible())
                 continue;
             QWidget* button = bar->widgetForAction(action);
-            if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
+            if (!button || !button->isVisible() || !bar->rect().contains(button->geometry())
+                || !shown.contains(QRect(button->mapTo(Window.get(), QPoint(0, 0)), button->size())))
                 hidden << action->text();
         }
         EXPECT_EQ(hidden.join(QStringLiteral(", ")).toStdString(), "") << name << " at the width " << bar->width();
+        // No "»" button: nothing waits in the overflow menu.
+        for (QToolButton* button : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(button->isVisible()) << name << ": the overflow button is shown";
         EXPECT_GE(bar->iconSize().width(), TFittingToolBar::kSmallestIcon) << name;
     }
 }
