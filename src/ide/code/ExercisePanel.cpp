@@ -84,10 +84,17 @@ TExercisePanel::TExercisePanel(const TExercise& exercise, QWidget* parent) : QWi
 
     connect(btnHint, &QPushButton::clicked, this, &TExercisePanel::ShowNextHint);
     connect(btnCheck, &QPushButton::clicked, this, &TExercisePanel::checkRequested);
-    connect(lbDifferences, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const auto chooseLine = [this](QListWidgetItem* item) {
         if (const int line = item->data(LineRole).toInt(); line > 0)
             emit lineChosen(line);
-    });
+    };
+    connect(lbDifferences, &QListWidget::itemClicked, this, chooseLine);
+    // Without a mouse: Tab leaves the task text, Enter presses the focused button, Enter on a
+    // difference shows its line.
+    edTask->setTabChangesFocus(true);
+    for (QPushButton* button : {btnHint, btnCheck})
+        button->setAutoDefault(true);
+    connect(lbDifferences, &QListWidget::itemActivated, this, chooseLine);
 }
 
 void TExercisePanel::ShowNextHint()

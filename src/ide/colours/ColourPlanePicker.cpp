@@ -1,5 +1,6 @@
 #include "ide/colours/ColourPlanePicker.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -16,6 +17,7 @@ TColourPlanePicker::TColourPlanePicker(TModel model, TComponent x, TComponent y,
     setMouseTracking(true);
     setMinimumSize(120, 90);
     setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QColor TColourPlanePicker::ColourOf(int hue, int saturation, int lightness) const
@@ -123,6 +125,58 @@ void TColourPlanePicker::paintEvent(QPaintEvent*)
     const int barY = bar.top() + bar.height() - 1 - position(FValues[FBar], Maximum(FBar), bar.height());
     painter.setPen(QPen(Qt::black, 2));
     painter.drawRect(QRect(bar.left() - 1, barY - 2, bar.width() + 1, 4));
+
+    // Where the keys go: a frame round the picker.
+    if (hasFocus())
+    {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void TColourPlanePicker::Step(TComponent component, int delta)
+{
+    const int value = std::clamp(FValues[component] + delta, 0, Maximum(component));
+    if (value == FValues[component])
+        return;
+    FValues[component] = value;
+    RebuildImages();
+    update();
+    emit colourChanged(Colour());
+}
+
+void TColourPlanePicker::keyPressEvent(QKeyEvent* event)
+{
+    // A twentieth of the range a press, to get across quickly; Shift for the fine steps.
+    const bool fine = event->modifiers() & Qt::ShiftModifier;
+    auto step = [fine](TComponent component) { return fine ? 1 : (Maximum(component) + 1) / 20; };
+    switch (event->key())
+    {
+    case Qt::Key_Left:
+        Step(FX, -step(FX));
+        break;
+    case Qt::Key_Right:
+        Step(FX, step(FX));
+        break;
+    case Qt::Key_Up:
+        Step(FY, step(FY));
+        break;
+    case Qt::Key_Down:
+        Step(FY, -step(FY));
+        break;
+    case Qt::Key_PageUp:
+        Step(FBar, step(FBar));
+        break;
+    case Qt::Key_PageDown:
+        Step(FBar, -step(FBar));
+        break;
+    default:
+        // Enter, Escape and Tab belong to the dialog.
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void TColourPlanePicker::PickAt(QPoint point)

@@ -7,7 +7,9 @@
 #include <array>
 
 // A painted colour picker: a plane over two components of a colour model and a bar at its right
-// for the third. Dragging in either picks; SetColour only shows a colour, without a signal.
+// for the third. Dragging in either picks, and so do the keys: the arrows move on the plane,
+// Page Up and Page Down along the bar (with Shift one step at a time); SetColour only shows a
+// colour, without a signal.
 class TColourPlanePicker : public QWidget
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -56,6 +59,8 @@ private:
     std::array<int, 3> ComponentsAt(QPoint point, bool inBar) const;
     void RebuildImages();
     QString HintAt(QPoint point) const;
+    // Moves one component by delta, within its range, and picks the colour.
+    void Step(TComponent component, int delta);
 
     TModel FModel;
     TComponent FX;

@@ -1,6 +1,7 @@
 #include "ide/main/FocusCycle.h"
 
 #include "ide/code/CodeWindow.h"
+#include "ide/code/ExercisePanel.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/MainWindow.h"
 #include "ide/view/TolmoGLWidget.h"
@@ -77,6 +78,10 @@ std::vector<QWidget*> TFocusCycle::Places() const
         places.push_back(code->edCodeDirect);
         if (code->pnCanvas && code->pnCanvas->GLWidget()->isVisible())
             places.push_back(code->pnCanvas->GLWidget());
+        // The exercise beside the editor.
+        if (TExercisePanel* exercise = code->ExercisePanel(); exercise && exercise->isVisible())
+            if (QWidget* target = FocusTarget(exercise))
+                places.push_back(target);
     }
     // The panels in the order they stand on the screen, left to right and top to bottom.
     QList<QDockWidget*> docks = Window.findChildren<QDockWidget*>();

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,6 +136,42 @@ TfrmTextureManager::TfrmTextureManager(const TTextureCatalogue& catalogue, QWidg
     connect(edSearch, &QLineEdit::textChanged, this, &TfrmTextureManager::ApplySearch);
     connect(FCards, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { emit materialChosen(item->data(NameRole).toString()); });
+    FCards->installEventFilter(this);
+    edSearch->installEventFilter(this);
+}
+
+void TfrmTextureManager::ChooseCurrent()
+{
+    if (const QListWidgetItem* item = FCards->currentItem(); item && !item->isHidden())
+        emit materialChosen(item->data(NameRole).toString());
+}
+
+bool TfrmTextureManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == FCards && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
+    {
+        ChooseCurrent();
+        return true;
+    }
+    if (watched == edSearch && (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter))
+    {
+        // From the search to the cards it found.
+        for (int i = 0; i < FCards->count(); ++i)
+        {
+            if (!FCards->item(i)->isHidden())
+            {
+                FCards->setCurrentItem(FCards->item(i));
+                FCards->scrollToItem(FCards->item(i));
+                break;
+            }
+        }
+        FCards->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmTextureManager::Fill(const TTextureCatalogue& catalogue)

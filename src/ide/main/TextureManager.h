@@ -18,7 +18,9 @@ struct TMaterialCardGeometry
 TMaterialCardGeometry MaterialCardGeometry(const QRect& card, int lineHeight);
 
 // The "Materiały" panel: one card per picture of the catalogue, its name above a 64 x 64
-// thumbnail, with a search box. A double click on a card asks for the material to be inserted.
+// thumbnail, with a search box. A double click on a card, or Enter or Space on the current one,
+// asks for the material to be inserted; Down or Enter in the search box goes to the first card
+// it left.
 class TfrmTextureManager : public QWidget
 {
     Q_OBJECT
@@ -42,7 +44,11 @@ public:
 signals:
     void materialChosen(const QString& name);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ChooseCurrent();
     void Fill(const TTextureCatalogue& catalogue);
     void ApplySearch(const QString& text);
 
