@@ -37,6 +37,10 @@ Procedura napisana tam od <code>OTO</code> do <code>JUŻ</code> zostaje zapamię
 <tr><td>Home (na rysunku)</td><td>Ustawia rysunek na początek</td></tr>
 <tr><td>Ctrl+plus / Ctrl+minus / Ctrl+0</td><td>Większe, mniejsze i zwykłe litery w programie i w poleceniach</td></tr>
 <tr><td>Ctrl+Shift+P</td><td>Tryb projektora: wszystko większe</td></tr>
+<tr><td>Strzałki, Page Up / Page Down (w wyborze koloru)</td><td>Zmieniają kolor na kolorowym polu i na pasku obok; z Shiftem po troszku</td></tr>
+<tr><td>Strzałka w dół, Enter (w szukaniu materiałów)</td><td>Przechodzą do znalezionych materiałów</td></tr>
+<tr><td>Enter albo spacja (na materiale)</td><td>Wstawia materiał do programu</td></tr>
+<tr><td>Tab i Enter (w panelu „Zadanie”)</td><td>Podpowiedź, sprawdzenie rozwiązania i wiersz z różnicą</td></tr>
 <tr><td>Alt+podkreślona litera (np. Alt+W)</td><td>Otwiera menu; dalej strzałki i Enter</td></tr>
 <tr><td>Shift+F10 albo klawisz menu</td><td>Menu podręczne</td></tr>
 <tr><td>Ctrl+O / Ctrl+S / Ctrl+N</td><td>Otwórz / zapisz program / nowy projekt</td></tr>
