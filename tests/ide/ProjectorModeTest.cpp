@@ -1,7 +1,7 @@
 // "Tryb projektora": the whole window grows for a classroom's projector, the view draws wider
 // lines while saved pictures stay as they were, and the choice is kept for the next start.
 
-#include "ide/MainWindowFixture.h"
+#include "ide/ProjectorFixture.h"
 
 #include "editing/ProjectorScale.h"
 #include "ide/code/FittingToolBar.h"
@@ -22,26 +22,9 @@ using namespace ide_test;
 
 namespace {
 
-class ProjectorModeTest : public TMainWindowFixture
+class ProjectorModeTest : public TProjectorFixture
 {
 protected:
-    void TearDown() override
-    {
-        // The settings file is shared by the tests that follow: they start in the normal mode.
-        if (Window)
-        {
-            Window->Projector->SetOn(false);
-            Window->Projector->SetFactor(TProjectorScale::kDefaultFactor);
-        }
-        TMainWindowFixture::TearDown();
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
     static int Zoom(TTolmoCodeEditor* editor) { return int(editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM)); }
 
     // Pixels of the picture that are not the white background, below the turtle (which stands

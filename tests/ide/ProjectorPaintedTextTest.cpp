@@ -3,7 +3,7 @@
 // line. Sizes are checked against the font metrics of the fonts they paint with, not glyph pixels.
 
 #include "ide/IdeTestSupport.h"
-#include "ide/MainWindowFixture.h"
+#include "ide/ProjectorFixture.h"
 
 #include "diagram/ProgramDiagram.h"
 #include "editing/ProjectorScale.h"
@@ -28,20 +28,9 @@ using namespace ide_test;
 
 namespace {
 
-class ProjectorPaintedTextTest : public TMainWindowFixture
+class ProjectorPaintedTextTest : public TProjectorFixture
 {
 protected:
-    void TearDown() override
-    {
-        // The settings file is shared by the tests that follow: they start in the normal mode.
-        if (Window)
-        {
-            Window->Projector->SetOn(false);
-            Window->Projector->SetFactor(TProjectorScale::kDefaultFactor);
-        }
-        TMainWindowFixture::TearDown();
-    }
-
     static TTolmoExecutorState State(TFormCode* window) { return window->File()->Executor->State(); }
 
     // Points of a text of the given size at the factor; 100 is the normal mode.
