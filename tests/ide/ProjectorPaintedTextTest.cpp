@@ -124,6 +124,20 @@ TEST_F(ProjectorPaintedTextTest, TheDiagramTheCommandViewTheHintAndTheNavigatorG
         EXPECT_EQ(commands.Chart()->size(), chart * (percent / 100.0));
         EXPECT_EQ(navigator->width(), qRound(TNavigatorBarState::kWidth * percent / 100.0));
 
+        // A node of the grown chart answers where it is drawn now.
+        int clicked = 0;
+        for (size_t i = 0; i < commands.Nodes().size(); ++i)
+        {
+            if (!commands.Nodes()[i].Object)
+                continue;
+            ++clicked;
+            const TDiagramRect node = commands.Layout().Nodes.at(i).Rect;
+            window->edCode->CollapseSelection();
+            QTest::mouseClick(commands.Chart(), Qt::LeftButton, {}, QPoint(node.MidX(), node.MidY()) * (percent / 100.0));
+            EXPECT_FALSE(window->edCode->selectedText().isEmpty()) << "node " << i;
+        }
+        EXPECT_GT(clicked, 0);
+
         // The grown pads answer where they are drawn now.
         QSignalSpy spy(navigator, &TFrameCodeFormNavi::navigate);
         const QPoint up(TNavigatorBarState::kRotationPadX, TNavigatorBarState::kRotationPadY - 18);

@@ -30,7 +30,7 @@ const char* const kNormalFont = "tolmoNormalFont";
 const char* const kBaseZoom = "tolmoBaseZoom";
 const char* const kNormalMarks = "tolmoNormalMarks";
 // The width of the bar beside the current and the error line at 100 %.
-constexpr int kMarkBarPixels = 6;
+constexpr int kMarkBarPixels = 8;
 
 // The current line and the error line in the strong colours of the high-contrast scheme, so that
 // they show from the back of the classroom; back to the editor's own colours when normal.
