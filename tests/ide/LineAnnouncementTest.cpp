@@ -85,7 +85,22 @@ TEST_F(LineAnnouncementTest, SteppingAnnouncesEachNewLineAndAMistakeItsLine)
     // The same line marked again is not said twice.
     const qsizetype told = Heard.size();
     window->edCode->SetLineMarks(window->edCode->CurrentMarkLine(), -1, -1);
+    QTest::qWait(LineAnnouncement::StillMs * 2);
     EXPECT_EQ(Heard.size(), told);
+
+    // Lines passed quickly, as in a running program: only the one it rests on is said.
+    window->edCode->SetLineMarks(1, -1, -1);
+    window->edCode->SetLineMarks(3, -1, -1);
+    window->edCode->SetLineMarks(2, -1, -1);
+    window->edCode->SetLineMarks(1, -1, -1);
+    ASSERT_TRUE(WaitFor([&] { return Heard.size() > told; }));
+    QTest::qWait(LineAnnouncement::StillMs * 2);
+    EXPECT_EQ(Heard.mid(told), QStringList{QStringLiteral("Linia 1: IDŹ 100")});
+    // A run that ends before the line is said says nothing more.
+    window->edCode->SetLineMarks(2, -1, -1);
+    window->edCode->SetLineMarks(-1, -1, -1);
+    QTest::qWait(LineAnnouncement::StillMs * 2);
+    EXPECT_EQ(Heard.size(), told + 1);
 
     window->acUruchom->trigger();
     ASSERT_TRUE(WaitFor([&] { return State(window) == esStopped; }));

@@ -1,11 +1,21 @@
 #include "ide/code/LineAnnouncement.h"
 
 #include <QAccessible>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 namespace LineAnnouncement {
 
 namespace {
+
+const char* const kTimerName = "tolmoLineAnnouncement";
+const char* const kWaitingText = "tolmoWaitingText";
+
+QTimer* WaitingTimer(QWidget* widget)
+{
+    return widget->findChild<QTimer*>(QString::fromLatin1(kTimerName), Qt::FindDirectChildrenOnly);
+}
 
 QString Numbered(const QString& prefix, int line, const QString& lineText)
 {
@@ -32,6 +42,30 @@ void Announce(QWidget* widget, const QString& text)
         return;
     QAccessibleValueChangeEvent event(widget, text);
     QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceWhenStill(QWidget* widget, const QString& text)
+{
+    if (!widget)
+        return;
+    QTimer* timer = WaitingTimer(widget);
+    if (!timer)
+    {
+        timer = new QTimer(widget);
+        timer->setObjectName(QString::fromLatin1(kTimerName));
+        timer->setSingleShot(true);
+        timer->setInterval(StillMs);
+        QObject::connect(timer, &QTimer::timeout, widget,
+                         [widget, timer] { Announce(widget, timer->property(kWaitingText).toString()); });
+    }
+    timer->setProperty(kWaitingText, text);
+    timer->start();
+}
+
+void CancelWaiting(QWidget* widget)
+{
+    if (QTimer* timer = widget ? WaitingTimer(widget) : nullptr)
+        timer->stop();
 }
 
 } // namespace LineAnnouncement

@@ -16,5 +16,11 @@ QString ErrorLineText(int line, const QString& lineText);
 
 // Sends the text as a change of the widget's accessible value.
 void Announce(QWidget* widget, const QString& text);
+// The same once the text has stayed for StillMs: a running program passes many lines a second,
+// and only the line it rests on is worth hearing. A newer text replaces a waiting one.
+void AnnounceWhenStill(QWidget* widget, const QString& text);
+// Forgets a text still waiting (the run has ended).
+void CancelWaiting(QWidget* widget);
+constexpr int StillMs = 300;
 
 } // namespace LineAnnouncement

@@ -274,8 +274,10 @@ void TTolmoCodeEditor::SetLineMarks(int current, int error, int highlight)
             PaintLineMark(wanted[k], kLineMarkLooks[k].Marker, kLineMarkLooks[k].Indicator, kLineMarkLooks[k].BarMarker);
     }
     // A screen reader hears where the run stands and where the mistake is.
-    if (current >= 1 && current <= lines() && current != hadCurrent)
-        LineAnnouncement::Announce(this, LineAnnouncement::CurrentLineText(current, text(current - 1)));
+    if (current < 1)
+        LineAnnouncement::CancelWaiting(this);
+    else if (current <= lines() && current != hadCurrent)
+        LineAnnouncement::AnnounceWhenStill(this, LineAnnouncement::CurrentLineText(current, text(current - 1)));
     if (error >= 1 && error <= lines() && error != hadError)
         LineAnnouncement::Announce(this, LineAnnouncement::ErrorLineText(error, text(error - 1)));
 }
