@@ -284,7 +284,8 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
         Scene.DrawRange(cache.DrawItems, polygons, 0, ItemLimit);
     }
     if (cache.TurtleVisible)
-        DrawTurtle(cache);
+        if (const std::optional<TTurtlePose> pose = cache.PoseAfterItems(ItemLimit))
+            DrawTurtle(*pose);
     if (view.Axes)
         DrawAxes();
 }
@@ -317,11 +318,11 @@ bool TTolmoRenderer::DrawFromPictures(const TTolmoPathCache& cache, const TTolmo
     return true;
 }
 
-void TTolmoRenderer::DrawTurtle(const TTolmoPathCache& cache)
+void TTolmoRenderer::DrawTurtle(const TTurtlePose& pose)
 {
     glPushMatrix();
-    glTranslatef(cache.Position.X, cache.Position.Y, cache.Position.Z);
-    glMultMatrixf(cache.Orientation.M);
+    glTranslatef(pose.Position.X, pose.Position.Y, pose.Position.Z);
+    glMultMatrixf(pose.Orientation.M);
 
     glNormal3f(0.0f, 0.0f, 0.0f);
     glBegin(GL_TRIANGLES);

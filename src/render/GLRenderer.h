@@ -18,6 +18,7 @@ class T3DModel;
 class TTextureList;
 class TTolmoPathCache;
 class TTolmoViewState;
+struct TTurtlePose;
 
 // Makes a texture of tightly packed pixels (bottom row first, unpack alignment 1) in the current
 // context: GL_MODULATE, linear filters, mipmaps built with gluBuild2DMipmaps. format is kGlRgba
@@ -64,7 +65,9 @@ public:
     // The scene with the view's offsets, zoom and (outside 2D mode) camera, on the modelview
     // matrix as the caller left it.
     void DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view);
-    void DrawTurtle(const TTolmoPathCache& cache);
+    // The turtle's marker and model. A frame of the first items shows the turtle as it was after
+    // them, or none when its turns were not recorded.
+    void DrawTurtle(const TTurtlePose& pose);
     // The three axes, with the letters X, Y and Z beside their ends.
     void DrawAxes();
     void DrawAxisLabels();
