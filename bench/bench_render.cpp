@@ -1,5 +1,6 @@
 // Frames of the OpenGL view rendered headless (software Mesa here) at 800 x 600: a million
-// strokes, a thousand filled polygons, the read-back of a frame and the whole picture export.
+// strokes (a frame of an unchanged scene comes from the kept picture; "Drawn" draws every stroke),
+// a thousand filled polygons, the read-back of a frame and the whole picture export.
 // Needs the renderer linked in and TOLMO_HAVE_RENDER defined; without them it only says so.
 
 #include <benchmark/benchmark.h>
@@ -113,11 +114,13 @@ public:
     TTolmoRenderer Renderer;
 };
 
-void RunFrames(benchmark::State& state, void (*build)(TTolmoPathCache&), bool stereo)
+void RunFrames(benchmark::State& state, void (*build)(TTolmoPathCache&), bool stereo, bool kept = true)
 {
     TFrameBench bench(state);
     if (!bench.Context)
         return;
+    if (!kept)
+        bench.Renderer.Pictures().MinItems = UINT32_MAX;
     TTolmoPathCache cache;
     build(cache);
     cache.TurtleVisible = true;
@@ -138,6 +141,13 @@ void BM_FrameMillionCircleStrokes(benchmark::State& state)
     RunFrames(state, CircleStrokes, false);
 }
 BENCHMARK(BM_FrameMillionCircleStrokes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
+
+// The same frame with every stroke drawn again, as after the camera moved.
+void BM_FrameMillionCircleStrokesDrawn(benchmark::State& state)
+{
+    RunFrames(state, CircleStrokes, false, false);
+}
+BENCHMARK(BM_FrameMillionCircleStrokesDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 // Dragging the timeline over a million strokes: each frame shows another prefix of the scene
 // from the buffers already sent. Target: each position within 50 ms.
@@ -169,7 +179,7 @@ BENCHMARK(BM_FrameMillionCircleStrokesStereo)->Unit(benchmark::kMillisecond)->It
 
 void BM_FrameMillionRingBallStrokes(benchmark::State& state)
 {
-    RunFrames(state, RingBallStrokes, false);
+    RunFrames(state, RingBallStrokes, false, false);
 }
 BENCHMARK(BM_FrameMillionRingBallStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,10 +5,12 @@
 // million random strokes, none joined to another and none repeated.
 //   bench_ide PROGRAM.tgo [SPEED]
 // With BENCH_TEXT set, the text workplace is shown instead of the view while the program runs;
-// with BENCH_RUN_ONLY set, only the run is measured.
+// with BENCH_RUN_ONLY set, only the run is measured; with BENCH_ANIMATION set to a file, the
+// finished drawing is also exported from the window as a GIF of 200 frames of 800 x 600.
 #include "graphics/TolmoPathCache.h"
 #include "ide/code/CodeWindow.h"
 #include "ide/main/MainWindow.h"
+#include "ide/output/AnimationExportDialog.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "interpreter/TolmoExecutor.h"
@@ -184,6 +186,17 @@ int main(int argc, char* argv[])
     {
         code->File()->Modified = false;
         return 0;
+    }
+    if (qEnvironmentVariableIsSet("BENCH_ANIMATION"))
+    {
+        TAnimationRequest request{qEnvironmentVariable("BENCH_ANIMATION"), {}};
+        request.Options.Frames = 200;
+        QElapsedTimer exported;
+        exported.start();
+        const double cpuStart = ProcessCpuMs();
+        const bool saved = ExportViewAnimation(request, *gl, code->Turtle(), code->View());
+        std::printf("animation_export_seconds %.2f (processor %.2f s)%s\n", exported.nsecsElapsed() / 1e9,
+                    (ProcessCpuMs() - cpuStart) / 1e3, saved ? "" : " not saved");
     }
     TurnAndReport(gl, "");
     RandomStrokes(code->Turtle());

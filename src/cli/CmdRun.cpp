@@ -159,6 +159,8 @@ int RunRunCommand(const std::vector<std::string>& args)
     }
 
     TCliHost host(!cli.Has("--no-wait"));
+    // The animation's frames show the turtle as it was at each of them.
+    host.PathCache().RecordTurns = animationPath != nullptr;
     if (const std::string folder = ExecutableFolder(); !folder.empty())
         host.LoadMaterials(folder + "/Materiały");
     TTolmoMemoryManager memory;

@@ -1,5 +1,7 @@
 #include "graphics/TolmoPathCache.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -80,6 +82,74 @@ TTolmoMatrix4 RotationMatrix(const TTolmoVector4& axis, float angle)
     return r;
 }
 
+// The rotation part of a turtle's orientation as a unit quaternion (w, x, y, z), in steps of
+// 1/32767: a thousandth of a degree, far below a pixel of the turtle.
+std::array<int16_t, 4> PackTurn(const TTolmoMatrix4& m)
+{
+    const float r00 = m.At(0, 0), r11 = m.At(1, 1), r22 = m.At(2, 2);
+    double q[4];
+    const double trace = double(r00) + r11 + r22;
+    if (trace > 0)
+    {
+        const double s = 2.0 * std::sqrt(trace + 1.0);
+        q[0] = 0.25 * s;
+        q[1] = (m.At(2, 1) - m.At(1, 2)) / s;
+        q[2] = (m.At(0, 2) - m.At(2, 0)) / s;
+        q[3] = (m.At(1, 0) - m.At(0, 1)) / s;
+    }
+    else if (r00 > r11 && r00 > r22)
+    {
+        const double s = 2.0 * std::sqrt(std::max(0.0, 1.0 + r00 - r11 - r22));
+        q[0] = (m.At(2, 1) - m.At(1, 2)) / s;
+        q[1] = 0.25 * s;
+        q[2] = (m.At(0, 1) + m.At(1, 0)) / s;
+        q[3] = (m.At(0, 2) + m.At(2, 0)) / s;
+    }
+    else if (r11 > r22)
+    {
+        const double s = 2.0 * std::sqrt(std::max(0.0, 1.0 + r11 - r00 - r22));
+        q[0] = (m.At(0, 2) - m.At(2, 0)) / s;
+        q[1] = (m.At(0, 1) + m.At(1, 0)) / s;
+        q[2] = 0.25 * s;
+        q[3] = (m.At(1, 2) + m.At(2, 1)) / s;
+    }
+    else
+    {
+        const double s = 2.0 * std::sqrt(std::max(0.0, 1.0 + r22 - r00 - r11));
+        q[0] = (m.At(1, 0) - m.At(0, 1)) / s;
+        q[1] = (m.At(0, 2) + m.At(2, 0)) / s;
+        q[2] = (m.At(1, 2) + m.At(2, 1)) / s;
+        q[3] = 0.25 * s;
+    }
+    std::array<int16_t, 4> packed{};
+    for (int i = 0; i < 4; ++i)
+        packed[i] = static_cast<int16_t>(std::lround(std::clamp(std::isfinite(q[i]) ? q[i] : 0.0, -1.0, 1.0) * 32767.0));
+    return packed;
+}
+
+TTolmoMatrix4 UnpackTurn(const int16_t packed[4])
+{
+    double w = packed[0], x = packed[1], y = packed[2], z = packed[3];
+    const double length = std::sqrt(w * w + x * x + y * y + z * z);
+    if (length == 0)
+        return TTolmoMatrix4::Identity();
+    w /= length;
+    x /= length;
+    y /= length;
+    z /= length;
+    TTolmoMatrix4 m = TTolmoMatrix4::Identity();
+    m.At(0, 0) = float(1 - 2 * (y * y + z * z));
+    m.At(0, 1) = float(2 * (x * y - w * z));
+    m.At(0, 2) = float(2 * (x * z + w * y));
+    m.At(1, 0) = float(2 * (x * y + w * z));
+    m.At(1, 1) = float(1 - 2 * (x * x + z * z));
+    m.At(1, 2) = float(2 * (y * z - w * x));
+    m.At(2, 0) = float(2 * (x * z - w * y));
+    m.At(2, 1) = float(2 * (y * z + w * x));
+    m.At(2, 2) = float(1 - 2 * (x * x + y * y));
+    return m;
+}
+
 } // namespace
 
 TTolmoMatrix4 TTolmoMatrix4::Identity()
@@ -109,6 +179,7 @@ void TTolmoPathCache::Reset()
     TextureId = 0;
     DrawItems.Clear();
     PathItems.clear();
+    Turns.clear();
     BackgroundColour = {1.0f, 1.0f, 1.0f};
     TurtleVisible = true;
     SourceLine = 0;
@@ -117,7 +188,39 @@ void TTolmoPathCache::Reset()
 void TTolmoPathCache::AddItem(const TTolmoPathCacheItem& item)
 {
     PathItems.Add(item, SourceLine);
+    // Turns are kept only when kept from the first point, so that they stay beside their points.
+    if (RecordTurns && Turns.size() + 1 == PathItems.size())
+    {
+        const std::array<int16_t, 4> packed = PackTurn(Orientation);
+        Turns.push_back({{packed[0], packed[1], packed[2], packed[3]}});
+    }
     DrawItems.AddPathItem();
+}
+
+std::optional<TTurtlePose> TTolmoPathCache::PoseAfterItems(uint32_t items) const
+{
+    const auto count = static_cast<uint32_t>(DrawItems.Count());
+    if (items >= count)
+        return TTurtlePose{Position, Orientation};
+    if (items == 0)
+        return TTurtlePose{{}, TTolmoMatrix4::Identity()};
+    const auto& runs = DrawItems.Runs();
+    const size_t r = DrawItems.RunIndexOf(static_cast<int>(items - 1));
+    const TTolmoDrawItems::TRun& run = runs[r];
+    uint32_t point = run.FirstPoint + (items - 1 - run.FirstItem);
+    if (run.Polygon != TTolmoDrawItems::kLines)
+    {
+        // A polygon ends at its last point in polygon mode before the next item's first point;
+        // pen-up moves may lie between its vertices and after them.
+        const size_t end = r + 1 < runs.size() ? runs[r + 1].FirstPoint : PathItems.size();
+        const auto& pens = PathItems.PenRunList();
+        point = static_cast<uint32_t>(end - 1);
+        for (size_t pen = PathItems.PenRunIndex(point); pens[pen].Pen.PenKind != pkPolygon && pen > 0; --pen)
+            point = pens[pen].FirstPoint - 1;
+    }
+    if (point >= Turns.size())
+        return std::nullopt;
+    return TTurtlePose{PathItems.Position(point), UnpackTurn(Turns[point].Q)};
 }
 
 void TTolmoPathCache::Forward(float distance)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "graphics/ChunkedArray.h"
 #include "graphics/Colour.h"
 #include "graphics/TolmoObjectDraw.h"
 #include "graphics/TolmoPath.h"
@@ -27,6 +29,13 @@ struct TTolmoMatrix4
     float At(int row, int column) const { return M[row * 4 + column]; }
 
     friend bool operator==(const TTolmoMatrix4&, const TTolmoMatrix4&) = default;
+};
+
+// Where the turtle stood and how it was turned.
+struct TTurtlePose
+{
+    TTolmoVector3 Position;
+    TTolmoMatrix4 Orientation;
 };
 
 // The turtle: position, orientation, pen, colours, material, background and visibility, with
@@ -58,6 +67,10 @@ public:
     bool TurtleVisible = true;
     // The program line of the command now moving the turtle; recorded with every point.
     int32_t SourceLine = 0;
+    // Whether every recorded point also keeps how the turtle was turned (8 bytes a point), so
+    // that a part of the drawing shows the turtle as it was then. Set before the first point;
+    // kept by Reset.
+    bool RecordTurns = false;
 
     // Every field back to its starting value; frees the path and the scene.
     void Reset();
@@ -69,8 +82,19 @@ public:
     void Turn(float angle);
     // Rotates the turtle about PitchAxis by angle degrees (up for positive angles).
     void Pitch(float angle);
+    // The turtle as it was after the scene's first items: at the end of the last of them, turned
+    // as it was then; at the start before any; as it is now after all. Nothing when the turns
+    // were not recorded.
+    std::optional<TTurtlePose> PoseAfterItems(uint32_t items) const;
 
 private:
+    // A rotation as a unit quaternion, each part in steps of 1/32767.
+    struct TPackedTurn
+    {
+        int16_t Q[4];
+    };
+    TChunkedArray<TPackedTurn> Turns;
+
     void Rotate(const TTolmoVector4& axis, float angle);
 
     // The last rotation made: a loop turning by one angle about an axis that the turn leaves

@@ -213,6 +213,7 @@ void TTolmoRenderer::SetProjection(int width, int height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     glViewport(0, 0, width, height);
+    ViewportWidth = width;
     ViewportHeight = height;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -247,7 +248,9 @@ void TTolmoRenderer::RenderFrame(const TTolmoPathCache& cache, const TTolmoViewS
     else
     {
         glLoadIdentity();
+        PicturesAllowed = true;
         DrawScene(cache, view);
+        PicturesAllowed = false;
     }
     glFlush();
 }
@@ -275,48 +278,51 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
         DrawSketch(SceneSketch, cache.DrawItems, polygons);
         Sketched = true;
     }
-    else
+    else if (CameraMoving || !PicturesAllowed || !DrawFromPictures(cache, view))
     {
         Scene.Update(cache.DrawItems);
         Scene.DrawRange(cache.DrawItems, polygons, 0, ItemLimit);
     }
     if (cache.TurtleVisible)
-        DrawTurtle(cache);
+        if (const std::optional<TTurtlePose> pose = cache.PoseAfterItems(ItemLimit))
+            DrawTurtle(*pose);
     if (view.Axes)
         DrawAxes();
 }
 
-void TTolmoRenderer::DrawSceneItems(const TTolmoPathCache& cache, const TTolmoViewState& view, uint32_t first,
-                                    uint32_t limit)
+bool TTolmoRenderer::DrawFromPictures(const TTolmoPathCache& cache, const TTolmoViewState& view)
 {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glLineWidth(LineWidth);
-    glDisable(GL_TEXTURE_2D);
-    ApplyCamera(view);
-    Scene.Update(cache.DrawItems);
+    const TTolmoDrawItems& items = cache.DrawItems;
+    const auto total = static_cast<uint32_t>(items.Count());
+    if (total < KeptPictures.MinItems || KeptPictures.Refused())
+        return false;
+    Scene.Update(items);
+    const uint32_t limit = std::min(ItemLimit, total);
+    // The last polygon may still grow: it is drawn afresh over the picture of the items before it.
+    uint32_t kept = limit;
+    const auto& runs = items.Runs();
+    if (limit == total && !runs.empty() && runs.back().Polygon != TTolmoDrawItems::kLines)
+        kept = runs.back().FirstItem;
+    const TTolmoColour& background = cache.BackgroundColour;
+    const TScenePictures::TKey key = {double(view.CameraAngleX), double(view.CameraAngleY), double(view.ScreenOffsetX),
+                                      double(view.ScreenOffsetY), view.Zoom, double(view.Mode2D),
+                                      double(items.Generation()), double(background.R), double(background.G),
+                                      double(background.B), double(LineWidth), 0.0};
     TPolygonDrawTarget polygons(TexCoordScratch);
-    Scene.DrawRange(cache.DrawItems, polygons, first, limit);
+    const auto draw = [&](uint32_t first, uint32_t to) { Scene.DrawRange(items, polygons, first, to); };
+    // Marks pay off only where parts of the scene are shown (the timeline, an animation).
+    if (!KeptPictures.Show(key, ViewportWidth, ViewportHeight, kept, total, limit < total, background, draw))
+        return false;
+    if (kept < limit)
+        Scene.DrawRange(items, polygons, kept, limit);
+    return true;
 }
 
-void TTolmoRenderer::DrawOverlays(const TTolmoPathCache& cache, const TTolmoViewState& view)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_TEXTURE_2D);
-    ApplyCamera(view);
-    if (cache.TurtleVisible)
-        DrawTurtle(cache);
-    if (view.Axes)
-        DrawAxes();
-    glFlush();
-}
-
-void TTolmoRenderer::DrawTurtle(const TTolmoPathCache& cache)
+void TTolmoRenderer::DrawTurtle(const TTurtlePose& pose)
 {
     glPushMatrix();
-    glTranslatef(cache.Position.X, cache.Position.Y, cache.Position.Z);
-    glMultMatrixf(cache.Orientation.M);
+    glTranslatef(pose.Position.X, pose.Position.Y, pose.Position.Z);
+    glMultMatrixf(pose.Orientation.M);
 
     glNormal3f(0.0f, 0.0f, 0.0f);
     glBegin(GL_TRIANGLES);
@@ -502,6 +508,7 @@ uint32_t TTolmoRenderer::ModelTexture(const std::shared_ptr<const TTextureImage>
 void TTolmoRenderer::ReleaseGL()
 {
     Scene.Release();
+    KeptPictures.Release();
     SceneSketch.Clear();
     for (auto& [key, texture] : ModelTextures)
         DeleteTexture(texture.Id);

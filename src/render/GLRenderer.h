@@ -12,11 +12,13 @@
 #include "graphics/SceneSketch.h"
 #include "graphics/TextureImage.h"
 #include "render/SceneBuffers.h"
+#include "render/ScenePictures.h"
 
 class T3DModel;
 class TTextureList;
 class TTolmoPathCache;
 class TTolmoViewState;
+struct TTurtlePose;
 
 // Makes a texture of tightly packed pixels (bottom row first, unpack alignment 1) in the current
 // context: GL_MODULATE, linear filters, mipmaps built with gluBuild2DMipmaps. format is kGlRgba
@@ -63,12 +65,9 @@ public:
     // The scene with the view's offsets, zoom and (outside 2D mode) camera, on the modelview
     // matrix as the caller left it.
     void DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view);
-    // A frame in parts, for frames that only add items to the frame before (stereo aside): the
-    // items from first up to limit onto whatever the bound framebuffer holds, and then the
-    // turtle and the axes, each from an identity modelview matrix. Neither clears.
-    void DrawSceneItems(const TTolmoPathCache& cache, const TTolmoViewState& view, uint32_t first, uint32_t limit);
-    void DrawOverlays(const TTolmoPathCache& cache, const TTolmoViewState& view);
-    void DrawTurtle(const TTolmoPathCache& cache);
+    // The turtle's marker and model. A frame of the first items shows the turtle as it was after
+    // them, or none when its turns were not recorded.
+    void DrawTurtle(const TTurtlePose& pose);
     // The three axes, with the letters X, Y and Z beside their ends.
     void DrawAxes();
     void DrawAxisLabels();
@@ -80,6 +79,9 @@ public:
     void ReleaseGL();
     // What this context holds of the scene so far.
     const TSceneBuffers& SceneBuffers() const { return Scene; }
+    // The kept pictures of a big scene's first items, which frames outside stereo start from.
+    TScenePictures& Pictures() { return KeptPictures; }
+    const TScenePictures& Pictures() const { return KeptPictures; }
     // Whether the last frame showed the sketch instead of the scene's strokes.
     bool LastFrameSketched() const { return Sketched; }
     const TSceneSketch& Sketch() const { return SceneSketch; }
@@ -87,6 +89,9 @@ public:
 private:
     // The view's offsets, zoom and (outside 2D mode) camera onto the modelview matrix.
     void ApplyCamera(const TTolmoViewState& view);
+    // The scene's items from the kept pictures, into the bound framebuffer; false when the
+    // caller must draw them itself.
+    bool DrawFromPictures(const TTolmoPathCache& cache, const TTolmoViewState& view);
     uint32_t ModelTexture(const std::shared_ptr<const TTextureImage>& image);
 
     struct TModelTexture
@@ -97,8 +102,12 @@ private:
     std::map<const TTextureImage*, TModelTexture> ModelTextures;
     // The strokes sent to this renderer's context so far.
     TSceneBuffers Scene;
+    TScenePictures KeptPictures;
+    // Set while a frame with an identity modelview (not a stereo pass) draws the scene.
+    bool PicturesAllowed = false;
     TSceneSketch SceneSketch;
     bool Sketched = false;
+    int ViewportWidth = 0;
     int ViewportHeight = 0;
     std::vector<float> TexCoordScratch;
 };

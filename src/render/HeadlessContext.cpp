@@ -105,11 +105,6 @@ struct TTolmoHeadlessContext::TImpl
     GLuint Framebuffer = 0;
     GLuint ColourBuffer = 0;
     GLuint DepthBuffer = 0;
-    // The kept picture's buffers, made at first use.
-    GLuint KeptFramebuffer = 0;
-    GLuint KeptColourBuffer = 0;
-    GLuint KeptDepthBuffer = 0;
-    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
 
     PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
@@ -137,7 +132,6 @@ struct TTolmoHeadlessContext::TImpl
                                                                              "glFramebufferRenderbufferEXT");
         CheckFramebufferStatus = LoadProc<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus",
                                                                            "glCheckFramebufferStatusEXT");
-        BlitFramebuffer = LoadProc<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer", "glBlitFramebufferEXT");
         return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && GenRenderbuffers
                && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage
                && FramebufferRenderbuffer && CheckFramebufferStatus;
@@ -150,7 +144,6 @@ struct TTolmoHeadlessContext::TImpl
             return;
         BindFramebuffer(GL_FRAMEBUFFER, 0);
         DeleteSet(Framebuffer, ColourBuffer, DepthBuffer);
-        DeleteSet(KeptFramebuffer, KeptColourBuffer, KeptDepthBuffer);
     }
 
     void DeleteSet(GLuint& framebuffer, GLuint& colour, GLuint& depth)
@@ -317,43 +310,6 @@ bool TTolmoHeadlessContext::MakeCurrent()
         return false;
     Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
     return true;
-}
-
-bool TTolmoHeadlessContext::UseKeptBuffer()
-{
-    if (!MakeCurrent())
-        return false;
-    if (Impl->KeptFramebuffer == 0)
-    {
-        std::string ignored;
-        if (!Impl->BlitFramebuffer
-            || !Impl->MakeSet(FramebufferWidth, FramebufferHeight, Impl->KeptFramebuffer, Impl->KeptColourBuffer,
-                              Impl->KeptDepthBuffer, ignored))
-        {
-            Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
-            return false;
-        }
-    }
-    Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->KeptFramebuffer);
-    return true;
-}
-
-void TTolmoHeadlessContext::UseMainBuffer()
-{
-    if (MakeCurrent())
-        Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
-}
-
-bool TTolmoHeadlessContext::CopyKeptToMain()
-{
-    if (Impl->KeptFramebuffer == 0 || !MakeCurrent())
-        return false;
-    Impl->BindFramebuffer(GL_READ_FRAMEBUFFER, Impl->KeptFramebuffer);
-    Impl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, Impl->Framebuffer);
-    Impl->BlitFramebuffer(0, 0, FramebufferWidth, FramebufferHeight, 0, 0, FramebufferWidth, FramebufferHeight,
-                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    Impl->BindFramebuffer(GL_FRAMEBUFFER, Impl->Framebuffer);
-    return glGetError() == GL_NO_ERROR;
 }
 
 bool TTolmoHeadlessContext::Resize(int width, int height, std::string* error)

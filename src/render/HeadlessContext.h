@@ -18,13 +18,6 @@ public:
 
     // Makes the context current on this thread with its framebuffer bound.
     bool MakeCurrent();
-    // A second framebuffer of the same size whose picture stays from frame to frame, for frames
-    // that only add to the one before: UseKeptBuffer binds it for drawing (made at first use;
-    // false when it cannot be), UseMainBuffer binds the main one again, CopyKeptToMain copies its
-    // colour and depth into the main framebuffer and leaves that bound.
-    bool UseKeptBuffer();
-    void UseMainBuffer();
-    bool CopyKeptToMain();
     // New buffers of the given size; the contents are lost. False leaves the old size.
     bool Resize(int width, int height, std::string* error = nullptr);
 

@@ -1,7 +1,5 @@
 #include "render/SceneAnimation.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <optional>
 
@@ -101,38 +99,12 @@ bool RenderHeadless(const TTolmoPathCache& cache, const TTolmoViewState& view, c
         renderer.InitGLState();
         renderer.SetProjection(options.Width, options.Height);
         TTolmoViewState frameView = view;
-        // Frames of the drawing only add items to the frame before: they are drawn onto a kept
-        // picture of the scene, which is copied for the turtle and the axes to go on top. The
-        // stereo passes interleave and are drawn whole.
-        const bool incremental = !view.Stereo && context->UseKeptBuffer();
-        context->UseMainBuffer();
-        bool kept = false;
-        uint32_t drawn = 0;
+        // Frames of the drawing only add items to the frame before: the renderer's kept
+        // pictures draw just the new ones.
         const auto render = [&](const TAnimationFrame& frame) {
             frameView.CameraAngleY = view.CameraAngleY + frame.TurnDegrees;
-            if (incremental && frame.TurnDegrees == 0 && (!kept || frame.Items >= drawn) && context->UseKeptBuffer())
-            {
-                if (!kept)
-                {
-                    const TTolmoColour& background = cache.BackgroundColour;
-                    glClearColor(background.R, background.G, background.B, 0.0f);
-                    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                    kept = true;
-                    drawn = 0;
-                }
-                renderer.DrawSceneItems(cache, frameView, drawn, frame.Items);
-                drawn = frame.Items;
-                if (!context->CopyKeptToMain())
-                    return std::optional<TRgbImage>();
-                renderer.DrawOverlays(cache, frameView);
-            }
-            else
-            {
-                context->UseMainBuffer();
-                renderer.ItemLimit = frame.Items;
-                renderer.RenderFrame(cache, frameView);
-            }
+            renderer.ItemLimit = frame.Items;
+            renderer.RenderFrame(cache, frameView);
             return renderer.CaptureImage(options.Width, options.Height);
         };
         ok = WriteAnimation(plan, options.Width, options.Height, render, watermark, path, progress, reason);

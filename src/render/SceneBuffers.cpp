@@ -16,7 +16,7 @@ namespace {
 // x, y, z, r, g, b of a stroke's end.
 constexpr size_t kFloatsPerVertex = 6;
 constexpr GLsizei kVertexBytes = kFloatsPerVertex * sizeof(float);
-// Vertices per buffer object: 1.5 MB each, even, so that no stroke is split between two.
+// Vertices per buffer object: 1.5 MB each; no step of strokes is split between two.
 constexpr size_t kChunkVertices = 1 << 16;
 // Strokes gathered before they are sent, so that a long first frame needs little extra memory.
 constexpr size_t kStagingVertices = 1 << 15;
@@ -50,6 +50,8 @@ void TSceneBuffers::Release()
     std::vector<float>().swap(Staging);
     Steps.clear();
     Vertices = 0;
+    Strokes = 0;
+    StripOpen = false;
     ItemsDone = 0;
     Generation = 0;
 }
@@ -107,13 +109,33 @@ bool TSceneBuffers::Append(const float* vertices, size_t count)
     return ok;
 }
 
-void TSceneBuffers::AddLineVertices(uint32_t count)
+void TSceneBuffers::StageStroke(uint32_t item, const float* start, const float* end, bool uniform, bool continues)
 {
-    if (!Steps.empty() && Steps.back().Polygon == UINT32_MAX)
-        Steps.back().VertexCount += count;
-    else
-        Steps.push_back({ItemsDone, static_cast<uint32_t>(Vertices), count, UINT32_MAX});
-    Vertices += count;
+    const size_t next = Vertices + Staging.size() / kFloatsPerVertex;
+    if (continues && StripOpen && next % kChunkVertices != 0)
+    {
+        Staging.insert(Staging.end(), end, end + kFloatsPerVertex);
+        ++Steps.back().VertexCount;
+        return;
+    }
+    // A step stays within one buffer: what would not fit is moved on to the next.
+    size_t at = next;
+    if (kChunkVertices - at % kChunkVertices < 2)
+    {
+        Staging.resize(Staging.size() + kFloatsPerVertex * (kChunkVertices - at % kChunkVertices), 0.0f);
+        at = Vertices + Staging.size() / kFloatsPerVertex;
+    }
+    Staging.insert(Staging.end(), start, start + kFloatsPerVertex);
+    Staging.insert(Staging.end(), end, end + kFloatsPerVertex);
+    StripOpen = uniform;
+    TStep* last = Steps.empty() ? nullptr : &Steps.back();
+    if (!uniform && last && last->Polygon == UINT32_MAX && !last->Strip && last->FirstVertex + last->VertexCount == at
+        && at % kChunkVertices != 0)
+    {
+        last->VertexCount += 2;
+        return;
+    }
+    Steps.push_back({item, static_cast<uint32_t>(at), 2, UINT32_MAX, uniform});
 }
 
 void TSceneBuffers::Update(const TTolmoDrawItems& items)
@@ -138,7 +160,8 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
         const uint32_t runEnd = items.RunEnd(r);
         if (run.Polygon != TTolmoDrawItems::kLines)
         {
-            Steps.push_back({ItemsDone, 0, 0, run.Polygon});
+            Steps.push_back({ItemsDone, 0, 0, run.Polygon, false});
+            StripOpen = false;
             ItemsDone = runEnd;
             continue;
         }
@@ -151,12 +174,19 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
             const uint32_t batchEnd = std::min<uint32_t>(lastPoint, point + kStagingVertices / 2);
             try
             {
-                Staging.reserve(static_cast<size_t>(batchEnd - point) * 2 * kFloatsPerVertex);
+                // Two vertices a stroke at most, and the padding at a buffer's end.
+                Staging.reserve((static_cast<size_t>(batchEnd - point) * 2 + 2) * kFloatsPerVertex);
             }
             catch (const std::bad_alloc&)
             {
                 return; // the strokes not sent are tried again at the next frame
             }
+            // What the steps were before this batch, should its vertices not be taken.
+            const size_t stepsBefore = Steps.size();
+            const TStep lastBefore = Steps.empty() ? TStep{} : Steps.back();
+            const bool stripBefore = StripOpen;
+            const uint32_t stripPointBefore = StripPoint;
+            const size_t stripPenBefore = StripPen;
             const uint32_t firstInBatch = point;
             for (; point < batchEnd; ++point)
             {
@@ -170,11 +200,22 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
                     colours.StartColour.R, colours.StartColour.G, colours.StartColour.B,
                     end.X, end.Y, end.Z,
                     colours.EndColour.R, colours.EndColour.G, colours.EndColour.B};
-                Staging.insert(Staging.end(), std::begin(vertices), std::end(vertices));
+                const bool uniform = colours.StartColour == colours.EndColour;
+                const bool continues = uniform && StripOpen && StripPoint + 1 == point && StripPen == pen;
+                StageStroke(ItemsDone + (point - firstInBatch), vertices, vertices + kFloatsPerVertex, uniform,
+                            continues);
+                StripPoint = point;
+                StripPen = pen;
             }
             const size_t vertexCount = Staging.size() / kFloatsPerVertex;
             if (!Append(Staging.data(), vertexCount))
             {
+                Steps.resize(stepsBefore);
+                if (!Steps.empty())
+                    Steps.back() = lastBefore;
+                StripOpen = stripBefore;
+                StripPoint = stripPointBefore;
+                StripPen = stripPenBefore;
                 if (Mode != TMode::BufferObjects)
                     return;
                 // The driver refused more buffer memory: keep the scene in client memory instead.
@@ -183,7 +224,8 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
                 Update(items);
                 return;
             }
-            AddLineVertices(static_cast<uint32_t>(vertexCount));
+            Vertices += vertexCount;
+            Strokes += batchEnd - firstInBatch;
             ItemsDone += batchEnd - firstInBatch;
         }
     }
@@ -201,6 +243,8 @@ void TSceneBuffers::DrawRange(const TTolmoDrawItems& items, TTolmoDrawTarget& po
         glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     const auto& polygonList = items.Polygons();
+    bool arrays = false;
+    size_t boundChunk = SIZE_MAX;
     for (const TStep& step : Steps)
     {
         if (step.FirstItem >= limit)
@@ -209,44 +253,57 @@ void TSceneBuffers::DrawRange(const TTolmoDrawItems& items, TTolmoDrawTarget& po
         {
             if (step.FirstItem < first)
                 continue;
+            if (arrays)
+            {
+                // The polygon sets its own arrays.
+                glDisableClientState(GL_COLOR_ARRAY);
+                glDisableClientState(GL_VERTEX_ARRAY);
+                arrays = false;
+                boundChunk = SIZE_MAX;
+                if (buffers)
+                    glBindBuffer(GL_ARRAY_BUFFER, 0);
+            }
             if (step.Polygon < polygonList.size())
                 polygonList[step.Polygon]->Draw(polygons);
             continue;
         }
-        // Two vertices per stroke.
-        const size_t strokes = step.VertexCount / 2;
+        const size_t strokes = step.StrokeCount();
         const size_t from = first > step.FirstItem ? first - step.FirstItem : 0;
         const size_t to = std::min<size_t>(strokes, static_cast<size_t>(limit) - step.FirstItem);
         if (from >= to)
             continue;
-        glDisable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        size_t vertex = step.FirstVertex + 2 * from;
-        const size_t end = step.FirstVertex + 2 * to;
-        while (vertex < end)
+        if (!arrays)
         {
-            const size_t chunk = vertex / kChunkVertices;
-            const size_t at = vertex % kChunkVertices;
-            const size_t n = buffers ? std::min(end - vertex, kChunkVertices - at) : end - vertex;
+            glDisable(GL_TEXTURE_2D);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            arrays = true;
+        }
+        // Buffers are addressed from their own start, client memory from the first vertex.
+        const size_t chunk = buffers ? step.FirstVertex / kChunkVertices : 0;
+        const size_t base = buffers ? step.FirstVertex % kChunkVertices : step.FirstVertex;
+        if (chunk != boundChunk)
+        {
             if (buffers)
             {
                 glBindBuffer(GL_ARRAY_BUFFER, Chunks[chunk]);
                 glVertexPointer(3, GL_FLOAT, kVertexBytes, nullptr);
                 glColorPointer(3, GL_FLOAT, kVertexBytes, reinterpret_cast<const void*>(3 * sizeof(float)));
-                glDrawArrays(GL_LINES, static_cast<GLint>(at), static_cast<GLsizei>(n));
             }
             else
             {
-                const float* base = ClientVertices.data() + vertex * kFloatsPerVertex;
-                glVertexPointer(3, GL_FLOAT, kVertexBytes, base);
-                glColorPointer(3, GL_FLOAT, kVertexBytes, base + 3);
-                glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(n));
+                glVertexPointer(3, GL_FLOAT, kVertexBytes, ClientVertices.data());
+                glColorPointer(3, GL_FLOAT, kVertexBytes, ClientVertices.data() + 3);
             }
-            vertex += n;
+            boundChunk = chunk;
         }
-        if (buffers)
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (step.Strip)
+            glDrawArrays(GL_LINE_STRIP, static_cast<GLint>(base + from), static_cast<GLsizei>(to - from + 1));
+        else
+            glDrawArrays(GL_LINES, static_cast<GLint>(base + 2 * from), static_cast<GLsizei>(2 * (to - from)));
+    }
+    if (arrays)
+    {
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
     }

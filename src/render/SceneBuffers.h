@@ -33,7 +33,9 @@ public:
     // Frees the buffer objects; the next Update starts afresh.
     void Release();
 
-    // What the buffers hold, for tests: stroke vertices sent, and whether they are on the GPU.
+    // What the buffers hold, for tests: strokes and vertices sent (joined strokes of one colour
+    // share their ends), and whether they are on the GPU.
+    size_t StrokeCount() const { return Strokes; }
     size_t VertexCount() const { return Vertices; }
     bool UsesBufferObjects() const { return Mode == TMode::BufferObjects; }
 
@@ -45,18 +47,23 @@ private:
         ClientArrays,
     };
 
-    // A stretch of stroke vertices, or one polygon of the scene.
+    // A stretch of stroke vertices within one buffer, or one polygon of the scene. Strokes that
+    // join and keep one colour go as a strip, a vertex each; others as pairs of vertices.
     struct TStep
     {
         uint32_t FirstItem = 0;
         uint32_t FirstVertex = 0;
         uint32_t VertexCount = 0;
         uint32_t Polygon = UINT32_MAX;
+        bool Strip = false;
+
+        uint32_t StrokeCount() const { return Strip ? VertexCount - 1 : VertexCount / 2; }
     };
 
     void Restart(uint64_t generation);
     bool Append(const float* vertices, size_t count);
-    void AddLineVertices(uint32_t count);
+    // Stages one stroke from start to end, as a strip's next vertex where it continues one.
+    void StageStroke(uint32_t item, const float* start, const float* end, bool uniform, bool continues);
 
     bool AllowBufferObjects = true;
     TMode Mode = TMode::Undecided;
@@ -65,6 +72,11 @@ private:
     uint32_t ItemsDone = 0;
     std::vector<TStep> Steps;
     size_t Vertices = 0;
+    size_t Strokes = 0;
+    // Whether the last step is a strip the next joined stroke of its colour may continue.
+    bool StripOpen = false;
+    uint32_t StripPoint = 0;
+    size_t StripPen = 0;
     // One buffer object per fixed number of vertices: growing never copies what was sent.
     std::vector<uint32_t> Chunks;
     std::vector<float> ClientVertices;

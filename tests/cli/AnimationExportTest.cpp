@@ -100,6 +100,20 @@ double MeanDifference(const TPicture& a, const TPicture& b)
 }
 
 // Red pixels above the logo in the bottom corner, which has red of its own.
+// Pixels of the turtle's light green marker, above the logo.
+int TurtlePixels(const TPicture& picture)
+{
+    int green = 0;
+    for (int y = 0; y < picture.Height - 45; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+        {
+            const uint8_t* p = picture.At(x, y);
+            if (p[1] > 200 && p[0] > 90 && p[0] < 170 && p[2] > 90 && p[2] < 170)
+                ++green;
+        }
+    return green;
+}
+
 int RedPixels(const TPicture& picture)
 {
     int red = 0;
@@ -162,16 +176,20 @@ TEST(AnimationExport, FramesGoFromTheEmptySceneToTheFinishedPicture)
     EXPECT_LT(MeanDifference(animation->Frames.back(), *end), 3.0);
     EXPECT_LT(MeanDifference(animation->Frames.front(), *start), 1.0);
     EXPECT_EQ(RedPixels(animation->Frames.front()), 0);
-    // The red square grows frame by frame and is whole before the polygon comes.
+    // The red square grows frame by frame and is whole before the polygon comes; the turtle walks
+    // along it and may hide a part.
     const int whole = RedPixels(*end);
     EXPECT_GT(whole, 200);
     int previous = 0;
     for (size_t i = 1; i < animation->Frames.size(); ++i)
     {
         const int red = RedPixels(animation->Frames[i]);
-        EXPECT_GE(red, previous) << "frame " << i;
+        EXPECT_GE(red + TurtlePixels(animation->Frames[i]), previous) << "frame " << i;
         previous = red;
     }
+    // Halfway the turtle stands on the square's far side, not at its start where it ends.
+    EXPECT_GT(TurtlePixels(animation->Frames[5]), 0);
+    EXPECT_GT(MeanDifference(animation->Frames[5], animation->Frames.back()), MeanDifference(animation->Frames.front(), *start) + 0.5);
     EXPECT_LT(RedPixels(animation->Frames[2]), whole);
     EXPECT_GT(RedPixels(animation->Frames[2]), 0);
 }
@@ -224,11 +242,12 @@ TEST(AnimationExport, WrongOptionsAreUsageErrorsAndLeaveNoFile)
 }
 
 // The stereo passes are drawn whole for every frame; the end is still the picture of the run.
+// The turtle is hidden, so that only the lines tell the frames apart.
 TEST(AnimationExport, StereoEndsWithThePictureOfTheRun)
 {
     const fs::path folder = Folder("animation_stereo");
     const std::string program =
-        ScratchProgram("animation_stereo.tgo", "EKRAN.STEREO3D\nKOLOR czerwony\nPOWTÓRZ 3 [NP 80 PW 120]\n");
+        ScratchProgram("animation_stereo.tgo", "EKRAN.STEREO3D\nKOLOR czerwony\nPOWTÓRZ 3 [NP 80 PW 120]\nTOLMO.SCHOWAJ\n");
     ASSERT_EQ(RunTolmo("run --no-wait --size 200x150 --frames 4 --animation " + Quoted(folder / "s.gif") + " "
                        + program)
                   .ExitCode,

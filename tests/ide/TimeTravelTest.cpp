@@ -66,6 +66,7 @@ TEST_F(TimeTravelTest, TheTimelineShowsTheDrawingAsItWasMade)
     TFormCode* window = OpenProgram(QStringLiteral("os.tgo"), "TOLMO.SCHOWAJ\r\nKOLOR czerwony\r\nIDŹ 100\r\n"
                                                                "PRAWO 90\r\nKOLOR niebieski\r\nIDŹ 100\r\n");
     ASSERT_NE(window, nullptr);
+    window->pnCanvas->GLWidget()->SetKeptPicturesFrom(0);
     EXPECT_FALSE(Timeline(window)->isVisible());
     window->acUruchom->trigger();
     ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }));
@@ -88,8 +89,8 @@ TEST_F(TimeTravelTest, TheTimelineShowsTheDrawingAsItWasMade)
         EXPECT_EQ(CountPixels(frame, kRed, 40) > 20, c.Red);
         EXPECT_EQ(CountPixels(frame, kBlue, 40) > 20, c.Blue);
         EXPECT_EQ(window->HighlightLine, c.MarkedLine);
-        // A part of the drawing goes onto the kept picture of the part before; the whole is drawn whole.
-        EXPECT_EQ(window->pnCanvas->GLWidget()->KeptSceneItems(), c.Position < 2 ? c.Position : -1);
+        // Each frame starts from the kept picture of the items before and leaves it at its position.
+        EXPECT_EQ(window->pnCanvas->GLWidget()->KeptSceneItems(), c.Position);
     }
     Timeline(window)->slOsCzasu->setFocus();
     QTest::keyClick(Timeline(window)->slOsCzasu, Qt::Key_Left);

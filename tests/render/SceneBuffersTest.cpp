@@ -73,12 +73,12 @@ TEST_F(HeadlessTest, FramesOfAGrowingSceneSendOnlyTheNewStrokes)
         Band(cache, kBands[b].Y, kBands[b].Colour);
         growing = Render(cache, view);
         ExpectBands(growing, view, b + 1);
-        EXPECT_EQ(Renderer.SceneBuffers().VertexCount(), 2 * kBandStrokes * (b + 1));
+        EXPECT_EQ(Renderer.SceneBuffers().StrokeCount(), kBandStrokes * (b + 1));
     }
     EXPECT_TRUE(Renderer.SceneBuffers().UsesBufferObjects());
     // Another frame of the same scene sends nothing.
     Render(cache, view);
-    EXPECT_EQ(Renderer.SceneBuffers().VertexCount(), 2 * kBandStrokes * kBands.size());
+    EXPECT_EQ(Renderer.SceneBuffers().StrokeCount(), kBandStrokes * kBands.size());
 
     TTolmoRenderer fresh;
     fresh.InitGLState();
@@ -123,7 +123,7 @@ TEST_F(HeadlessTest, ClientArraysDrawWhatBufferObjectsDraw)
         fromClient = *image;
     }
     EXPECT_FALSE(client.UsesBufferObjects());
-    EXPECT_EQ(client.VertexCount(), 2 * kBandStrokes * kBands.size());
+    EXPECT_EQ(client.StrokeCount(), kBandStrokes * kBands.size());
     client.Release();
     ExpectBands(fromClient, view, kBands.size());
     EXPECT_EQ(MeanDifference(fromClient, Render(cache, view)), 0.0);
@@ -155,7 +155,7 @@ TEST_F(HeadlessTest, AClearedSceneDrawsOnlyWhatFollowsIt)
         const TScreenPoint red = Project(view, x, kBands[0].Y, 0);
         EXPECT_PIXEL_AROUND(after, red.X, red.Y, (TRgb{255, 255, 255}), 2);
     }
-    EXPECT_EQ(Renderer.SceneBuffers().VertexCount(), 2u);
+    EXPECT_EQ(Renderer.SceneBuffers().StrokeCount(), 1u);
 }
 
 // Two scenes drawn in turn by one renderer (two runs shown in one context) never mix.

@@ -181,9 +181,6 @@ void TTolmoGLWidget::SetViewLineWidth(float width)
         return;
     FViewLineWidth = width;
     GLView.Renderer.LineWidth = width;
-    // The kept picture of the first items was drawn with the old width.
-    KeptFor = {};
-    KeptItems = 0;
     Redraw();
 }
 
@@ -218,71 +215,10 @@ std::optional<TRgbImage> TTolmoGLWidget::RenderOffscreen(int width, int height, 
     return image;
 }
 
-bool TTolmoGLWidget::DrawPrefixOntoKeptScene()
-{
-    const uint32_t limit = GLView.Renderer.ItemLimit;
-    const auto count = static_cast<uint32_t>(Cache.DrawItems.Count());
-    if (limit >= count || ViewState.Stereo || KeptSceneRefused)
-    {
-        KeptScene.reset();
-        return false;
-    }
-    const int width = PixelWidth();
-    const int height = PixelHeight();
-    const TTolmoColour& background = Cache.BackgroundColour;
-    // Everything that changes the picture of the items drawn so far.
-    const std::array<double, 11> drawnFor = {double(ViewState.CameraAngleX), double(ViewState.CameraAngleY),
-                                             double(ViewState.ScreenOffsetX), double(ViewState.ScreenOffsetY),
-                                             ViewState.Zoom, double(ViewState.Mode2D),
-                                             double(Cache.DrawItems.Generation()), double(width), double(height),
-                                             double(background.R) + 2 * double(background.G), double(background.B)};
-    while (glGetError() != GL_NO_ERROR)
-    {
-    }
-    const bool fresh = !KeptScene || KeptScene->width() != width || KeptScene->height() != height;
-    if (fresh)
-    {
-        KeptScene = std::make_unique<QOpenGLFramebufferObject>(width, height,
-                                                               QOpenGLFramebufferObject::CombinedDepthStencil);
-        if (!KeptScene->isValid())
-        {
-            KeptScene.reset();
-            KeptSceneRefused = true;
-            return false;
-        }
-    }
-    if (!KeptScene->bind())
-        return false;
-    if (fresh || drawnFor != KeptFor || limit < KeptItems)
-    {
-        glClearColor(background.R, background.G, background.B, 0.0f);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        KeptItems = 0;
-        KeptFor = drawnFor;
-    }
-    GLView.Renderer.DrawSceneItems(Cache, ViewState, KeptItems, limit);
-    KeptItems = limit;
-    KeptScene->release();
-    const QRect whole(0, 0, width, height);
-    QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, KeptScene.get(), whole,
-                                              GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    if (glGetError() != GL_NO_ERROR)
-    {
-        // This driver cannot copy the picture over: whole frames from now on.
-        KeptScene.reset();
-        KeptSceneRefused = true;
-        return false;
-    }
-    GLView.Renderer.DrawOverlays(Cache, ViewState);
-    return true;
-}
-
 void TTolmoGLWidget::ReleaseContext()
 {
     if (MakeCurrent())
     {
-        KeptScene.reset();
         GLView.Renderer.ReleaseGL();
         // The textures die with the context; the items load again on their next request.
         if (Textures)
@@ -321,8 +257,7 @@ void TTolmoGLWidget::paintGL()
     // The projection may lag a size change that arrived before the context was ready.
     if (GLView.Width() != PixelWidth() || GLView.Height() != PixelHeight())
         GLView.Resize(PixelWidth(), PixelHeight());
-    if (!DrawPrefixOntoKeptScene())
-        GLView.Redraw();
+    GLView.Redraw();
     // The scene leaves alpha 0 behind; an opaque frame keeps grabs of the window (screenshots)
     // from showing the widget's grey through the background.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);

@@ -2,8 +2,6 @@
 
 #include <QOpenGLWidget>
 
-#include <array>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,7 +11,6 @@
 #include "graphics/StrokePicking.h"
 #include "render/GLRenderer.h"
 
-class QOpenGLFramebufferObject;
 class T3DModel;
 class QTimer;
 class TTextureList;
@@ -69,8 +66,11 @@ public:
     // Shows only the scene's first items (the timeline); UINT32_MAX shows them all.
     void SetItemLimit(uint32_t items);
     uint32_t ItemLimit() const { return GLView.Renderer.ItemLimit; }
-    // Items held by the kept picture the last prefix frame was drawn onto; -1 when none is kept.
-    int64_t KeptSceneItems() const { return KeptScene ? int64_t(KeptItems) : -1; }
+    // Items held by the kept picture the last frame of a big scene started from; -1 when none is kept.
+    int64_t KeptSceneItems() const { return GLView.Renderer.Pictures().KeptItems(); }
+    // Scenes of at least this many items are drawn from kept pictures (smaller ones are cheaper
+    // to draw whole); tests lower it to see the pictures on small scenes.
+    void SetKeptPicturesFrom(uint32_t items) { GLView.Renderer.Pictures().MinItems = items; }
     // A frame of the given size rendered off screen in this view's context, with its textures and
     // buffers: the scene's first items, with the view given. Nothing when it cannot be made.
     std::optional<TRgbImage> RenderOffscreen(int width, int height, uint32_t items, const TTolmoViewState& view);
@@ -107,10 +107,6 @@ private:
     bool MakeCurrent();
     // The context is about to go (the widget moves to another window, or dies).
     void ReleaseContext();
-    // A frame of the scene's first items drawn onto a kept picture of the items shown before,
-    // when it only adds to it: a timeline that plays forward draws only what is new. False when
-    // the frame must be drawn whole (stereo, or the kept picture cannot be used).
-    bool DrawPrefixOntoKeptScene();
     int PixelWidth() const;
     int PixelHeight() const;
 
@@ -118,12 +114,6 @@ private:
     TTolmoViewState& ViewState;
     TTolmoGLView GLView;
     TTextureList* Textures = nullptr;
-    // The picture of the scene's first KeptItems items, and what it was drawn for.
-    std::unique_ptr<QOpenGLFramebufferObject> KeptScene;
-    uint32_t KeptItems = 0;
-    std::array<double, 11> KeptFor{};
-    // Set once the driver refused to copy the kept picture: whole frames from then on.
-    bool KeptSceneRefused = false;
     QMetaObject::Connection ContextGoing;
     QTimer* StillTimer = nullptr;
 

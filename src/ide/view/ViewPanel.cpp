@@ -1,5 +1,7 @@
 #include "ide/view/ViewPanel.h"
 
+#include "graphics/TolmoPathCache.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -13,6 +15,8 @@ TTolmoViewPanel::TTolmoViewPanel(TTolmoPathCache& cache, TTolmoViewState& view, 
     : QWidget(parent), View(view)
 {
     setObjectName(QStringLiteral("pnDrawing"));
+    // The timeline and the animations show the turtle as it was at each of their positions.
+    cache.RecordTurns = true;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
