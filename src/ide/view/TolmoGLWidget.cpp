@@ -1,6 +1,7 @@
 #include "ide/view/TolmoGLWidget.h"
 
 #include "graphics/StrokePicking.h"
+#include "ide/view/ExerciseOverlay.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -68,6 +69,8 @@ TTolmoGLWidget::~TTolmoGLWidget()
             Textures->DeleteTextures();
         DetachTextures();
     }
+    if (Overlay && MakeCurrent())
+        Overlay->ReleaseGL();
     GLView.Destroy();
     if (context())
         doneCurrent();
@@ -278,12 +281,34 @@ bool TTolmoGLWidget::DrawPrefixOntoKeptScene()
     return true;
 }
 
+TExerciseOverlay& TTolmoGLWidget::ExerciseOverlay()
+{
+    if (!Overlay)
+        Overlay = std::make_unique<TExerciseOverlay>();
+    return *Overlay;
+}
+
+void TTolmoGLWidget::DrawWithExerciseOverlay()
+{
+    const TTolmoColour& background = Cache.BackgroundColour;
+    glClearColor(background.R, background.G, background.B, 0.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Overlay->PaintPattern(ViewState, background, FViewLineWidth);
+    GLView.Renderer.DrawSceneItems(Cache, ViewState, 0, GLView.Renderer.ItemLimit);
+    GLView.Renderer.DrawOverlays(Cache, ViewState);
+    Overlay->PaintMarks(FViewLineWidth);
+    glFlush();
+}
+
 void TTolmoGLWidget::ReleaseContext()
 {
     if (MakeCurrent())
     {
         KeptScene.reset();
         GLView.Renderer.ReleaseGL();
+        if (Overlay)
+            Overlay->ReleaseGL();
         // The textures die with the context; the items load again on their next request.
         if (Textures)
             Textures->DeleteTextures();
@@ -321,7 +346,9 @@ void TTolmoGLWidget::paintGL()
     // The projection may lag a size change that arrived before the context was ready.
     if (GLView.Width() != PixelWidth() || GLView.Height() != PixelHeight())
         GLView.Resize(PixelWidth(), PixelHeight());
-    if (!DrawPrefixOntoKeptScene())
+    if (Overlay && Overlay->Active() && !ViewState.Stereo)
+        DrawWithExerciseOverlay();
+    else if (!DrawPrefixOntoKeptScene())
         GLView.Redraw();
     // The scene leaves alpha 0 behind; an opaque frame keeps grabs of the window (screenshots)
     // from showing the widget's grey through the background.

@@ -14,6 +14,7 @@
 #include "render/GLRenderer.h"
 
 class QOpenGLFramebufferObject;
+class TExerciseOverlay;
 class T3DModel;
 class QTimer;
 class TTextureList;
@@ -82,6 +83,9 @@ public:
     TGLState GLState() const { return GLView.GLState; }
     const TTolmoGLView& View() const { return GLView; }
 
+    // What an exercise shows over the pupil's drawing on this view's frames; made on first use.
+    TExerciseOverlay& ExerciseOverlay();
+
     // The stroke or polygon under a point of the widget, if any.
     std::optional<TTolmoPick> PickAt(QPoint point) const;
 
@@ -111,6 +115,8 @@ private:
     // when it only adds to it: a timeline that plays forward draws only what is new. False when
     // the frame must be drawn whole (stereo, or the kept picture cannot be used).
     bool DrawPrefixOntoKeptScene();
+    // A whole frame with the exercise's pattern under the scene and its marks over it.
+    void DrawWithExerciseOverlay();
     int PixelWidth() const;
     int PixelHeight() const;
 
@@ -126,6 +132,7 @@ private:
     bool KeptSceneRefused = false;
     QMetaObject::Connection ContextGoing;
     QTimer* StillTimer = nullptr;
+    std::unique_ptr<TExerciseOverlay> Overlay;
 
     float FViewLineWidth = 1.0f;
     double FrameMs = 0;
