@@ -178,34 +178,78 @@ uint64_t LineKey(uint32_t colour, TVec direction, TVec origin)
     return h;
 }
 
-// Sorts keyed indices as std::sort sorts the pairs, for pairs whose indices come in rising
-// order: a stable sort on the key by its digits, which for a million of them is several times
-// quicker than comparing.
-void SortKeyed(std::vector<std::pair<uint64_t, uint32_t>>& items)
+// Below this many items std::sort is as quick as the sorts by digits.
+constexpr size_t kDigitSortFrom = 4096;
+
+// Sorts as std::sort does, for items ordered by a 64-bit key first: dealt by the key's highest
+// bits into buckets in one pass, and each bucket sorted. Quick for keys spread over their bits.
+template <typename TItem, typename TKeyOf>
+void SortByHighBits(std::vector<TItem>& items, const TKeyOf& keyOf)
 {
-    constexpr int kDigitBits = 11;
-    constexpr size_t kDigits = size_t{1} << kDigitBits;
-    if (items.size() < 4096)
+    constexpr int kBucketBits = 16;
+    if (items.size() < kDigitSortFrom)
     {
         std::sort(items.begin(), items.end());
         return;
     }
     uint64_t all = 0;
+    for (const TItem& item : items)
+        all |= keyOf(item);
+    int bits = 0;
+    while (bits < 64 && (all >> bits) != 0)
+        ++bits;
+    const int shift = std::max(0, bits - kBucketBits);
+    std::vector<size_t> start((size_t{1} << kBucketBits) + 1, 0);
+    for (const TItem& item : items)
+        ++start[(keyOf(item) >> shift) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<TItem> dealt(items.size());
+    {
+        std::vector<size_t> fill(start.begin(), start.end() - 1);
+        for (const TItem& item : items)
+            dealt[fill[keyOf(item) >> shift]++] = item;
+    }
+    for (size_t b = 0; b + 1 < start.size(); ++b)
+        if (start[b + 1] - start[b] > 1)
+            std::sort(dealt.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                      dealt.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    items.swap(dealt);
+}
+
+// Sorts keyed indices as std::sort sorts the pairs, when the indices come in rising order.
+// Short keys (places in space) are sorted digit by digit from the lowest, which keeps the
+// indices of equal keys in their order; long ones (hashes) by their highest bits.
+void SortKeyed(std::vector<std::pair<uint64_t, uint32_t>>& items)
+{
+    constexpr int kDigitBits = 11;
+    constexpr int kShortKeyBits = 4 * kDigitBits;
+    auto keyOf = [](const std::pair<uint64_t, uint32_t>& item) { return item.first; };
+    uint64_t all = 0;
     for (const auto& item : items)
         all |= item.first;
-    std::vector<std::pair<uint64_t, uint32_t>> other(items.size());
-    std::vector<size_t> start(kDigits);
-    for (int shift = 0; shift < 64 && (all >> shift) != 0; shift += kDigitBits)
+    int bits = 0;
+    while (bits < 64 && (all >> bits) != 0)
+        ++bits;
+    if (items.size() < kDigitSortFrom || bits > kShortKeyBits)
+    {
+        SortByHighBits(items, keyOf);
+        return;
+    }
+    std::vector<std::pair<uint64_t, uint32_t>> dealt(items.size());
+    std::vector<size_t> start(size_t{1} << kDigitBits);
+    const uint64_t mask = start.size() - 1;
+    for (int shift = 0; shift < bits; shift += kDigitBits)
     {
         std::fill(start.begin(), start.end(), 0);
         for (const auto& item : items)
-            ++start[(item.first >> shift) & (kDigits - 1)];
+            ++start[(item.first >> shift) & mask];
         size_t at = 0;
         for (size_t& s : start)
             at += std::exchange(s, at);
         for (const auto& item : items)
-            other[start[(item.first >> shift) & (kDigits - 1)]++] = item;
-        items.swap(other);
+            dealt[start[(item.first >> shift) & mask]++] = item;
+        items.swap(dealt);
     }
 }
 
@@ -335,30 +379,7 @@ TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift,
         placed.Stroke = i;
         joined.Placed.push_back(placed);
     }
-    {
-        // By key first, then each run of one key in full order; the strokes come in rising order.
-        std::vector<std::pair<uint64_t, uint32_t>> keys(joined.Placed.size());
-        for (uint32_t p = 0; p < joined.Placed.size(); ++p)
-            keys[p] = {joined.Placed[p].Key, p};
-        SortKeyed(keys);
-        std::vector<TPlacedStroke> sorted(joined.Placed.size());
-        for (size_t p = 0; p < keys.size(); ++p)
-        {
-            if (p + 16 < keys.size())
-                __builtin_prefetch(&joined.Placed[keys[p + 16].second]);
-            sorted[p] = joined.Placed[keys[p].second];
-        }
-        for (size_t p = 0; p < sorted.size();)
-        {
-            size_t q = p + 1;
-            while (q < sorted.size() && sorted[q].Key == sorted[p].Key)
-                ++q;
-            if (q - p > 1)
-                std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(p), sorted.begin() + static_cast<std::ptrdiff_t>(q));
-            p = q;
-        }
-        joined.Placed = std::move(sorted);
-    }
+    SortByHighBits(joined.Placed, [](const TPlacedStroke& p) { return p.Key; });
 
     // Runs of one key; within them, overlapping or touching pieces join.
     joined.Strokes = &strokes;
@@ -535,6 +556,7 @@ public:
         // The cubes' count along a side is held within what their numbers can tell.
         const double extent = std::max({High.X - Low.X, High.Y - Low.Y, High.Z - Low.Z});
         Cell = std::max(Cell, extent / 1.0e6);
+        PerCell = 1.0 / Cell;
         if (!list)
             return;
 
@@ -643,7 +665,7 @@ private:
     void ForEachCell(TVec from, TVec to, double margin, const TVisit& visit) const
     {
         const double length = Length(to - from);
-        const int parts = static_cast<int>(std::clamp(std::ceil(length / Cell), 1.0, 4.0e6));
+        const int parts = static_cast<int>(std::clamp(std::ceil(length * PerCell), 1.0, 4.0e6));
         uint64_t last = UINT64_MAX;
         for (int k = 0; k < parts; ++k)
         {
@@ -668,7 +690,7 @@ private:
 
     int64_t CellOf(double c, double low) const
     {
-        return static_cast<int64_t>(std::clamp(std::floor((c - low) / Cell), -2.0, 2.0e6));
+        return static_cast<int64_t>(std::clamp(std::floor((c - low) * PerCell), -2.0, 2.0e6));
     }
 
     // A cube's number: its three coordinates (from -2 up, below 2^21 each) side by side.
@@ -687,6 +709,8 @@ private:
     }
 
     double Cell = 1.0;
+    // Multiplied rather than divided by in the lists' inner loops.
+    double PerCell = 1.0;
     TVec Low;
     TVec High;
     size_t Mask = 0;
