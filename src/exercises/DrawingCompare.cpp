@@ -317,7 +317,7 @@ private:
     // keeps a million lookups from waiting on memory one by one.
     void FindLines() const
     {
-        constexpr size_t kAhead = 16;
+        constexpr size_t kAhead = 64;
         Lines.assign(Segments.size(), TLine{});
         for (size_t i = 0; i < Segments.size(); ++i)
         {
@@ -607,8 +607,56 @@ public:
     }
 
     // A number that orders points along a curve through the grid's cubes, so that work taken
-    // in its order stays among nearby memory.
+    // in its order stays among nearby memory. Equal for points in one cube.
     uint64_t SpatialOrder(TVec p) const
+    {
+        return OrderOfCube(OrderCell(p.X, Low.X), OrderCell(p.Y, Low.Y), OrderCell(p.Z, Low.Z));
+    }
+
+    // Calls visit with the spatial order of every cube within reach of p whose points may lie
+    // in the box from boxLow to boxHigh: those whose cells lie within reach of p's cell along
+    // each axis (cells outside the grid's box counted as its border cells, as SpatialOrder
+    // counts them). False, without calling, when there would be more than limit of them.
+    template <typename TVisit>
+    bool ForEachCubeOrderNear(TVec p, double reach, TVec boxLow, TVec boxHigh, size_t limit,
+                              const TVisit& visit) const
+    {
+        // One cube more than reach asks for: the cells of two points are found apart.
+        const double steps = std::ceil(reach / Cell) + 1.0;
+        if (!(steps < 1.0e4))
+            return false;
+        const auto k = static_cast<int64_t>(steps);
+        int64_t from[3], to[3];
+        const double at[3] = {p.X, p.Y, p.Z};
+        const double low[3] = {Low.X, Low.Y, Low.Z};
+        const double first[3] = {boxLow.X, boxLow.Y, boxLow.Z};
+        const double last[3] = {boxHigh.X, boxHigh.Y, boxHigh.Z};
+        double count = 1.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const auto centre = static_cast<int64_t>(OrderCell(at[axis], low[axis]));
+            from[axis] = std::max(static_cast<int64_t>(OrderCell(first[axis], low[axis])), centre - k);
+            to[axis] = std::min(static_cast<int64_t>(OrderCell(last[axis], low[axis])), centre + k);
+            if (from[axis] > to[axis])
+                return true;
+            count *= static_cast<double>(to[axis] - from[axis] + 1);
+        }
+        if (count > static_cast<double>(limit))
+            return false;
+        for (int64_t x = from[0]; x <= to[0]; ++x)
+            for (int64_t y = from[1]; y <= to[1]; ++y)
+                for (int64_t z = from[2]; z <= to[2]; ++z)
+                    visit(OrderOfCube(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z)));
+        return true;
+    }
+
+private:
+    uint64_t OrderCell(double c, double low) const
+    {
+        return static_cast<uint64_t>(std::clamp(std::floor((c - low) / Cell), 0.0, 2097151.0));
+    }
+
+    static uint64_t OrderOfCube(uint64_t x, uint64_t y, uint64_t z)
     {
         auto spread = [](uint64_t v) {
             v &= 0x1FFFFF;
@@ -619,13 +667,9 @@ public:
             v = (v | v << 2) & 0x1249249249249249ull;
             return v;
         };
-        auto cell = [this](double c, double low) {
-            return static_cast<uint64_t>(std::clamp(std::floor((c - low) / Cell), 0.0, 2097151.0));
-        };
-        return spread(cell(p.X, Low.X)) | spread(cell(p.Y, Low.Y)) << 1 | spread(cell(p.Z, Low.Z)) << 2;
+        return spread(x) | spread(y) << 1 | spread(z) << 2;
     }
 
-private:
     // Cuts the segment down to the part inside the grid's box; false when nothing is inside.
     bool Clip(TVec& from, TVec& to) const
     {
@@ -743,7 +787,7 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
     const TPieceGrid bounds(pieces, tolerance, false);
     // Memory that a walk in the order of where things lie reads far apart is fetched this many
     // items ahead.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 64;
 
     // The pieces in the order of where they lie: their places there, and what is checked of each.
     std::vector<std::pair<uint64_t, uint32_t>> order(pieces.size());
@@ -838,6 +882,63 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
     if (rest.empty())
         return {};
 
+    std::vector<TPiece> left;
+    std::vector<std::pair<double, double>> covered;
+    auto emitLeft = [&](const TWork& w, const TPiece& piece) {
+        Subtract(0.0, w.Length, covered, tolerance, [&](double a, double b) {
+            left.push_back({w.From + w.Direction * a, w.From + w.Direction * b, piece.Colour, piece.Segment});
+        });
+    };
+
+    // Few pieces left and short segments: each piece looks up the segments whose middles lie in
+    // the cubes within reach of its own middle, in the list ordered by cube.
+    double longest = 0.0;
+    TVec middlesLow{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::max()};
+    TVec middlesHigh = middlesLow * -1.0;
+    for (const TNear& other : near)
+    {
+        longest = std::max(longest, Length(other.To - other.From));
+        const TVec m = (other.From + other.To) * 0.5;
+        middlesLow = {std::min(middlesLow.X, m.X), std::min(middlesLow.Y, m.Y), std::min(middlesLow.Z, m.Z)};
+        middlesHigh = {std::max(middlesHigh.X, m.X), std::max(middlesHigh.Y, m.Y), std::max(middlesHigh.Z, m.Z)};
+    }
+    const size_t cubeBudget = near.size() / 8 + 64;
+    std::vector<std::vector<std::pair<double, double>>> coveredByCubes(rest.size());
+    bool byCubes = true;
+    size_t cubesLooked = 0;
+    for (uint32_t r = 0; r < rest.size() && byCubes; ++r)
+    {
+        const TWork& w = work[r];
+        const TVec middle = w.From + w.Direction * (w.Length * 0.5);
+        const double reach = 0.5 * longest + 0.5 * w.Length + tolerance;
+        byCubes = bounds.ForEachCubeOrderNear(middle, reach, middlesLow, middlesHigh,
+                                              cubeBudget - std::min(cubeBudget, cubesLooked), [&](uint64_t cube) {
+            ++cubesLooked;
+            auto first = std::lower_bound(near.begin(), near.end(), cube,
+                                          [](const TNear& n, uint64_t order) { return n.Order < order; });
+            for (; first != near.end() && first->Order == cube; ++first)
+            {
+                double a = 0.0;
+                double b = 0.0;
+                if (first->Colour == w.Colour
+                    && CoveredPart(w.From, w.Direction, w.Length, first->From, first->To, tolerance, a, b))
+                    coveredByCubes[r].emplace_back(a, b);
+            }
+        });
+    }
+    if (byCubes)
+    {
+        for (uint32_t r = 0; r < rest.size(); ++r)
+        {
+            covered = std::move(coveredByCubes[r]);
+            emitLeft(work[r], pieces[order[rest[r]].second]);
+        }
+        return left;
+    }
+    coveredByCubes.clear();
+
+    // Otherwise a grid over the pieces left, which every segment near them looks into.
     std::vector<TPiece> restPieces(rest.size());
     for (uint32_t r = 0; r < rest.size(); ++r)
         restPieces[r] = pieces[order[rest[r]].second];
@@ -866,19 +967,13 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
     }
     std::sort(covers.begin(), covers.end(), [](const TCover& l, const TCover& r) { return l.Piece < r.Piece; });
 
-    std::vector<TPiece> left;
-    std::vector<std::pair<double, double>> covered;
     size_t c = 0;
     for (uint32_t r = 0; r < rest.size(); ++r)
     {
         covered.clear();
         for (; c < covers.size() && covers[c].Piece == r; ++c)
             covered.emplace_back(covers[c].From, covers[c].To);
-        const TWork& w = work[r];
-        const TPiece& piece = restPieces[r];
-        Subtract(0.0, w.Length, covered, tolerance, [&](double a, double b) {
-            left.push_back({w.From + w.Direction * a, w.From + w.Direction * b, piece.Colour, piece.Segment});
-        });
+        emitLeft(work[r], restPieces[r]);
     }
     return left;
 }
