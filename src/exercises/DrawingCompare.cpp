@@ -621,8 +621,9 @@ public:
     bool ForEachCubeOrderNear(TVec p, double reach, TVec boxLow, TVec boxHigh, size_t limit,
                               const TVisit& visit) const
     {
-        // One cube more than reach asks for: the cells of two points are found apart.
-        const double steps = std::ceil(reach / Cell) + 1.0;
+        // A little more than reach asks for: the cells of two points are found apart, each with
+        // its rounding.
+        const double steps = std::ceil(reach / Cell + 1e-6);
         if (!(steps < 1.0e4))
             return false;
         const auto k = static_cast<int64_t>(steps);
@@ -903,7 +904,8 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
         middlesLow = {std::min(middlesLow.X, m.X), std::min(middlesLow.Y, m.Y), std::min(middlesLow.Z, m.Z)};
         middlesHigh = {std::max(middlesHigh.X, m.X), std::max(middlesHigh.Y, m.Y), std::max(middlesHigh.Z, m.Z)};
     }
-    const size_t cubeBudget = near.size() / 8 + 64;
+    // A look into a cube costs about what a segment's look into the grid does.
+    const size_t cubeBudget = near.size() / 4 + 64;
     std::vector<std::vector<std::pair<double, double>>> coveredByCubes(rest.size());
     bool byCubes = true;
     size_t cubesLooked = 0;
