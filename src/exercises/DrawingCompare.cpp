@@ -318,14 +318,16 @@ private:
     void FindLines() const
     {
         constexpr size_t kAhead = 64;
-        Lines.assign(Segments.size(), TLine{});
+        Lines.clear();
+        Lines.reserve(Segments.size());
         for (size_t i = 0; i < Segments.size(); ++i)
         {
             if (i + kAhead < Segments.size())
                 __builtin_prefetch(&(*Strokes)[Segments[i + kAhead].Model]);
+            TLine& line = Lines.emplace_back();
             double from = 0.0, to = 0.0;
             bool flipped = false;
-            StrokeLine((*Strokes)[Segments[i].Model], Shift, Lines[i].Direction, Lines[i].Origin, from, to, flipped);
+            StrokeLine((*Strokes)[Segments[i].Model], Shift, line.Direction, line.Origin, from, to, flipped);
         }
     }
 
@@ -834,7 +836,7 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
                 nearOrder.emplace_back(bounds.SpatialOrder((from + to) * 0.5), o);
         }
         SortKeyed(nearOrder);
-        near.resize(nearOrder.size());
+        near.reserve(nearOrder.size());
         for (size_t n = 0; n < nearOrder.size(); ++n)
         {
             if (n + kAhead < nearOrder.size())
@@ -845,7 +847,7 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
             const uint32_t o = nearOrder[n].second;
             const TSegment& other = others.Segments[o];
             const TLine& line = others.Line(o);
-            near[n] = {nearOrder[n].first, line.At(other.From), line.At(other.To), other.Colour};
+            near.push_back({nearOrder[n].first, line.At(other.From), line.At(other.To), other.Colour});
         }
     }
 
