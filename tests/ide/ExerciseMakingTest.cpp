@@ -130,4 +130,23 @@ TEST_F(ExerciseMakingTest, AProgramThatFailsOrDrawsNothingMakesNoExerciseAndSays
     }
 }
 
+TEST_F(ExerciseMakingTest, AProgramStoppedBeforeItsEndMakesNoExercise)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("czeka.tgo"), "NP 100\r\nCZEKAJ 60000\r\nPRAWO 90 NP 100\r\n");
+    ASSERT_NE(window, nullptr);
+    bool dialogShown = false;
+    FillNextExerciseDialog([](TNewExerciseDialog&) {}, &dialogShown);
+    QString told;
+    ClickInNextDialog(QStringLiteral("Ok"), &told, 60000);
+    Window->NextSavePath = PathIn(QStringLiteral("moje.tzad"));
+    Window->acNewExercise->trigger();
+    ASSERT_TRUE(WaitFor([&] { return window->File()->Executor->State() == esRunning; }, 10000));
+    window->acZatrzymaj->trigger();
+    EXPECT_TRUE(WaitFor([&] { return !told.isEmpty(); }, 60000));
+    EXPECT_TRUE(told.contains(QStringLiteral("zatrzymano"))) << told.toStdString();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(ExerciseFiles().isEmpty());
+    Window->NextSavePath = QString();
+}
+
 } // namespace

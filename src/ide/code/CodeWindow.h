@@ -299,8 +299,8 @@ public:
     // the expected one.
     void CheckExercise();
     // Runs the program on a clean scene without a preview; once the run has ended, done gets its
-    // drawing, or nullptr when the program did not build or stopped on an error (shown at its
-    // line as always).
+    // drawing, or nullptr when the program did not build, stopped on an error (shown at its line
+    // as always, ErrorLine set) or was stopped by hand or by an edit.
     void RunForDrawing(std::function<void(const TDrawing* drawing)> done);
 
 private:

@@ -15,11 +15,14 @@
 #include "project/TolmoProjects.h"
 #include "text/Encoding.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -169,13 +172,17 @@ void TFormCode::RunForDrawing(std::function<void(const TDrawing* drawing)> done)
     Run();
     auto* wait = new QTimer(this);
     wait->setInterval(kCheckPollMs);
-    auto finish = [this, wait, speed, done = std::move(done)] {
+    // A run stopped by hand or by an edit did not draw all it would have.
+    auto interrupted = std::make_shared<bool>(false);
+    connect(acZatrzymaj, &QAction::triggered, wait, [interrupted] { *interrupted = true; });
+    connect(edCode, &TTolmoCodeEditor::textChanged, wait, [interrupted] { *interrupted = true; });
+    auto finish = [this, wait, speed, interrupted, done = std::move(done)] {
         if (Executor() && Executor()->State() != esStopped)
             return;
         wait->stop();
         wait->deleteLater();
         SetDrawingSpeed(speed);
-        if (ErrorLine >= 0)
+        if (ErrorLine >= 0 || *interrupted)
         {
             done(nullptr);
             return;

@@ -31,12 +31,17 @@ void TTolmo3DMainForm::NewExerciseFromProgram()
     window->RunForDrawing([this, guard](const TDrawing* drawing) {
         if (!guard)
             return;
-        if (!drawing)
+        if (!drawing && guard->ErrorLine >= 0)
         {
             ShowInfoMessage(QStringLiteral("Z tego programu nie powstanie zadanie: ma błąd w linii %1. "
                                            "Popraw go i spróbuj jeszcze raz.")
                                 .arg(guard->ErrorLine),
                             1);
+            return;
+        }
+        if (!drawing)
+        {
+            ShowInfoMessage(QStringLiteral("Program zatrzymano, zanim skończył rysować, więc zadanie nie powstało."), 1);
             return;
         }
         if (drawing->Strokes.empty() && drawing->Polygons.empty())
