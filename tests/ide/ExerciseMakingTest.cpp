@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 
 #include <functional>
+#include <memory>
 
 using namespace ide_test;
 
@@ -23,10 +24,12 @@ namespace {
 class ExerciseMakingTest : public TExerciseFixture
 {
 protected:
-    // Fills in the exercise dialog with fill once it shows, then presses its save button.
-    static void FillNextExerciseDialog(std::function<void(TNewExerciseDialog&)> fill, bool* shown)
+    // Fills in the exercise dialog with fill once it shows, then presses its save button; the
+    // flag tells whether it showed. The watch ends with the window.
+    std::shared_ptr<bool> FillNextExerciseDialog(std::function<void(TNewExerciseDialog&)> fill)
     {
-        auto* timer = new QTimer(qApp);
+        auto shown = std::make_shared<bool>(false);
+        auto* timer = new QTimer(Window.get());
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, [timer, fill, shown] {
             auto* dialog = qobject_cast<TNewExerciseDialog*>(QApplication::activeModalWidget());
@@ -39,6 +42,25 @@ protected:
             QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
         });
         timer->start();
+        return shown;
+    }
+
+    // Asks for an exercise of the active window's program, doing meanwhile what is given, and
+    // returns what the teacher is told instead of the dialog; no file may come of it.
+    QString WhyNoExercise(const std::function<void()>& meanwhile = {})
+    {
+        const std::shared_ptr<bool> dialogShown = FillNextExerciseDialog([](TNewExerciseDialog&) {});
+        QString told;
+        ClickInNextDialog(QStringLiteral("Ok"), &told, 60000);
+        Window->NextSavePath = PathIn(QStringLiteral("moje.tzad"));
+        Window->acNewExercise->trigger();
+        if (meanwhile)
+            meanwhile();
+        EXPECT_TRUE(WaitFor([&] { return !told.isEmpty(); }, 60000));
+        EXPECT_FALSE(*dialogShown);
+        EXPECT_TRUE(ExerciseFiles().isEmpty());
+        Window->NextSavePath = QString();
+        return told;
     }
 
     QStringList ExerciseFiles() const
@@ -54,25 +76,22 @@ TEST_F(ExerciseMakingTest, AProgramsDrawingBecomesAnExerciseThatAPupilOpensAndSo
     // The starter ends at the line with the cursor: the first.
     teacher->edCode->setCursorPosition(0, 3);
 
-    bool shown = false;
-    FillNextExerciseDialog(
-        [](TNewExerciseDialog& dialog) {
-            EXPECT_FALSE(dialog.btnSave->isEnabled()) << "an exercise needs a title";
-            // Typed letters outside Latin-1 cannot be simulated: the texts are set.
-            dialog.edTitle->setText(QStringLiteral("Kwadrat z kreską"));
-            dialog.edText->setPlainText(QStringLiteral("Dorysuj **kreskę** z rogu kwadratu."));
-            dialog.cbColours->setChecked(false);
-            EXPECT_EQ(dialog.sbStarterLines->value(), 0) << "the pupil starts from nothing unless told";
-            QTest::mouseClick(dialog.btnCursorLine, Qt::LeftButton);
-            EXPECT_EQ(dialog.sbStarterLines->value(), 1);
-            dialog.edHints->setPlainText(QStringLiteral("Kreska zaczyna się w rogu.\n\nObróć się o 45 stopni w lewo."));
-        },
-        &shown);
+    const std::shared_ptr<bool> shown = FillNextExerciseDialog([](TNewExerciseDialog& dialog) {
+        EXPECT_FALSE(dialog.btnSave->isEnabled()) << "an exercise needs a title";
+        // Typed letters outside Latin-1 cannot be simulated: the texts are set.
+        dialog.edTitle->setText(QStringLiteral("Kwadrat z kreską"));
+        dialog.edText->setPlainText(QStringLiteral("Dorysuj **kreskę** z rogu kwadratu."));
+        dialog.cbColours->setChecked(false);
+        EXPECT_EQ(dialog.sbStarterLines->value(), 0) << "the pupil starts from nothing unless told";
+        QTest::mouseClick(dialog.btnCursorLine, Qt::LeftButton);
+        EXPECT_EQ(dialog.sbStarterLines->value(), 1);
+        dialog.edHints->setPlainText(QStringLiteral("Kreska zaczyna się w rogu.\n\nObróć się o 45 stopni w lewo."));
+    });
     // Named without the extension: it is added.
     Window->NextSavePath = PathIn(QStringLiteral("moje"));
     Window->acNewExercise->trigger();
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(PathIn(QStringLiteral("moje.tzad"))); }, 60000));
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(*shown);
     EXPECT_EQ(ExerciseFiles(), QStringList{QStringLiteral("moje.tzad")});
     EXPECT_EQ(Window->LastSaveProposal, PathIn(QStringLiteral("Kwadrat z kreską")));
 
@@ -114,19 +133,10 @@ TEST_F(ExerciseMakingTest, AProgramThatFailsOrDrawsNothingMakesNoExerciseAndSays
     int n = 0;
     for (const TCase& c : cases)
     {
-        TFormCode* window = OpenProgram(QStringLiteral("program%1.tgo").arg(++n), c.Program);
-        ASSERT_NE(window, nullptr);
-        bool dialogShown = false;
-        FillNextExerciseDialog([](TNewExerciseDialog&) {}, &dialogShown);
-        QString told;
-        ClickInNextDialog(QStringLiteral("Ok"), &told, 60000);
-        Window->NextSavePath = PathIn(QStringLiteral("moje.tzad"));
-        Window->acNewExercise->trigger();
-        EXPECT_TRUE(WaitFor([&] { return !told.isEmpty(); }, 60000)) << c.Program.toStdString();
+        SCOPED_TRACE(c.Program.toStdString());
+        ASSERT_NE(OpenProgram(QStringLiteral("program%1.tgo").arg(++n), c.Program), nullptr);
+        const QString told = WhyNoExercise();
         EXPECT_TRUE(told.contains(c.Told)) << told.toStdString();
-        EXPECT_FALSE(dialogShown);
-        EXPECT_TRUE(ExerciseFiles().isEmpty());
-        Window->NextSavePath = QString();
     }
 }
 
@@ -134,19 +144,11 @@ TEST_F(ExerciseMakingTest, AProgramStoppedBeforeItsEndMakesNoExercise)
 {
     TFormCode* window = OpenProgram(QStringLiteral("czeka.tgo"), "NP 100\r\nCZEKAJ 60000\r\nPRAWO 90 NP 100\r\n");
     ASSERT_NE(window, nullptr);
-    bool dialogShown = false;
-    FillNextExerciseDialog([](TNewExerciseDialog&) {}, &dialogShown);
-    QString told;
-    ClickInNextDialog(QStringLiteral("Ok"), &told, 60000);
-    Window->NextSavePath = PathIn(QStringLiteral("moje.tzad"));
-    Window->acNewExercise->trigger();
-    ASSERT_TRUE(WaitFor([&] { return window->File()->Executor->State() == esRunning; }, 10000));
-    window->acZatrzymaj->trigger();
-    EXPECT_TRUE(WaitFor([&] { return !told.isEmpty(); }, 60000));
+    const QString told = WhyNoExercise([&] {
+        ASSERT_TRUE(WaitFor([&] { return window->File()->Executor->State() == esRunning; }, 10000));
+        window->acZatrzymaj->trigger();
+    });
     EXPECT_TRUE(told.contains(QStringLiteral("zatrzymano"))) << told.toStdString();
-    EXPECT_FALSE(dialogShown);
-    EXPECT_TRUE(ExerciseFiles().isEmpty());
-    Window->NextSavePath = QString();
 }
 
 } // namespace
