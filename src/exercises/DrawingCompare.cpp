@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -177,6 +178,81 @@ uint64_t LineKey(uint32_t colour, TVec direction, TVec origin)
     return h;
 }
 
+// Below this many items std::sort is as quick as the sorts by digits.
+constexpr size_t kDigitSortFrom = 4096;
+
+// Sorts as std::sort does, for items ordered by a 64-bit key first: dealt by the key's highest
+// bits into buckets in one pass, and each bucket sorted. Quick for keys spread over their bits.
+template <typename TItem, typename TKeyOf>
+void SortByHighBits(std::vector<TItem>& items, const TKeyOf& keyOf)
+{
+    constexpr int kBucketBits = 16;
+    if (items.size() < kDigitSortFrom)
+    {
+        std::sort(items.begin(), items.end());
+        return;
+    }
+    uint64_t all = 0;
+    for (const TItem& item : items)
+        all |= keyOf(item);
+    int bits = 0;
+    while (bits < 64 && (all >> bits) != 0)
+        ++bits;
+    const int shift = std::max(0, bits - kBucketBits);
+    std::vector<size_t> start((size_t{1} << kBucketBits) + 1, 0);
+    for (const TItem& item : items)
+        ++start[(keyOf(item) >> shift) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<TItem> dealt(items.size());
+    {
+        std::vector<size_t> fill(start.begin(), start.end() - 1);
+        for (const TItem& item : items)
+            dealt[fill[keyOf(item) >> shift]++] = item;
+    }
+    for (size_t b = 0; b + 1 < start.size(); ++b)
+        if (start[b + 1] - start[b] > 1)
+            std::sort(dealt.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                      dealt.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    items.swap(dealt);
+}
+
+// Sorts keyed indices as std::sort sorts the pairs, when the indices come in rising order.
+// Short keys (places in space) are sorted digit by digit from the lowest, which keeps the
+// indices of equal keys in their order; long ones (hashes) by their highest bits.
+void SortKeyed(std::vector<std::pair<uint64_t, uint32_t>>& items)
+{
+    constexpr int kDigitBits = 11;
+    constexpr int kShortKeyBits = 4 * kDigitBits;
+    auto keyOf = [](const std::pair<uint64_t, uint32_t>& item) { return item.first; };
+    uint64_t all = 0;
+    for (const auto& item : items)
+        all |= item.first;
+    int bits = 0;
+    while (bits < 64 && (all >> bits) != 0)
+        ++bits;
+    if (items.size() < kDigitSortFrom || bits > kShortKeyBits)
+    {
+        SortByHighBits(items, keyOf);
+        return;
+    }
+    std::vector<std::pair<uint64_t, uint32_t>> dealt(items.size());
+    std::vector<size_t> start(size_t{1} << kDigitBits);
+    const uint64_t mask = start.size() - 1;
+    for (int shift = 0; shift < bits; shift += kDigitBits)
+    {
+        std::fill(start.begin(), start.end(), 0);
+        for (const auto& item : items)
+            ++start[(item.first >> shift) & mask];
+        size_t at = 0;
+        for (size_t& s : start)
+            at += std::exchange(s, at);
+        for (const auto& item : items)
+            dealt[start[(item.first >> shift) & mask]++] = item;
+        items.swap(dealt);
+    }
+}
+
 // A stroke placed on its line: the line's key, and where on it the stroke runs.
 struct TPlacedStroke
 {
@@ -228,14 +304,34 @@ struct TJoinedStrokes
     std::vector<TPlacedStroke> Placed;
     std::vector<TSegment> Segments;
 
-    TLine Line(const TSegment& segment) const
+    // The line of the segment with this index.
+    const TLine& Line(uint32_t segment) const
     {
-        TLine line;
-        double from = 0.0, to = 0.0;
-        bool flipped = false;
-        StrokeLine((*Strokes)[segment.Model], Shift, line.Direction, line.Origin, from, to, flipped);
-        return line;
+        if (Lines.size() != Segments.size())
+            FindLines();
+        return Lines[segment];
     }
+
+private:
+    // All at once: the model strokes lie all over the drawing, and fetching them ahead of use
+    // keeps a million lookups from waiting on memory one by one.
+    void FindLines() const
+    {
+        constexpr size_t kAhead = 64;
+        Lines.clear();
+        Lines.reserve(Segments.size());
+        for (size_t i = 0; i < Segments.size(); ++i)
+        {
+            if (i + kAhead < Segments.size())
+                __builtin_prefetch(&(*Strokes)[Segments[i + kAhead].Model]);
+            TLine& line = Lines.emplace_back();
+            double from = 0.0, to = 0.0;
+            bool flipped = false;
+            StrokeLine((*Strokes)[Segments[i].Model], Shift, line.Direction, line.Origin, from, to, flipped);
+        }
+    }
+
+    mutable std::vector<TLine> Lines;
 };
 
 // The stroke's line: unit direction with the chosen sign, and the point nearest the origin;
@@ -285,7 +381,7 @@ TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift,
         placed.Stroke = i;
         joined.Placed.push_back(placed);
     }
-    std::sort(joined.Placed.begin(), joined.Placed.end());
+    SortByHighBits(joined.Placed, [](const TPlacedStroke& p) { return p.Key; });
 
     // Runs of one key; within them, overlapping or touching pieces join.
     joined.Strokes = &strokes;
@@ -356,6 +452,8 @@ std::vector<TPiece> UncoveredOnSameLines(const TJoinedStrokes& mine, const TJoin
     // that the rounding moved.
     constexpr double kMargin = 1.0;
     std::vector<TPiece> pieces;
+    // Room for every segment whole: untouched room costs nothing, growing costs copies.
+    pieces.reserve(mine.Segments.size());
     size_t groupStart = 0;
     size_t low = 0;
     std::vector<std::pair<double, double>> covered;
@@ -380,7 +478,7 @@ std::vector<TPiece> UncoveredOnSameLines(const TJoinedStrokes& mine, const TJoin
         TLine line;
         Subtract(s.From, s.To, covered, minLength, [&](double a, double b) {
             if (!lineKnown)
-                line = mine.Line(s);
+                line = mine.Line(i);
             lineKnown = true;
             pieces.push_back({line.At(a), line.At(b), s.Colour, i});
         });
@@ -431,8 +529,8 @@ bool CoveredPart(TVec pFrom, TVec pDir, double pLength, TVec qFrom, TVec qTo, do
 }
 
 // A uniform grid of cubes over the pieces, each cube listing the pieces that come within the
-// tolerance of it. Cubes are found by hashing their coordinates into buckets: two cubes sharing
-// a bucket only add candidates, which are checked exactly anyway.
+// tolerance of it. Cubes are found by hashing their coordinates into buckets; every entry keeps
+// its cube, so that cubes sharing a bucket do not hand out each other's pieces.
 class TPieceGrid
 {
 public:
@@ -460,6 +558,7 @@ public:
         // The cubes' count along a side is held within what their numbers can tell.
         const double extent = std::max({High.X - Low.X, High.Y - Low.Y, High.Z - Low.Z});
         Cell = std::max(Cell, extent / 1.0e6);
+        PerCell = 1.0 / Cell;
         if (!list)
             return;
 
@@ -479,11 +578,11 @@ public:
                 fill.assign(Start.begin(), Start.end() - 1);
             }
             for (uint32_t i = 0; i < pieces.size(); ++i)
-                ForEachCell(pieces[i].From, pieces[i].To, tolerance, [&](size_t bucket) {
+                ForEachCell(pieces[i].From, pieces[i].To, tolerance, [&](size_t bucket, uint64_t cube) {
                     if (pass == 0)
                         ++Start[bucket + 1];
                     else
-                        Entries[fill[bucket]++] = i;
+                        Entries[fill[bucket]++] = {cube, i};
                 });
         }
     }
@@ -495,9 +594,10 @@ public:
     {
         if (!Clip(from, to))
             return;
-        ForEachCell(from, to, 0.0, [&](size_t bucket) {
+        ForEachCell(from, to, 0.0, [&](size_t bucket, uint64_t cube) {
             for (uint32_t e = Start[bucket]; e < Start[bucket + 1]; ++e)
-                visit(Entries[e]);
+                if (Entries[e].Cube == cube)
+                    visit(Entries[e].Piece);
         });
     }
 
@@ -509,8 +609,57 @@ public:
     }
 
     // A number that orders points along a curve through the grid's cubes, so that work taken
-    // in its order stays among nearby memory.
+    // in its order stays among nearby memory. Equal for points in one cube.
     uint64_t SpatialOrder(TVec p) const
+    {
+        return OrderOfCube(OrderCell(p.X, Low.X), OrderCell(p.Y, Low.Y), OrderCell(p.Z, Low.Z));
+    }
+
+    // Calls visit with the spatial order of every cube within reach of p whose points may lie
+    // in the box from boxLow to boxHigh: those whose cells lie within reach of p's cell along
+    // each axis (cells outside the grid's box counted as its border cells, as SpatialOrder
+    // counts them). False, without calling, when there would be more than limit of them.
+    template <typename TVisit>
+    bool ForEachCubeOrderNear(TVec p, double reach, TVec boxLow, TVec boxHigh, size_t limit,
+                              const TVisit& visit) const
+    {
+        // A little more than reach asks for: the cells of two points are found apart, each with
+        // its rounding.
+        const double steps = std::ceil(reach / Cell + 1e-6);
+        if (!(steps < 1.0e4))
+            return false;
+        const auto k = static_cast<int64_t>(steps);
+        int64_t from[3], to[3];
+        const double at[3] = {p.X, p.Y, p.Z};
+        const double low[3] = {Low.X, Low.Y, Low.Z};
+        const double first[3] = {boxLow.X, boxLow.Y, boxLow.Z};
+        const double last[3] = {boxHigh.X, boxHigh.Y, boxHigh.Z};
+        double count = 1.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const auto centre = static_cast<int64_t>(OrderCell(at[axis], low[axis]));
+            from[axis] = std::max(static_cast<int64_t>(OrderCell(first[axis], low[axis])), centre - k);
+            to[axis] = std::min(static_cast<int64_t>(OrderCell(last[axis], low[axis])), centre + k);
+            if (from[axis] > to[axis])
+                return true;
+            count *= static_cast<double>(to[axis] - from[axis] + 1);
+        }
+        if (count > static_cast<double>(limit))
+            return false;
+        for (int64_t x = from[0]; x <= to[0]; ++x)
+            for (int64_t y = from[1]; y <= to[1]; ++y)
+                for (int64_t z = from[2]; z <= to[2]; ++z)
+                    visit(OrderOfCube(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z)));
+        return true;
+    }
+
+private:
+    uint64_t OrderCell(double c, double low) const
+    {
+        return static_cast<uint64_t>(std::clamp(std::floor((c - low) / Cell), 0.0, 2097151.0));
+    }
+
+    static uint64_t OrderOfCube(uint64_t x, uint64_t y, uint64_t z)
     {
         auto spread = [](uint64_t v) {
             v &= 0x1FFFFF;
@@ -521,13 +670,9 @@ public:
             v = (v | v << 2) & 0x1249249249249249ull;
             return v;
         };
-        auto cell = [this](double c, double low) {
-            return static_cast<uint64_t>(std::clamp(std::floor((c - low) / Cell), 0.0, 2097151.0));
-        };
-        return spread(cell(p.X, Low.X)) | spread(cell(p.Y, Low.Y)) << 1 | spread(cell(p.Z, Low.Z)) << 2;
+        return spread(x) | spread(y) << 1 | spread(z) << 2;
     }
 
-private:
     // Cuts the segment down to the part inside the grid's box; false when nothing is inside.
     bool Clip(TVec& from, TVec& to) const
     {
@@ -561,14 +706,14 @@ private:
         return true;
     }
 
-    // The buckets of the cubes meeting the segment widened by margin: the segment is cut into
+    // The buckets and numbers of the cubes meeting the segment widened by margin: the segment is cut into
     // parts no longer than a cube, and the cubes of each part's widened box are taken.
     template <typename TVisit>
     void ForEachCell(TVec from, TVec to, double margin, const TVisit& visit) const
     {
         const double length = Length(to - from);
-        const int parts = static_cast<int>(std::clamp(std::ceil(length / Cell), 1.0, 4.0e6));
-        size_t last = SIZE_MAX;
+        const int parts = static_cast<int>(std::clamp(std::ceil(length * PerCell), 1.0, 4.0e6));
+        uint64_t last = UINT64_MAX;
         for (int k = 0; k < parts; ++k)
         {
             const TVec a = from + (to - from) * (static_cast<double>(k) / parts);
@@ -580,59 +725,78 @@ private:
                 for (int64_t y = y0; y <= y1; ++y)
                     for (int64_t z = z0; z <= z1; ++z)
                     {
-                        const size_t bucket = Bucket(x, y, z);
-                        // Neighbouring parts share cubes; the same bucket twice in a row is
-                        // the commonest repeat.
-                        if (bucket != last)
-                            visit(bucket);
-                        last = bucket;
+                        const uint64_t cube = Cube(x, y, z);
+                        // Neighbouring parts share cubes; the same cube twice in a row is the
+                        // commonest repeat.
+                        if (cube != last)
+                            visit(Bucket(cube), cube);
+                        last = cube;
                     }
         }
     }
 
     int64_t CellOf(double c, double low) const
     {
-        return static_cast<int64_t>(std::clamp(std::floor((c - low) / Cell), -2.0, 2.0e6));
+        return static_cast<int64_t>(std::clamp(std::floor((c - low) * PerCell), -2.0, 2.0e6));
     }
 
-    size_t Bucket(int64_t x, int64_t y, int64_t z) const
+    // A cube's number: its three coordinates (from -2 up, below 2^21 each) side by side.
+    static uint64_t Cube(int64_t x, int64_t y, int64_t z)
     {
-        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full
-                     ^ static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
+        return static_cast<uint64_t>(x + 2) << 42 | static_cast<uint64_t>(y + 2) << 21 | static_cast<uint64_t>(z + 2);
+    }
+
+    size_t Bucket(uint64_t cube) const
+    {
+        uint64_t h = cube * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
         return static_cast<size_t>(h) & Mask;
     }
 
     double Cell = 1.0;
+    // Multiplied rather than divided by in the lists' inner loops.
+    double PerCell = 1.0;
     TVec Low;
     TVec High;
     size_t Mask = 0;
     std::vector<uint32_t> Start;
-    std::vector<uint32_t> Entries;
+    struct TEntry
+    {
+        uint64_t Cube = 0;
+        uint32_t Piece = 0;
+    };
+    std::vector<TEntry> Entries;
 };
+
+// Whether covered parts of [0, length] leave no gap of minLength or more. More covers only make
+// the gaps smaller, so a piece that a few of the covers leave without one is covered by all.
+bool LeavesNoGap(double length, std::vector<std::pair<double, double>>& covered, double minLength)
+{
+    bool gap = false;
+    Subtract(0.0, length, covered, minLength, [&gap](double, double) { gap = true; });
+    return !gap;
+}
 
 // The pieces minus whatever the other drawing's segments of their colour cover within the
 // tolerance; what is left is at least the tolerance long. Pieces and segments are taken in the
 // order of where they lie, so that a million of each stay within reach of the caches.
-std::vector<TPiece> UncoveredWithinTolerance(std::vector<TPiece> pieces, const TJoinedStrokes& others,
+std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, const TJoinedStrokes& others,
                                              double tolerance)
 {
     if (pieces.empty())
         return {};
-    {
-        const TPieceGrid bounds(pieces, tolerance, false);
-        std::vector<std::pair<uint64_t, uint32_t>> order(pieces.size());
-        for (uint32_t i = 0; i < pieces.size(); ++i)
-            order[i] = {bounds.SpatialOrder((pieces[i].From + pieces[i].To) * 0.5), i};
-        std::sort(order.begin(), order.end());
-        std::vector<TPiece> sorted(pieces.size());
-        for (uint32_t i = 0; i < pieces.size(); ++i)
-            sorted[i] = pieces[order[i].second];
-        pieces = std::move(sorted);
-    }
-    const TPieceGrid grid(pieces, tolerance);
+    const TPieceGrid bounds(pieces, tolerance, false);
+    // Memory that a walk in the order of where things lie reads far apart is fetched this many
+    // items ahead.
+    constexpr size_t kAhead = 64;
 
-    // What is checked of a piece, together in one place.
+    // The pieces in the order of where they lie: their places there, and what is checked of each.
+    std::vector<std::pair<uint64_t, uint32_t>> order(pieces.size());
+    for (uint32_t i = 0; i < pieces.size(); ++i)
+        order[i] = {bounds.SpatialOrder((pieces[i].From + pieces[i].To) * 0.5), i};
+    SortKeyed(order);
     struct TWork
     {
         TVec From;
@@ -641,15 +805,14 @@ std::vector<TPiece> UncoveredWithinTolerance(std::vector<TPiece> pieces, const T
         uint32_t Colour = 0;
         uint32_t SeenBy = UINT32_MAX;
     };
-    std::vector<TWork> work(pieces.size());
-    for (uint32_t i = 0; i < pieces.size(); ++i)
-    {
-        TWork& w = work[i];
-        w.From = pieces[i].From;
-        w.Length = Length(pieces[i].To - pieces[i].From);
-        w.Direction = w.Length > 0.0 ? (pieces[i].To - pieces[i].From) * (1.0 / w.Length) : TVec{};
-        w.Colour = pieces[i].Colour;
-    }
+    auto workOf = [](const TPiece& piece) {
+        TWork w;
+        w.From = piece.From;
+        w.Length = Length(piece.To - piece.From);
+        w.Direction = w.Length > 0.0 ? (piece.To - piece.From) * (1.0 / w.Length) : TVec{};
+        w.Colour = piece.Colour;
+        return w;
+    };
 
     // The other drawing's segments near the pieces, in the order of where they lie.
     struct TNear
@@ -660,19 +823,134 @@ std::vector<TPiece> UncoveredWithinTolerance(std::vector<TPiece> pieces, const T
         uint32_t Colour = 0;
     };
     std::vector<TNear> near;
-    for (const TSegment& other : others.Segments)
     {
-        const TLine line = others.Line(other);
-        const TVec from = line.At(other.From);
-        const TVec to = line.At(other.To);
-        if (grid.Reaches(from, to))
-            near.push_back({grid.SpatialOrder((from + to) * 0.5), from, to, other.Colour});
+        std::vector<std::pair<uint64_t, uint32_t>> nearOrder;
+        nearOrder.reserve(others.Segments.size());
+        for (uint32_t o = 0; o < others.Segments.size(); ++o)
+        {
+            const TSegment& other = others.Segments[o];
+            const TLine& line = others.Line(o);
+            const TVec from = line.At(other.From);
+            const TVec to = line.At(other.To);
+            if (bounds.Reaches(from, to))
+                nearOrder.emplace_back(bounds.SpatialOrder((from + to) * 0.5), o);
+        }
+        SortKeyed(nearOrder);
+        near.reserve(nearOrder.size());
+        for (size_t n = 0; n < nearOrder.size(); ++n)
+        {
+            if (n + kAhead < nearOrder.size())
+            {
+                __builtin_prefetch(&others.Segments[nearOrder[n + kAhead].second]);
+                __builtin_prefetch(&others.Line(nearOrder[n + kAhead].second));
+            }
+            const uint32_t o = nearOrder[n].second;
+            const TSegment& other = others.Segments[o];
+            const TLine& line = others.Line(o);
+            near.push_back({nearOrder[n].first, line.At(other.From), line.At(other.To), other.Colour});
+        }
     }
-    std::sort(near.begin(), near.end(), [](const TNear& l, const TNear& r) { return l.Order < r.Order; });
+
+    // First the likeliest cover of each piece: a segment whose middle lies in the same cube as
+    // the piece's, as a stroke drawn nearly where it should be does. Both lists are in that
+    // order, so one walk over them finds these; only the pieces left with a gap go on.
+    std::vector<uint32_t> rest;
+    std::vector<TWork> work;
+    {
+        std::vector<std::pair<double, double>> covered;
+        size_t low = 0;
+        for (uint32_t i = 0; i < pieces.size(); ++i)
+        {
+            if (i + kAhead < pieces.size())
+                __builtin_prefetch(&pieces[order[i + kAhead].second]);
+            const TWork w = workOf(pieces[order[i].second]);
+            while (low < near.size() && near[low].Order < order[i].first)
+                ++low;
+            covered.clear();
+            for (size_t s = low; s < near.size() && near[s].Order == order[i].first; ++s)
+            {
+                double a = 0.0;
+                double b = 0.0;
+                if (near[s].Colour == w.Colour
+                    && CoveredPart(w.From, w.Direction, w.Length, near[s].From, near[s].To, tolerance, a, b))
+                    covered.emplace_back(a, b);
+            }
+            if (!LeavesNoGap(w.Length, covered, tolerance))
+            {
+                rest.push_back(i);
+                work.push_back(w);
+            }
+        }
+    }
+    if (rest.empty())
+        return {};
+
+    std::vector<TPiece> left;
+    std::vector<std::pair<double, double>> covered;
+    auto emitLeft = [&](const TWork& w, const TPiece& piece) {
+        Subtract(0.0, w.Length, covered, tolerance, [&](double a, double b) {
+            left.push_back({w.From + w.Direction * a, w.From + w.Direction * b, piece.Colour, piece.Segment});
+        });
+    };
+
+    // Few pieces left and short segments: each piece looks up the segments whose middles lie in
+    // the cubes within reach of its own middle, in the list ordered by cube.
+    double longest = 0.0;
+    TVec middlesLow{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::max()};
+    TVec middlesHigh = middlesLow * -1.0;
+    for (const TNear& other : near)
+    {
+        longest = std::max(longest, Length(other.To - other.From));
+        const TVec m = (other.From + other.To) * 0.5;
+        middlesLow = {std::min(middlesLow.X, m.X), std::min(middlesLow.Y, m.Y), std::min(middlesLow.Z, m.Z)};
+        middlesHigh = {std::max(middlesHigh.X, m.X), std::max(middlesHigh.Y, m.Y), std::max(middlesHigh.Z, m.Z)};
+    }
+    // A look into a cube costs about what a segment's look into the grid does.
+    const size_t cubeBudget = near.size() / 4 + 64;
+    std::vector<std::vector<std::pair<double, double>>> coveredByCubes(rest.size());
+    bool byCubes = true;
+    size_t cubesLooked = 0;
+    for (uint32_t r = 0; r < rest.size() && byCubes; ++r)
+    {
+        const TWork& w = work[r];
+        const TVec middle = w.From + w.Direction * (w.Length * 0.5);
+        const double reach = 0.5 * longest + 0.5 * w.Length + tolerance;
+        byCubes = bounds.ForEachCubeOrderNear(middle, reach, middlesLow, middlesHigh,
+                                              cubeBudget - std::min(cubeBudget, cubesLooked), [&](uint64_t cube) {
+            ++cubesLooked;
+            auto first = std::lower_bound(near.begin(), near.end(), cube,
+                                          [](const TNear& n, uint64_t order) { return n.Order < order; });
+            for (; first != near.end() && first->Order == cube; ++first)
+            {
+                double a = 0.0;
+                double b = 0.0;
+                if (first->Colour == w.Colour
+                    && CoveredPart(w.From, w.Direction, w.Length, first->From, first->To, tolerance, a, b))
+                    coveredByCubes[r].emplace_back(a, b);
+            }
+        });
+    }
+    if (byCubes)
+    {
+        for (uint32_t r = 0; r < rest.size(); ++r)
+        {
+            covered = std::move(coveredByCubes[r]);
+            emitLeft(work[r], pieces[order[rest[r]].second]);
+        }
+        return left;
+    }
+    coveredByCubes.clear();
+
+    // Otherwise a grid over the pieces left, which every segment near them looks into.
+    std::vector<TPiece> restPieces(rest.size());
+    for (uint32_t r = 0; r < rest.size(); ++r)
+        restPieces[r] = pieces[order[rest[r]].second];
+    const TPieceGrid grid(restPieces, tolerance);
 
     struct TCover
     {
-        uint32_t Piece;
+        uint32_t Piece; // within the rest
         double From;
         double To;
     };
@@ -680,31 +958,26 @@ std::vector<TPiece> UncoveredWithinTolerance(std::vector<TPiece> pieces, const T
     for (uint32_t s = 0; s < near.size(); ++s)
     {
         const TNear& other = near[s];
-        grid.ForEachNear(other.From, other.To, [&](uint32_t i) {
-            TWork& w = work[i];
+        grid.ForEachNear(other.From, other.To, [&](uint32_t r) {
+            TWork& w = work[r];
             if (w.SeenBy == s || w.Colour != other.Colour)
                 return;
             w.SeenBy = s;
             double a = 0.0;
             double b = 0.0;
             if (CoveredPart(w.From, w.Direction, w.Length, other.From, other.To, tolerance, a, b))
-                covers.push_back({i, a, b});
+                covers.push_back({r, a, b});
         });
     }
     std::sort(covers.begin(), covers.end(), [](const TCover& l, const TCover& r) { return l.Piece < r.Piece; });
 
-    std::vector<TPiece> left;
-    std::vector<std::pair<double, double>> covered;
     size_t c = 0;
-    for (uint32_t i = 0; i < pieces.size(); ++i)
+    for (uint32_t r = 0; r < rest.size(); ++r)
     {
         covered.clear();
-        for (; c < covers.size() && covers[c].Piece == i; ++c)
+        for (; c < covers.size() && covers[c].Piece == r; ++c)
             covered.emplace_back(covers[c].From, covers[c].To);
-        const TWork& w = work[i];
-        Subtract(0.0, w.Length, covered, tolerance, [&](double a, double b) {
-            left.push_back({w.From + w.Direction * a, w.From + w.Direction * b, pieces[i].Colour, pieces[i].Segment});
-        });
+        emitLeft(work[r], restPieces[r]);
     }
     return left;
 }
@@ -714,7 +987,7 @@ int32_t SourceLineOf(const TPiece& piece, const TJoinedStrokes& joined, const st
                      TVec shift)
 {
     const TSegment& segment = joined.Segments[piece.Segment];
-    const TVec direction = joined.Line(segment).Direction;
+    const TVec direction = joined.Line(piece.Segment).Direction;
     const double middle = Dot((piece.From + piece.To) * 0.5, direction);
     uint32_t first = UINT32_MAX;
     for (uint32_t p = segment.FirstPlaced; p < segment.EndPlaced; ++p)

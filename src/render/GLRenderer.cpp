@@ -290,6 +290,33 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
         DrawAxes();
 }
 
+void TTolmoRenderer::DrawSceneItems(const TTolmoPathCache& cache, const TTolmoViewState& view, uint32_t first,
+                                    uint32_t limit)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLineWidth(LineWidth);
+    glDisable(GL_TEXTURE_2D);
+    ApplyCamera(view);
+    Scene.Update(cache.DrawItems);
+    TPolygonDrawTarget polygons(TexCoordScratch);
+    Scene.DrawRange(cache.DrawItems, polygons, first, limit);
+}
+
+void TTolmoRenderer::DrawOverlays(const TTolmoPathCache& cache, const TTolmoViewState& view)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    ApplyCamera(view);
+    if (cache.TurtleVisible)
+        if (const std::optional<TTurtlePose> pose = cache.PoseAfterItems(ItemLimit))
+            DrawTurtle(*pose);
+    if (view.Axes)
+        DrawAxes();
+    glFlush();
+}
+
 bool TTolmoRenderer::DrawFromPictures(const TTolmoPathCache& cache, const TTolmoViewState& view)
 {
     const TTolmoDrawItems& items = cache.DrawItems;

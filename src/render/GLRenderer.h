@@ -65,6 +65,11 @@ public:
     // The scene with the view's offsets, zoom and (outside 2D mode) camera, on the modelview
     // matrix as the caller left it.
     void DrawScene(const TTolmoPathCache& cache, const TTolmoViewState& view);
+    // The scene's items [first, limit) alone, on the view's camera, without the kept pictures:
+    // for hosts that paint under or over the scene themselves.
+    void DrawSceneItems(const TTolmoPathCache& cache, const TTolmoViewState& view, uint32_t first, uint32_t limit);
+    // The turtle (as after the items shown) and the axes, on the view's camera; flushes.
+    void DrawOverlays(const TTolmoPathCache& cache, const TTolmoViewState& view);
     // The turtle's marker and model. A frame of the first items shows the turtle as it was after
     // them, or none when its turns were not recorded.
     void DrawTurtle(const TTurtlePose& pose);

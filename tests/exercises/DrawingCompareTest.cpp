@@ -4,12 +4,19 @@
 #include "exercises/DrawingCompare.h"
 #include "exercises/ExerciseTestSupport.h"
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 using K = TDrawingDifference::TKind;
 
 const std::vector<std::string> kSquare = {"POWTÓRZ 4 [NP 100 PRAWO 90]"};
 const std::vector<std::string> kFilledSquare = {"WIELOKĄT", "POWTÓRZ 4 [NP 100 PRAWO 90]", "GOTOWY"};
+// Ten steps of a side, each a little zigzag off the side's line (well within the tolerance), so
+// that no stroke lies on the line of another.
+const std::string kZigzagTenSteps = "POWTÓRZ 10 [PRAWO 0.2 NP 5 LEWO 0.4 NP 5 PRAWO 0.2]";
+const std::string kZigzagNineSteps = "POWTÓRZ 9 [PRAWO 0.2 NP 5 LEWO 0.4 NP 5 PRAWO 0.2]";
 
 std::vector<std::string> DifferenceLines(const TDrawingComparison& comparison, bool coloursMatter = true)
 {
@@ -37,6 +44,7 @@ TEST(DrawingCompare, SameDrawingDrawnAnotherWayMatches)
         {"sides overlapping", kSquare, {"POWTÓRZ 4 [NP 70 NP -30 NP 60 PRAWO 90]"}},
         {"backwards", kSquare, {"PRAWO 180", "POWTÓRZ 4 [NP -100 PRAWO 90]"}},
         {"within the tolerance", kSquare, {"POWTÓRZ 4 [NP 100.3 PRAWO 90]"}},
+        {"in short steps just off the lines", kSquare, {"POWTÓRZ 4 [" + kZigzagTenSteps + " PRAWO 90]"}},
         {"polygon from another vertex", kFilledSquare,
          {"POD NP 100 PRAWO 90 OPU", "WIELOKĄT", "POWTÓRZ 4 [NP 100 PRAWO 90]", "GOTOWY"}},
         {"polygon the other way round", kFilledSquare,
@@ -73,6 +81,8 @@ TEST(DrawingCompare, DifferentDrawingsAreToldWithTheirPieces)
          {"zbędny odcinek od [0, 0, 0] do [35, 35, 0], długość 50 w kolorze [0, 0, 0], linia 3"}},
         {"a wrong colour", kSquare, {"KOLOR czerwony", "POWTÓRZ 4 [NP 100 PRAWO 90]"}, {}, 4, 4},
         {"a wrong angle", kSquare, {"POWTÓRZ 4 [NP 100 PRAWO 91]"}, {}, -1, -1},
+        {"in short steps just off the lines, a step short", kSquare,
+         {"POWTÓRZ 3 [" + kZigzagTenSteps + " PRAWO 90]", kZigzagNineSteps}, {}, 1, 0},
         // The upright sides overlap but for a step at their ends; the others lie too far apart.
         {"moved by a step", kSquare, {"POD NP 1 OPU", "POWTÓRZ 4 [NP 100 PRAWO 90]"}, {}, 4, 4},
         {"a fill too small", kFilledSquare, {"WIELOKĄT", "POWTÓRZ 4 [NP 98 PRAWO 90]", "GOTOWY"}, {}, 0, 0},
@@ -146,6 +156,57 @@ TEST(DrawingCompare, OptionsLeaveOutColoursAndPosition)
     const TDrawing shortSide = DrawingOf({"POWTÓRZ 3 [NP 100 PRAWO 90]", "NP 99"});
     EXPECT_FALSE(CompareDrawings(expected, shortSide, {}).Matches());
     EXPECT_TRUE(CompareDrawings(expected, shortSide, {.Tolerance = 0.15f}).Matches());
+}
+
+// Thousands of short strokes in wavy rows, drawn backwards and each shaken by less than a tenth
+// of the tolerance: every stroke is found through the tolerance, also those whose middles moved
+// across the edge of a cube of the search, and only the stroke left out and the one added are told.
+TEST(DrawingCompare, ManyShakenStrokesMatchButForTheOneLeftOutAndTheOneAdded)
+{
+    constexpr int kRows = 20;
+    constexpr int kPerRow = 150;
+    TDrawing expected;
+    for (int row = 0; row < kRows; ++row)
+        for (int c = 0; c < kPerRow; ++c)
+        {
+            auto at = [row](int k) {
+                return TTolmoVector3{0.8f * k, static_cast<float>(row + 0.3 * std::sin(k * 0.37 + row)), 0.0f};
+            };
+            expected.Strokes.push_back({at(c), at(c + 1), {}, {}, 0});
+        }
+    constexpr size_t kLeftOut = 1777;
+    TDrawing pupil;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> shake(-0.004f, 0.004f);
+    for (size_t i = expected.Strokes.size(); i-- > 0;)
+    {
+        if (i == kLeftOut)
+            continue;
+        TDrawnStroke s = expected.Strokes[i];
+        std::swap(s.Start, s.End);
+        for (TTolmoVector3* p : {&s.Start, &s.End})
+        {
+            p->X += shake(random);
+            p->Y += shake(random);
+        }
+        s.SourceLine = 1;
+        pupil.Strokes.push_back(s);
+    }
+    pupil.Strokes.push_back({{0, -5, 0}, {3, -5, 0}, {}, {}, 2});
+
+    const TDrawingComparison comparison = CompareDrawings(expected, pupil, {});
+    ASSERT_EQ(comparison.MissingStrokes(), 1) << ::testing::PrintToString(DifferenceLines(comparison));
+    ASSERT_EQ(comparison.ExtraStrokes(), 1) << ::testing::PrintToString(DifferenceLines(comparison));
+    for (const TDrawingDifference& d : comparison.Differences)
+        if (d.Kind == K::MissingStroke)
+        {
+            const TDrawnStroke& out = expected.Strokes[kLeftOut];
+            // Its ends are covered by the neighbours' tolerance.
+            EXPECT_NEAR(std::min(d.From.X, d.To.X), std::min(out.Start.X, out.End.X), 0.06);
+            EXPECT_NEAR(std::max(d.From.X, d.To.X), std::max(out.Start.X, out.End.X), 0.06);
+        }
+        else
+            EXPECT_EQ(d.SourceLine, 2);
 }
 
 TEST(DrawingCompare, StrokesCrossingDoNotCoverEachOther)

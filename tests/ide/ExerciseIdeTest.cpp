@@ -1,7 +1,7 @@
 // A pupil opens an exercise, reads the task and hints, writes a solution in the editor and has it
 // checked against the expected drawing.
 
-#include "ide/MainWindowFixture.h"
+#include "ide/ExerciseFixture.h"
 
 #include "ide/code/ExercisePanel.h"
 #include "ide/code/TolmoCodeEditor.h"
@@ -20,53 +20,8 @@ using namespace ide_test;
 
 namespace {
 
-const QString kSquare = QStringLiteral("01 Kwadrat");
-
-class ExerciseIdeTest : public TMainWindowFixture
+class ExerciseIdeTest : public TExerciseFixture
 {
-protected:
-    // A copy of a shipped exercise in the test's folder, opened with "Otwórz zadanie…".
-    TFormCode* OpenShippedExercise(const QString& name)
-    {
-        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Zadania/") + name
-                                + QStringLiteral(".tzad");
-        EXPECT_TRUE(QFile::exists(shipped)) << shipped.toStdString();
-        EXPECT_TRUE(QFile::copy(shipped, PathIn(name + QStringLiteral(".tzad"))));
-        ExerciseBytes = ReadFileBytes(PathIn(name + QStringLiteral(".tzad")));
-        Window->NextOpenPath = PathIn(name + QStringLiteral(".tzad"));
-        Window->acOpenExercise->trigger();
-        Activate();
-        TFormCode* window = Window->ActiveCodeWindow();
-        // The panel is laid out once the window has had its events.
-        if (window && window->ExercisePanel())
-            WaitFor([&] { return window->ExercisePanel()->CheckButton()->height() > 0; }, 2000);
-        return window;
-    }
-
-    // Types the program into the editor line by line, as a pupil does.
-    static void Type(TFormCode* window, const QStringList& lines)
-    {
-        window->edCode->setFocus();
-        for (int i = 0; i < lines.size(); ++i)
-        {
-            if (i > 0)
-                QTest::keyClick(window->edCode, Qt::Key_Return);
-            QTest::keyClicks(window->edCode, lines[i]);
-        }
-    }
-
-    // Clicks "Sprawdź rozwiązanie" and waits for the verdict's balloon.
-    static TTolmoBalloon* Check(TFormCode* window)
-    {
-        QPushButton* button = window->ExercisePanel()->CheckButton();
-        if (TTolmoBalloon* old = TTolmoBalloon::At(button))
-            delete old;
-        QTest::mouseClick(button, Qt::LeftButton);
-        WaitFor([&] { return TTolmoBalloon::At(button) != nullptr; }, 60000);
-        return TTolmoBalloon::At(button);
-    }
-
-    QByteArray ExerciseBytes;
 };
 
 TEST_F(ExerciseIdeTest, AnExerciseOpensWithItsTaskAndHintsAndThePupilsProgramIsSavedBesideIt)

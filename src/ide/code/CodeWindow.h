@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,7 @@ class T3DModel;
 class TDirectCommandPage;
 class TEditActions;
 class TExercisePanel;
+struct TDrawing;
 struct TExercise;
 class TTextureCatalogue;
 class TProblemMarks;
@@ -296,6 +298,10 @@ public:
     // "Sprawdź rozwiązanie": runs the program on a clean scene, then compares its drawing with
     // the expected one.
     void CheckExercise();
+    // Runs the program on a clean scene without a preview; once the run has ended, done gets its
+    // drawing, or nullptr when the program did not build, stopped on an error (shown at its line
+    // as always, ErrorLine set) or was stopped by hand or by an edit.
+    void RunForDrawing(std::function<void(const TDrawing* drawing)> done);
 
 private:
     void FinishExerciseCheck();

@@ -7,14 +7,22 @@
 #include "exercises/DrawingCompare.h"
 #include "exercises/SceneMaterials.h"
 #include "ide/code/ExercisePanel.h"
+#include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/Balloon.h"
+#include "ide/view/ExerciseOverlay.h"
+#include "ide/view/TolmoGLWidget.h"
+#include "ide/view/ViewPanel.h"
 #include "project/TolmoProjects.h"
 #include "text/Encoding.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -75,6 +83,35 @@ void TFormCode::ShowExercise(const TExercise& exercise)
     beside->setSizes({3 * kPanelShare, 2 * kPanelShare});
     connect(FExercisePanel, &TExercisePanel::checkRequested, this, &TFormCode::CheckExercise);
     connect(FExercisePanel, &TExercisePanel::lineChosen, this, [this](int line) { HighlightSourceLine(line, 2000); });
+
+    // The expected drawing shows faintly at first; a run of the pupil's own program puts it away
+    // and takes the last check's marks off, and so does an edit.
+    TTolmoGLWidget* view = pnCanvas->GLWidget();
+    view->ExerciseOverlay().SetPattern(exercise.Expected);
+    view->ExerciseOverlay().SetPatternShown(FExercisePanel->PatternBox()->isChecked());
+    view->ExerciseOverlay().ClearMarks();
+    view->Redraw();
+    connect(FExercisePanel, &TExercisePanel::patternToggled, this, [view](bool shown) {
+        view->ExerciseOverlay().SetPatternShown(shown);
+        view->Redraw();
+    });
+    connect(this, &TFormCode::runStateChanged, FExercisePanel, [this, view] {
+        if (!Executor() || Executor()->State() == esStopped)
+            return;
+        FExercisePanel->PatternBox()->setChecked(false);
+        if (view->ExerciseOverlay().HasMarks())
+        {
+            view->ExerciseOverlay().ClearMarks();
+            view->Redraw();
+        }
+    });
+    connect(edCode, &TTolmoCodeEditor::textChanged, FExercisePanel, [view] {
+        if (view->ExerciseOverlay().HasMarks())
+        {
+            view->ExerciseOverlay().ClearMarks();
+            view->Redraw();
+        }
+    });
     // A run tells nobody when it ends: the check looks now and then.
     FCheckWait = new QTimer(FExercisePanel);
     FCheckWait->setInterval(kCheckPollMs);
@@ -114,6 +151,45 @@ void TFormCode::FinishExerciseCheck()
     const TDrawing drawing = DrawingFromScene(FPathCache, MaterialNamesOf(FTextures));
     const TDrawingComparison comparison = CompareDrawings(exercise.Expected, drawing, exercise.Options);
     FExercisePanel->ShowDifferences(comparison);
+    pnCanvas->GLWidget()->ExerciseOverlay().SetMarks(comparison);
+    pnCanvas->GLWidget()->Redraw();
     ::ShowBalloon(anchor, Verdict(comparison, exercise.Options.ColoursMatter), QStringLiteral("Sprawdzono"),
                   !comparison.Matches(), kVerdictMs);
+}
+
+void TFormCode::RunForDrawing(std::function<void(const TDrawing* drawing)> done)
+{
+    TTolmoExecutor* executor = Executor();
+    if (!executor)
+    {
+        done(nullptr);
+        return;
+    }
+    executor->Stop();
+    FPathCache.Reset();
+    const int speed = FView.DrawingSpeed;
+    SetDrawingSpeed(dsNoPreview);
+    Run();
+    auto* wait = new QTimer(this);
+    wait->setInterval(kCheckPollMs);
+    // A run stopped by hand or by an edit did not draw all it would have.
+    auto interrupted = std::make_shared<bool>(false);
+    connect(acZatrzymaj, &QAction::triggered, wait, [interrupted] { *interrupted = true; });
+    connect(edCode, &TTolmoCodeEditor::textChanged, wait, [interrupted] { *interrupted = true; });
+    auto finish = [this, wait, speed, interrupted, done = std::move(done)] {
+        if (Executor() && Executor()->State() != esStopped)
+            return;
+        wait->stop();
+        wait->deleteLater();
+        SetDrawingSpeed(speed);
+        if (ErrorLine >= 0 || *interrupted)
+        {
+            done(nullptr);
+            return;
+        }
+        const TDrawing drawing = DrawingFromScene(FPathCache, MaterialNamesOf(FTextures));
+        done(&drawing);
+    };
+    connect(wait, &QTimer::timeout, this, finish);
+    wait->start();
 }

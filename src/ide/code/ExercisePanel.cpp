@@ -4,6 +4,7 @@
 #include "text/Encoding.h"
 #include "exercises/TaskText.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -72,6 +73,12 @@ TExercisePanel::TExercisePanel(const TExercise& exercise, QWidget* parent) : QWi
     lblHint->hide();
     layout->addWidget(lblHint);
 
+    cbPattern = new QCheckBox(QStringLiteral("Pokaż wzór"), this);
+    cbPattern->setObjectName(QStringLiteral("cbPattern"));
+    cbPattern->setChecked(true);
+    cbPattern->setToolTip(QStringLiteral("Pokazuje blado rysunek, który masz narysować"));
+    layout->addWidget(cbPattern);
+
     btnCheck = new QPushButton(QStringLiteral("Sprawdź rozwiązanie"), this);
     btnCheck->setObjectName(QStringLiteral("btnCheck"));
     layout->addWidget(btnCheck);
@@ -84,6 +91,7 @@ TExercisePanel::TExercisePanel(const TExercise& exercise, QWidget* parent) : QWi
 
     connect(btnHint, &QPushButton::clicked, this, &TExercisePanel::ShowNextHint);
     connect(btnCheck, &QPushButton::clicked, this, &TExercisePanel::checkRequested);
+    connect(cbPattern, &QCheckBox::toggled, this, &TExercisePanel::patternToggled);
     const auto chooseLine = [this](QListWidgetItem* item) {
         if (const int line = item->data(LineRole).toInt(); line > 0)
             emit lineChosen(line);

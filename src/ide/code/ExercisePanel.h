@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -27,12 +28,15 @@ public:
 
     QPushButton* HintButton() const { return btnHint; }
     QPushButton* CheckButton() const { return btnCheck; }
+    // "Pokaż wzór": the expected drawing faintly under the pupil's; on at first.
+    QCheckBox* PatternBox() const { return cbPattern; }
     QLabel* HintLabel() const { return lblHint; }
     QListWidget* Differences() const { return lbDifferences; }
     QTextBrowser* TaskText() const { return edTask; }
 
 signals:
     void checkRequested();
+    void patternToggled(bool shown);
     // A difference drawn by this program line was clicked.
     void lineChosen(int line);
 
@@ -44,6 +48,7 @@ private:
     QTextBrowser* edTask = nullptr;
     QPushButton* btnHint = nullptr;
     QLabel* lblHint = nullptr;
+    QCheckBox* cbPattern = nullptr;
     QPushButton* btnCheck = nullptr;
     QListWidget* lbDifferences = nullptr;
 };

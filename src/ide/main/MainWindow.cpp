@@ -181,6 +181,7 @@ void TTolmo3DMainForm::CreateActions()
     acOpenFile = make("acOpenFile", QStringLiteral("Otwórz program"), "file-open");
     acOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     acOpenExercise = make("acOpenExercise", QStringLiteral("Otwórz zadanie…"), "file-open");
+    acNewExercise = make("acNewExercise", QStringLiteral("Nowe zadanie z tego programu…"), "file-new");
     acSaveFile = make("acSaveFile", QStringLiteral("Zapisz program"), "file-save");
     acSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acSaveFileAs = make("acSaveFileAs", QStringLiteral("Zapisz program jako ..."));
@@ -213,6 +214,7 @@ void TTolmo3DMainForm::CreateActions()
     connect(acNewFile, &QAction::triggered, this, &TTolmo3DMainForm::NewFile);
     connect(acOpenFile, &QAction::triggered, this, &TTolmo3DMainForm::OpenFile);
     connect(acOpenExercise, &QAction::triggered, this, &TTolmo3DMainForm::OpenExerciseFile);
+    connect(acNewExercise, &QAction::triggered, this, &TTolmo3DMainForm::NewExerciseFromProgram);
     connect(acSaveFile, &QAction::triggered, this, &TTolmo3DMainForm::SaveFile);
     connect(acSaveFileAs, &QAction::triggered, this, &TTolmo3DMainForm::SaveFileAs);
     connect(acCloseFile, &QAction::triggered, this, &TTolmo3DMainForm::CloseSelectedFile);
@@ -238,6 +240,7 @@ void TTolmo3DMainForm::CreateMenus()
     file->addAction(acNewFile);
     file->addAction(acOpenFile);
     file->addAction(acOpenExercise);
+    file->addAction(acNewExercise);
     file->addAction(acSaveFile);
     file->addAction(acSaveFileAs);
     file->addAction(acCloseFile);
@@ -761,7 +764,9 @@ QString TTolmo3DMainForm::AskSavePath(const QString& title, const QString& propo
     QFileDialog dialog(this, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without an extension gets one before the dialog checks for a file to overwrite.
-    dialog.setDefaultSuffix(filter == kProjectFilter ? QStringLiteral("tproj") : QStringLiteral("tgo"));
+    dialog.setDefaultSuffix(filter == kProjectFilter                       ? QStringLiteral("tproj")
+                            : filter.contains(QStringLiteral("*.tzad")) ? QStringLiteral("tzad")
+                                                                        : QStringLiteral("tgo"));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -94,6 +94,7 @@ public:
     QAction* acNewFile = nullptr;
     QAction* acOpenFile = nullptr;
     QAction* acOpenExercise = nullptr;
+    QAction* acNewExercise = nullptr;
     QAction* acSaveFile = nullptr;
     QAction* acSaveFileAs = nullptr;
     QAction* acCloseFile = nullptr;
@@ -178,6 +179,8 @@ private:
     void NewFile();
     void OpenFile();
     void OpenExerciseFile();
+    // "Nowe zadanie z tego programu…" (ExerciseMaking.cpp).
+    void NewExerciseFromProgram();
     void SaveFile();
     void SaveFileAs();
     void CloseSelectedFile();

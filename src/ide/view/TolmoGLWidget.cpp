@@ -1,6 +1,7 @@
 #include "ide/view/TolmoGLWidget.h"
 
 #include "graphics/StrokePicking.h"
+#include "ide/view/ExerciseOverlay.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -68,6 +69,8 @@ TTolmoGLWidget::~TTolmoGLWidget()
             Textures->DeleteTextures();
         DetachTextures();
     }
+    if (Overlay && MakeCurrent())
+        Overlay->ReleaseGL();
     GLView.Destroy();
     if (context())
         doneCurrent();
@@ -215,11 +218,33 @@ std::optional<TRgbImage> TTolmoGLWidget::RenderOffscreen(int width, int height, 
     return image;
 }
 
+TExerciseOverlay& TTolmoGLWidget::ExerciseOverlay()
+{
+    if (!Overlay)
+        Overlay = std::make_unique<TExerciseOverlay>();
+    return *Overlay;
+}
+
+void TTolmoGLWidget::DrawWithExerciseOverlay()
+{
+    const TTolmoColour& background = Cache.BackgroundColour;
+    glClearColor(background.R, background.G, background.B, 0.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Overlay->PaintPattern(ViewState, background, FViewLineWidth);
+    GLView.Renderer.DrawSceneItems(Cache, ViewState, 0, GLView.Renderer.ItemLimit);
+    GLView.Renderer.DrawOverlays(Cache, ViewState);
+    Overlay->PaintMarks(FViewLineWidth);
+    glFlush();
+}
+
 void TTolmoGLWidget::ReleaseContext()
 {
     if (MakeCurrent())
     {
         GLView.Renderer.ReleaseGL();
+        if (Overlay)
+            Overlay->ReleaseGL();
         // The textures die with the context; the items load again on their next request.
         if (Textures)
             Textures->DeleteTextures();
@@ -257,7 +282,10 @@ void TTolmoGLWidget::paintGL()
     // The projection may lag a size change that arrived before the context was ready.
     if (GLView.Width() != PixelWidth() || GLView.Height() != PixelHeight())
         GLView.Resize(PixelWidth(), PixelHeight());
-    GLView.Redraw();
+    if (Overlay && Overlay->Active() && !ViewState.Stereo)
+        DrawWithExerciseOverlay();
+    else
+        GLView.Redraw();
     // The scene leaves alpha 0 behind; an opaque frame keeps grabs of the window (screenshots)
     // from showing the widget's grey through the background.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);

@@ -11,6 +11,7 @@
 #include "graphics/StrokePicking.h"
 #include "render/GLRenderer.h"
 
+class TExerciseOverlay;
 class T3DModel;
 class QTimer;
 class TTextureList;
@@ -82,6 +83,9 @@ public:
     TGLState GLState() const { return GLView.GLState; }
     const TTolmoGLView& View() const { return GLView; }
 
+    // What an exercise shows over the pupil's drawing on this view's frames; made on first use.
+    TExerciseOverlay& ExerciseOverlay();
+
     // The stroke or polygon under a point of the widget, if any.
     std::optional<TTolmoPick> PickAt(QPoint point) const;
 
@@ -107,6 +111,8 @@ private:
     bool MakeCurrent();
     // The context is about to go (the widget moves to another window, or dies).
     void ReleaseContext();
+    // A whole frame with the exercise's pattern under the scene and its marks over it.
+    void DrawWithExerciseOverlay();
     int PixelWidth() const;
     int PixelHeight() const;
 
@@ -116,6 +122,7 @@ private:
     TTextureList* Textures = nullptr;
     QMetaObject::Connection ContextGoing;
     QTimer* StillTimer = nullptr;
+    std::unique_ptr<TExerciseOverlay> Overlay;
 
     float FViewLineWidth = 1.0f;
     double FrameMs = 0;
