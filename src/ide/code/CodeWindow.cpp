@@ -17,6 +17,7 @@
 #include "ide/output/ExportDialog.h"
 #include "ide/output/PictureExport.h"
 #include "ide/output/TextOutputPanel.h"
+#include "ide/text/QtText.h"
 #include "ide/view/TimelineBar.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
@@ -62,11 +63,6 @@
 #include <cmath>
 
 namespace {
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
 
 // A message with its explanation under it.
 QString WithHint(const std::string& message, const std::string& hint)
@@ -1324,7 +1320,7 @@ void TFormCode::ExportProgram(bool html)
         lines.push_back(Utf16ToCp1250(line));
     QAction* action = html ? acExportHtml : acExportRTF;
     TExportDialog::ExportAs(this, action->text(), html ? TExportFormat::Html : TExportFormat::Rtf,
-                            ProgramDocument(std::move(lines), Utf8ToCp1250(Caption().toStdString())));
+                            ProgramDocument(std::move(lines), ToCp1250(Caption())));
 }
 
 void TFormCode::InsertColour()

@@ -8,8 +8,8 @@
 #include "exercises/SceneMaterials.h"
 #include "ide/code/ExercisePanel.h"
 #include "ide/main/Balloon.h"
+#include "ide/text/QtText.h"
 #include "project/TolmoProjects.h"
-#include "text/Encoding.h"
 
 #include <QPushButton>
 #include <QSplitter>
@@ -24,14 +24,6 @@ constexpr int kVerdictMs = 8000;
 constexpr int kPanelShare = 100;
 // How often a waiting check looks whether the run has ended.
 constexpr int kCheckPollMs = 50;
-
-QString FromCp1250(const std::string& text)
-{
-    QString result;
-    for (const char16_t c : Cp1250ToUtf16(text))
-        result.append(QChar(c));
-    return result;
-}
 
 // What the balloon tells the pupil: praise, or how many pieces are missing and extra.
 QString Verdict(const TDrawingComparison& comparison, bool coloursMatter)

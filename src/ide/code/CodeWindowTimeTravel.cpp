@@ -11,21 +11,16 @@
 #include "ide/main/Dialogs.h"
 #include "ide/output/AnimationExportDialog.h"
 #include "ide/output/TextOutputPanel.h"
+#include "ide/text/QtText.h"
 #include "ide/view/TimelineBar.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "project/TolmoProjects.h"
-#include "text/Encoding.h"
 
 namespace {
 
 // How long the line of the item under the timeline stays marked: long enough to read it.
 constexpr int kTimelineMarkMs = 5000;
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
 
 } // namespace
 

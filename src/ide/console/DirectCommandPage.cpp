@@ -6,6 +6,7 @@
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/console/FormWiki.h"
 #include "ide/main/Balloon.h"
+#include "ide/text/QtText.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "language/builder/TolmoParser.h"
@@ -28,16 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
-
-std::string ToCp1250(const QString& text)
-{
-    return Utf8ToCp1250(text.toUtf8().toStdString());
-}
 
 // What the console makes of a key: its own edit kinds, or nothing to decide (modifiers alone).
 enum class TKeyRole

@@ -3,6 +3,7 @@
 #include "ide/code/CodeWindow.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/MainWindow.h"
+#include "ide/text/QtText.h"
 #include "project/TolmoProjectsController.h"
 
 #include <QEvent>
@@ -11,11 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The open file of this very path, in any project; nil when none.
 TtolmoFile* FindOpenFile(const TTolmoProjectsController& projects, const std::string& path)
@@ -57,13 +53,13 @@ TRecoveryKeeper::~TRecoveryKeeper()
 
 QString TRecoveryKeeper::Folder() const
 {
-    return Utf8(FFolder.Folder());
+    return FromUtf8(FFolder.Folder());
 }
 
 QString TRecoveryKeeper::CopyOf(TFormCode* window) const
 {
     const auto it = FWatched.find(window);
-    return it == FWatched.end() ? QString() : Utf8(it->second.Path);
+    return it == FWatched.end() ? QString() : FromUtf8(it->second.Path);
 }
 
 bool TRecoveryKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -132,7 +128,7 @@ void TRecoveryKeeper::WriteCopy(QObject* key)
     }
     // A note, not a dialog: the pupil keeps typing, and the next pause tries again.
     if (!FWriteFailed)
-        FMain.ShowShortInfo(QStringLiteral("Kopia niezapisanych zmian nie powstała. ") + Utf8(error), 10000);
+        FMain.ShowShortInfo(QStringLiteral("Kopia niezapisanych zmian nie powstała. ") + FromUtf8(error), 10000);
     FWriteFailed = true;
 }
 
@@ -159,7 +155,7 @@ void TRecoveryKeeper::OfferLeftFiles()
     FOffered = true;
     for (const TLeftRecovery& left : FFolder.ClaimLeftFiles())
     {
-        if (AskYesNo(QStringLiteral("Odzyskać niezapisane zmiany w pliku %1?").arg(Utf8(left.Content.FilePath))))
+        if (AskYesNo(QStringLiteral("Odzyskać niezapisane zmiany w pliku %1?").arg(FromUtf8(left.Content.FilePath))))
             Restore(left);
         else
             FFolder.Remove(left.Path);
@@ -179,10 +175,10 @@ void TRecoveryKeeper::Restore(const TLeftRecovery& left)
         if (file && file->CodeWindow && file->Modified)
             file = projects.NewFile(projects.LooseFiles);
         // A file of a project comes back inside its project, when that can still be opened.
-        if (!file && !content.ProjectPath.empty() && QFileInfo::exists(Utf8(content.ProjectPath))
+        if (!file && !content.ProjectPath.empty() && QFileInfo::exists(FromUtf8(content.ProjectPath))
             && !projects.FindByFileName(content.ProjectPath))
         {
-            FMain.OpenByName(Utf8(content.ProjectPath));
+            FMain.OpenByName(FromUtf8(content.ProjectPath));
             file = FindOpenFile(projects, content.FilePath);
         }
         if (!file)

@@ -1,6 +1,6 @@
 #include "ide/watch/QtTextMeasure.h"
 
-#include "text/Encoding.h"
+#include "ide/text/QtText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -20,7 +20,7 @@ QFont TQtTextMeasure::Font(const TTextFont& font) const
 
 int TQtTextMeasure::TextWidth(const std::string& cp1250, const TTextFont& font) const
 {
-    return QFontMetrics(Font(font)).horizontalAdvance(Cp1250ToQString(cp1250));
+    return QFontMetrics(Font(font)).horizontalAdvance(FromCp1250(cp1250));
 }
 
 int TQtTextMeasure::TextHeight(const std::string&, const TTextFont& font) const
@@ -28,7 +28,3 @@ int TQtTextMeasure::TextHeight(const std::string&, const TTextFont& font) const
     return QFontMetrics(Font(font)).height();
 }
 
-QString Cp1250ToQString(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}

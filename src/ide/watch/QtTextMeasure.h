@@ -22,6 +22,3 @@ public:
 private:
     QString FFamily;
 };
-
-// Code page 1250 text as Qt shows it.
-QString Cp1250ToQString(const std::string& text);
