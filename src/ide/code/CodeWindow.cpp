@@ -12,8 +12,6 @@
 #include "ide/main/Artwork.h"
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
-#include "ide/main/MainWindow.h"
-#include "ide/main/RecoveryKeeper.h"
 #include "ide/output/ExportDialog.h"
 #include "ide/output/PictureExport.h"
 #include "ide/output/TextOutputPanel.h"
@@ -86,9 +84,8 @@ void AddWindowShortcut(QWidget* window, QAction* action, const QKeySequence& key
 
 } // namespace
 
-TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
+TFormCode::TFormCode(QWidget* parent)
     : QWidget(parent)
-    , FMain(mainForm)
     , FHandler(*this)
 {
     setObjectName(QStringLiteral("TFormCode"));
@@ -187,7 +184,7 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
 
 TFormCode::~TFormCode()
 {
-    FMain.CodeWindowActivated(nullptr);
+    emit closing(this);
     FTickTimer->stop();
     // The view draws this window's scene with its textures: it goes before they do, not with the
     // other children after the members.
@@ -432,7 +429,28 @@ QToolBar* TFormCode::CreateToolsToolBar()
 
 QWidget* TFormCode::CreateDirectPage()
 {
-    FDirectPage = new TDirectCommandPage(*this, this);
+    TDirectCommandPage::TBinding binding;
+    binding.Program = edCode;
+    binding.RunTarget = [this] {
+        TDirectRunTarget target;
+        target.Handler = &FHandler;
+        target.ExecutorHost = this;
+        if (FFile)
+        {
+            target.Memory = FFile->Project ? FFile->Project->Memory.get() : nullptr;
+            target.CallStack = FFile->CallStack.get();
+        }
+        target.OnError = [this](int line, const std::string& text) { ShowErrorLine(line, text); };
+        return target;
+    };
+    FDirectPage = new TDirectCommandPage(std::move(binding), this);
+    connect(FDirectPage, &TDirectCommandPage::lineHandled, this, &TFormCode::UpdateRunActions);
+    connect(FDirectPage, &TDirectCommandPage::commandFinished, this, [this] {
+        NoteConsoleCommand();
+        pnCanvas->GLWidget()->Redraw();
+        UpdateInfoBar();
+        UpdateRunActions();
+    });
     edCodeDirect = FDirectPage->edCodeDirect;
     lbBlokiOto = FDirectPage->lbBlokiOto;
     lblAlfa = FDirectPage->lblAlfa;
@@ -1020,14 +1038,11 @@ void TFormCode::EditorTextChanged()
             FFile->Breakpoints->Changed();
         LastLineCount = lines;
     }
-    if (FFile && !FFile->Modified)
-    {
+    const bool nowModified = FFile && !FFile->Modified;
+    if (nowModified)
         FFile->Modified = true;
-        FMain.RefreshTree(FFile);
-    }
     UpdateCommandEstimate();
-    if (TRecoveryKeeper* recovery = FMain.Recovery())
-        recovery->TextEdited(this);
+    emit textEdited(this, nowModified);
 }
 
 void TFormCode::InsertMaterial(const QString& name)
@@ -1191,7 +1206,7 @@ void TFormCode::ShowBalloon(const std::string& text, const std::string& title, i
 
 void TFormCode::ShowPanel(TTolmoPanel panel)
 {
-    FMain.ShowPanel(panel);
+    emit panelWanted(panel);
 }
 
 void TFormCode::PauseProgram()
@@ -1346,15 +1361,10 @@ void TFormCode::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (FFile && !FMain.AskSaveBeforeClosing(FFile))
-    {
-        event->ignore();
-        return;
-    }
-    // The main window closes the file once this event is over, and the file closes this window.
+    // The main window asks about saving and closes the file once this event is over, and the
+    // file closes this window.
     event->ignore();
-    TtolmoFile* file = FFile;
-    QMetaObject::invokeMethod(&FMain, [main = &FMain, file] { main->CloseFile(file); }, Qt::QueuedConnection);
+    emit closeRequested(this);
 }
 
 bool TFormCode::eventFilter(QObject* watched, QEvent* event)

@@ -40,7 +40,6 @@ struct TExercise;
 class TTextureCatalogue;
 class TProblemMarks;
 struct TKnownNames;
-class TTolmo3DMainForm;
 class TTolmoCodeEditor;
 class TTolmoGutterMark;
 class TTolmoObject;
@@ -63,7 +62,7 @@ public:
     // Yields of a running program closer together than this let no events through.
     static constexpr int MinYieldGapMs = 4;
 
-    explicit TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent = nullptr);
+    explicit TFormCode(QWidget* parent = nullptr);
     ~TFormCode() override;
 
     // Set up by the main window right after creation.
@@ -215,6 +214,14 @@ signals:
     void windowActivated(TFormCode* window);
     // The run actions were updated: the run may have started, paused, stepped or stopped.
     void runStateChanged(TFormCode* window);
+    // The pupil edited the program; fileNowModified when the file has just got unsaved edits.
+    void textEdited(TFormCode* window, bool fileNowModified);
+    // The window is going: the debug panels must let go of it.
+    void closing(TFormCode* window);
+    // Closing was asked for: the file is to be saved or given up, then closed with its window.
+    void closeRequested(TFormCode* window);
+    // A program asked for one of the environment's panels.
+    void panelWanted(TTolmoPanel panel);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -250,7 +257,6 @@ private:
     TKnownNames KnownNames() const;
     void SetErrorFromRun(int line, const std::string& text);
 
-    TTolmo3DMainForm& FMain;
     TtolmoFile* FFile = nullptr;
     const TTextureCatalogue* FCatalogue = nullptr;
     TTolmoPathCache FPathCache;

@@ -129,7 +129,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     CreateDocks();
     CreateWelcomePanel();
     FBuiltInLayout = saveState();
-    FRecovery = new TRecoveryKeeper(*this);
+    FRecovery = new TRecoveryKeeper(*this, *this);
 
     RefreshTree();
     if (FProjects->Projects->Count() == 1)
@@ -643,9 +643,8 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
         CodeWindowActivated(open);
         return open;
     }
-    auto* window = new TFormCode(*this);
-    connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
-    connect(window, &TFormCode::runStateChanged, WatchPanels, &TWatchPanels::RunStateChanged);
+    auto* window = new TFormCode();
+    ConnectCodeWindow(window);
     window->SetTurtleModel(FTurtleModel.get());
     window->FillCompletionLists(FCatalogue.get());
     window->AddEditActions(*EditActions);
@@ -678,6 +677,33 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     return window;
 }
 
+void TTolmo3DMainForm::BindWatchPanels(TFormCode* window)
+{
+    TtolmoFile* file = window ? window->File() : nullptr;
+    WatchPanels->Bind(file, window, [window] { return window->DrawingSpeed(); });
+}
+
+void TTolmo3DMainForm::ConnectCodeWindow(TFormCode* window)
+{
+    connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
+    connect(window, &TFormCode::closing, this, [this] { CodeWindowActivated(nullptr); });
+    connect(window, &TFormCode::runStateChanged, WatchPanels,
+            [panels = WatchPanels](TFormCode* changed) { panels->RunStateChanged(changed->File()); });
+    connect(window, &TFormCode::textEdited, this, [this](TFormCode* edited, bool fileNowModified) {
+        if (fileNowModified)
+            RefreshTree(edited->File());
+        if (FRecovery)
+            FRecovery->TextEdited(edited);
+    });
+    connect(window, &TFormCode::panelWanted, this, &TTolmo3DMainForm::ShowPanel);
+    connect(window, &TFormCode::closeRequested, this, [this](TFormCode* closed) {
+        TtolmoFile* file = closed->File();
+        if (file && !AskSaveBeforeClosing(file))
+            return;
+        QMetaObject::invokeMethod(this, [this, file] { CloseFile(file); }, Qt::QueuedConnection);
+    });
+}
+
 void TTolmo3DMainForm::OpenFileNode(TtolmoFile* file)
 {
     // An empty window for a file that is gone would invite saving an empty program in its place.
@@ -694,7 +720,7 @@ void TTolmo3DMainForm::CodeWindowActivated(TFormCode* window)
     if (FClosing)
         return;
     FActiveWindow = window;
-    WatchPanels->Bind(window);
+    BindWatchPanels(window);
     if (window && window->File())
         SelectFileNode(window->File());
 }
@@ -715,7 +741,7 @@ void TTolmo3DMainForm::CloseFile(TtolmoFile* file)
     }
     WatchPanels->Bind(nullptr);
     FProjects->CloseFile(file);
-    WatchPanels->Bind(ActiveCodeWindow());
+    BindWatchPanels(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }
@@ -994,7 +1020,7 @@ void TTolmo3DMainForm::FinishClosingProject(TtolmoProject* project)
         }
     WatchPanels->Bind(nullptr);
     FProjects->CloseProject(project);
-    WatchPanels->Bind(ActiveCodeWindow());
+    BindWatchPanels(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }
@@ -1030,7 +1056,7 @@ void TTolmo3DMainForm::RemoveSelectedFile()
         return;
     WatchPanels->Bind(nullptr);
     FProjects->RemoveFile(file);
-    WatchPanels->Bind(ActiveCodeWindow());
+    BindWatchPanels(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }
