@@ -2,6 +2,7 @@
 
 #include "graphics/ImageExport.h"
 #include "graphics/TextureCatalogue.h"
+#include "ide/code/CodeRunHost.h"
 #include "ide/code/EditActions.h"
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/GutterMark.h"
@@ -92,15 +93,8 @@ TFormCode::TFormCode(QWidget* parent)
     setWindowTitle(QStringLiteral("Otwieranie ..."));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(792, 518);
-    FClock.start();
 
-    FTickTimer = new QTimer(this);
-    FTickTimer->setInterval(1);
-    connect(FTickTimer, &QTimer::timeout, this, &TFormCode::OnTick);
-    FCaptionTimer = new QTimer(this);
-    FCaptionTimer->setSingleShot(true);
-    FCaptionTimer->setInterval(200);
-    connect(FCaptionTimer, &QTimer::timeout, this, [this] { ShowHiddenUpdateCaptions(); });
+    FRunHost = new CodeRunHost(*this);
     TimerSimpleHighLight = new QTimer(this);
     TimerSimpleHighLight->setSingleShot(true);
     connect(TimerSimpleHighLight, &QTimer::timeout, this, [this] {
@@ -185,7 +179,7 @@ TFormCode::TFormCode(QWidget* parent)
 TFormCode::~TFormCode()
 {
     emit closing(this);
-    FTickTimer->stop();
+    FRunHost->StopTicking();
     // The view draws this window's scene with its textures: it goes before they do, not with the
     // other children after the members.
     delete pnCanvas;
@@ -434,7 +428,7 @@ QWidget* TFormCode::CreateDirectPage()
     binding.RunTarget = [this] {
         TDirectRunTarget target;
         target.Handler = &FHandler;
-        target.ExecutorHost = this;
+        target.ExecutorHost = FRunHost;
         if (FFile)
         {
             target.Memory = FFile->Project ? FFile->Project->Memory.get() : nullptr;
@@ -495,7 +489,7 @@ void TFormCode::ScanProcedures()
 
 bool TFormCode::IsBusy() const
 {
-    return FBusy > 0 || FDirectPage->IsRunning();
+    return FRunHost->IsBusy() || FDirectPage->IsRunning();
 }
 
 void TFormCode::SetTurtleModel(const T3DModel* model)
@@ -506,6 +500,7 @@ void TFormCode::SetTurtleModel(const T3DModel* model)
 void TFormCode::FillCompletionLists(const TTextureCatalogue* catalogue)
 {
     FCatalogue = catalogue;
+    FRunHost->SetCatalogue(catalogue);
     std::vector<std::string> materials;
     if (catalogue)
         materials = catalogue->Names();
@@ -522,7 +517,7 @@ void TFormCode::AttachFile(TtolmoFile* file)
         return;
     file->CodeWindow = this;
     TTolmoExecutor& executor = *file->Executor;
-    executor.SetHost(this);
+    executor.SetHost(FRunHost);
     FHandler.Attach(executor);
     executor.OnLine = [this](int line) { LineChanged(line); };
     executor.OnError = [this](int line, const std::string& text) { SetErrorFromRun(line, text); };
@@ -635,7 +630,7 @@ void TFormCode::Run()
     if (!executor || executor->State() == esRunning)
         return;
     FJustChecked = false;
-    StepRequested = false;
+    FRunHost->StepRequested = false;
     // A pupil who pressed "Uruchom" and saw nothing happen needs the message most.
     if (executor->State() == esStopped && !PrepareRun(true))
     {
@@ -653,16 +648,17 @@ void TFormCode::NextStep()
     if (!executor || executor->State() == esRunning)
         return;
     FJustChecked = false;
-    StepRequested = true;
+    FRunHost->StepRequested = true;
     SetDrawingSpeed(dsNormal);
     if (executor->State() == esStopped && !PrepareRun(false))
     {
         UpdateRunActions();
         return;
     }
-    ++FBusy;
-    executor->Step();
-    --FBusy;
+    {
+        const CodeRunHost::Busy busy(*FRunHost);
+        executor->Step();
+    }
     ShowCurrentLine();
     UpdateRunActions();
 }
@@ -709,31 +705,6 @@ void TFormCode::CheckSyntax()
     }
     UpdateRunActions();
     Redraw(false);
-}
-
-void TFormCode::OnTick()
-{
-    TTolmoExecutor* executor = Executor();
-    if (!executor)
-        return;
-    ++FBusy;
-    FInTick = true;
-    if (DrawingSpeed() <= dsFast)
-    {
-        // The quick speeds run for a time budget instead of a fixed number of steps.
-        const double deadline = Now() + TickBudgetMs;
-        do
-            executor->Tick();
-        while (executor->State() == esRunning && FTickWanted && Now() < deadline);
-    }
-    else
-    {
-        executor->Tick();
-    }
-    FInTick = false;
-    if (!FTickWanted)
-        FTickTimer->stop();
-    --FBusy;
 }
 
 void TFormCode::LineChanged(int line)
@@ -830,7 +801,7 @@ void TFormCode::UpdateRunActions()
         FJustChecked = false;
     const TTolmoExecutorState state = FJustChecked ? esStopped : executor->State();
     emit runStateChanged(this);
-    if (state != esRunning && FCaptionTimer->isActive())
+    if (state != esRunning && FRunHost->CaptionsWaiting())
         ShowHiddenUpdateCaptions();
     acUruchom->setEnabled(state != esRunning);
     acPauza->setEnabled(state == esRunning);
@@ -1065,7 +1036,7 @@ void TFormCode::ShowWorkplace(int kind)
     actions[kind]->setChecked(true);
     if (kind == FWorkplace)
         return;
-    HiddenUpdates[kind] = 0;
+    FRunHost->HiddenUpdates[kind] = 0;
     if (kind == wpGraphics)
         acDrawWorkplace->setText(QStringLiteral("Okno graficzne"));
     else if (kind == wpText)
@@ -1080,29 +1051,18 @@ void TFormCode::ShowWorkplace(int kind)
 
 void TFormCode::CountHiddenUpdate(int kind)
 {
-    if (kind == FWorkplace || kind < wpGraphics || kind > wpText)
-        return;
-    ++HiddenUpdates[kind];
-    // A caption change lays the tool bar out anew: a running program that moves the turtle a
-    // million times shows the count a few times a second, and exactly once it stops.
-    TTolmoExecutor* executor = Executor();
-    if (executor && executor->State() == esRunning)
-    {
-        if (!FCaptionTimer->isActive())
-            FCaptionTimer->start();
-        return;
-    }
-    ShowHiddenUpdateCaptions();
+    FRunHost->CountHiddenUpdate(kind);
 }
 
 void TFormCode::ShowHiddenUpdateCaptions()
 {
-    FCaptionTimer->stop();
-    const QString graphics = HiddenUpdates[wpGraphics] > 0 && FWorkplace != wpGraphics
-        ? QStringLiteral("Okno graficzne(%1)").arg(HiddenUpdates[wpGraphics])
+    FRunHost->CaptionsShown();
+    const std::array<int, 3>& hidden = FRunHost->HiddenUpdates;
+    const QString graphics = hidden[wpGraphics] > 0 && FWorkplace != wpGraphics
+        ? QStringLiteral("Okno graficzne(%1)").arg(hidden[wpGraphics])
         : QStringLiteral("Okno graficzne");
-    const QString text = HiddenUpdates[wpText] > 0 && FWorkplace != wpText
-        ? QStringLiteral("Okno tekstowe(%1)").arg(HiddenUpdates[wpText])
+    const QString text = hidden[wpText] > 0 && FWorkplace != wpText
+        ? QStringLiteral("Okno tekstowe(%1)").arg(hidden[wpText])
         : QStringLiteral("Okno tekstowe");
     if (acDrawWorkplace->text() != graphics)
         acDrawWorkplace->setText(graphics);
@@ -1129,52 +1089,17 @@ void TFormCode::ClearOutput()
 
 bool TFormCode::TakeStepRequest()
 {
-    const bool requested = StepRequested;
-    StepRequested = false;
-    return requested;
+    return FRunHost->TakeStepRequest();
 }
 
 void TFormCode::RefreshAfterCommand(int64_t commandCount, bool force)
 {
-    const TRefreshDecision decision = FView.RefreshAfterCommand(commandCount, force);
-    if (!decision.Refresh)
-        return;
-    if (decision.WaitMs > 0)
-    {
-        // The pupil watches the turtle move; the window keeps answering while it waits.
-        const double until = Now() + decision.WaitMs;
-        Redraw(true);
-        while (Now() < until)
-        {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
-    }
-    else if (DrawingSpeed() <= dsFast && !force)
-    {
-        const double now = Now();
-        const TQuickRefresh quick =
-            FPacer.Decide(now, pnCanvas->GLWidget()->LastFrameMs(), FPathCache.DrawItems.Count());
-        if (quick.Frame)
-            Redraw(false);
-        if (!quick.Status)
-            return;
-        FPacer.StatusShown(now);
-    }
-    else
-    {
-        Redraw(force && StepRequested);
-    }
-    UpdateInfoBar();
-    UpdateRunActions();
+    FRunHost->RefreshAfterCommand(commandCount, force);
 }
 
 void TFormCode::RefreshNow()
 {
-    Redraw(true);
-    QCoreApplication::processEvents();
-    UpdateInfoBar();
-    UpdateRunActions();
+    FRunHost->RefreshNow();
 }
 
 TKnownNames TFormCode::KnownNames() const
@@ -1239,56 +1164,6 @@ TTolmoExecutor* TFormCode::WaitExecutor()
     return Executor();
 }
 
-// ---------------------------------------------------------------- executor host
-
-void TFormCode::SetTickEnabled(bool enabled)
-{
-    // The executor switches its tick off and on around every tick; the timer itself is only
-    // stopped once a tick ends with nothing left to run, so it is not re-armed thousands of times.
-    FTickWanted = enabled;
-    if (enabled && !FTickTimer->isActive())
-        FTickTimer->start();
-    else if (!enabled && !FInTick)
-        FTickTimer->stop();
-}
-
-void TFormCode::ProcessEvents()
-{
-    TTolmoExecutor* executor = Executor();
-    const double now = Now();
-    if (executor && executor->WaitUntil > now)
-    {
-        // CZEKAJ: the window answers while the time passes, without spinning the processor.
-        QCoreApplication::processEvents();
-        QThread::msleep(static_cast<unsigned long>(std::clamp(executor->WaitUntil - Now(), 0.0, 5.0)));
-        FLastYieldAt = Now();
-        return;
-    }
-    // The event loop is reached between ticks anyway; yields closer together than this only cost.
-    if (now - FLastYieldAt < MinYieldGapMs)
-        return;
-    QCoreApplication::processEvents();
-    FLastYieldAt = Now();
-}
-
-double TFormCode::Now()
-{
-    return static_cast<double>(FClock.nsecsElapsed()) / 1.0e6;
-}
-
-bool TFormCode::IsTextureName(const std::string& name)
-{
-    if (!FCatalogue)
-        return false;
-    // The executor asks about every following command; the catalogue stays as loaded.
-    const auto found = FTextureNames.find(name);
-    if (found != FTextureNames.end())
-        return found->second;
-    const bool known = FCatalogue->IsTextureName(name);
-    FTextureNames.emplace(name, known);
-    return known;
-}
-
 // ---------------------------------------------------------------- view
 
 void TFormCode::ApplyViewControls()
@@ -1310,7 +1185,7 @@ void TFormCode::Redraw(bool now)
         acOs->setChecked(FView.Axes);
     }
     (FView.Mode2D ? acTryb2d : acTryb3d)->setChecked(true);
-    FPacer.FrameShown(Now(), FPathCache.DrawItems.Count());
+    FRunHost->FrameShown();
     if (FWorkplace != wpGraphics)
         return;
     if (now)

@@ -3,22 +3,20 @@
 #include "commands/CommandHandler.h"
 #include "commands/CommandHost.h"
 #include "commands/RunRewind.h"
-#include "graphics/QuickRefreshPacer.h"
 #include "graphics/TextureList.h"
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
 #include "interpreter/TolmoExecutor.h"
 #include "project/CodeWindowLink.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+class CodeRunHost;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -52,16 +50,11 @@ class TtolmoFile;
 // The window in which one program file is edited, checked, run and watched: the workplace (the
 // 3D view, the text output or the structure diagram) above, the program editor and the console
 // below. It drives the file's executor and is the command handler's window.
-class TFormCode : public QWidget, public ITolmoCommandHost, public ITolmoExecutorHost, public ITolmoCodeWindow
+class TFormCode : public QWidget, public ITolmoCommandHost, public ITolmoCodeWindow
 {
     Q_OBJECT
 
 public:
-    // Keeps a tick of the quick drawing speeds this long, so the window still answers at once.
-    static constexpr int TickBudgetMs = 8;
-    // Yields of a running program closer together than this let no events through.
-    static constexpr int MinYieldGapMs = 4;
-
     explicit TFormCode(QWidget* parent = nullptr);
     ~TFormCode() override;
 
@@ -123,8 +116,6 @@ public:
     int CurrentLineMark = -1;
     int ErrorLine = -1;
     int HighlightLine = -1;
-    bool StepRequested = false;
-    std::array<int, 3> HiddenUpdates{};
 
     // Components other windows and tests reach.
     TTolmoCodeEditor* edCode = nullptr;
@@ -203,11 +194,8 @@ public:
     TTolmoExecutor* WaitExecutor() override;
     std::string UnknownNameHint(const std::string& name) override;
 
-    // ITolmoExecutorHost.
-    void SetTickEnabled(bool enabled) override;
-    void ProcessEvents() override;
-    double Now() override;
-    bool IsTextureName(const std::string& name) override;
+    // The run of the program: the executor's host, the tick and how the picture follows it.
+    CodeRunHost& RunHost() const { return *FRunHost; }
 
 signals:
     // The window became the one the debug panels follow.
@@ -229,6 +217,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The run is this window's own part: it redraws and updates the captions and actions.
+    friend class CodeRunHost;
+
     void CreateActions();
     QToolBar* CreateViewToolBar();
     QToolBar* CreateToolsToolBar();
@@ -237,7 +228,6 @@ private:
     void EditorTextChanged();
     void GutterClicked(int line);
     void CaretLineChanged(int line);
-    void OnTick();
     void ShowHiddenUpdateCaptions();
     void Redraw(bool now);
     void ApplyViewControls();
@@ -266,24 +256,16 @@ private:
     std::vector<std::unique_ptr<TTolmoGutterMark>> FMarks;
     QStackedWidget* FWorkplaces = nullptr;
     QWidget* FStructure = nullptr;
-    QTimer* FTickTimer = nullptr;
     QTimer* TimerSimpleHighLight = nullptr;
-    QTimer* FCaptionTimer = nullptr;
-    QElapsedTimer FClock;
     int FWorkplace = wpGraphics;
     int LastLineCount = 0;
     bool ClosingSilently = false;
     // Set while the editor is filled by the program, not by the pupil.
     bool FLoadingText = false;
-    int FBusy = 0;
     // Set by a successful "Sprawdź" until the checked program is run or stepped.
     bool FJustChecked = false;
-    bool FInTick = false;
-    bool FTickWanted = false;
-    double FLastYieldAt = -1e9;
-    TQuickRefreshPacer FPacer;
-    std::unordered_map<std::string, bool> FTextureNames;
     TDirectCommandPage* FDirectPage = nullptr;
+    CodeRunHost* FRunHost = nullptr;
     TProblemMarks* FProblemMarks = nullptr;
     TEditActions* FEditActions = nullptr;
     // What the run started from, for stepping back.

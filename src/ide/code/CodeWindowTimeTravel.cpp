@@ -7,6 +7,7 @@
 
 #include "graphics/ImageExport.h"
 #include "ide/code/TolmoCodeEditor.h"
+#include "ide/code/CodeRunHost.h"
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
 #include "ide/output/AnimationExportDialog.h"
@@ -57,9 +58,10 @@ void TFormCode::StepBack()
     TTolmoExecutor* executor = Executor();
     if (!executor || !FFile || !FFile->Project || IsBusy() || !FRewind.CanStepBack(*executor))
         return;
-    ++FBusy;
-    const TRunRewind::TResult result = FRewind.StepBack(RewindParts());
-    --FBusy;
+    const TRunRewind::TResult result = [this] {
+        const CodeRunHost::Busy busy(*FRunHost);
+        return FRewind.StepBack(RewindParts());
+    }();
     if (result == TRunRewind::TResult::PastConsole)
         ::ShowBalloon(edCode, FromCp1250(TRunRewind::PastConsoleMessage()), QStringLiteral("Informacja"), false, 5000);
     else if (result == TRunRewind::TResult::NotTheSame)
