@@ -3,6 +3,7 @@
 #include "graphics/ImageExport.h"
 #include "graphics/TextureCatalogue.h"
 #include "ide/code/CodeRunHost.h"
+#include "ide/code/CodeViewToolBar.h"
 #include "ide/code/EditActions.h"
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/GutterMark.h"
@@ -248,45 +249,6 @@ void TFormCode::CreateActions()
         acSpeed[speed] = action;
     }
 
-    acTryb2d = make("acTryb2d", QStringLiteral("   2D   "), "view2d");
-    acTryb3d = make("acTryb3d", QStringLiteral("   3D   "), "view3d");
-    acTryb2d->setToolTip(QStringLiteral("Tryb 2D"));
-    acTryb3d->setToolTip(QStringLiteral("Tryb 3D"));
-    auto* modes = new QActionGroup(this);
-    for (QAction* action : {acTryb2d, acTryb3d})
-    {
-        action->setCheckable(true);
-        modes->addAction(action);
-    }
-    acTryb3d->setChecked(true);
-    connect(acTryb2d, &QAction::triggered, this, [this] {
-        FView.Mode2D = true;
-        Redraw(false);
-    });
-    connect(acTryb3d, &QAction::triggered, this, [this] {
-        FView.Mode2D = false;
-        Redraw(false);
-    });
-    acZerujObrotyPrzesuniecie = make("acZerujObrotyPrzesuniecie", QStringLiteral("Ustaw na początek"), "resetview");
-    connect(acZerujObrotyPrzesuniecie, &QAction::triggered, this, [this] {
-        FView.ResetCamera();
-        Redraw(false);
-    });
-
-    acDrawWorkplace = make("acDrawWorkplace", QStringLiteral("Okno graficzne"), "workplace-graphic");
-    acProgramTextOutput = make("acProgramTextOutput", QStringLiteral("Okno tekstowe"), "workplace-text");
-    acProgramWorkplace = make("acProgramWorkplace", QStringLiteral("Struktura programu"), "workplace-structure");
-    auto* workplaces = new QActionGroup(this);
-    int kind = wpGraphics;
-    for (QAction* action : {acDrawWorkplace, acProgramTextOutput, acProgramWorkplace})
-    {
-        action->setCheckable(true);
-        workplaces->addAction(action);
-        connect(action, &QAction::triggered, this, [this, kind] { ShowWorkplace(kind); });
-        ++kind;
-    }
-    acDrawWorkplace->setChecked(true);
-
     acExpotujGrafike = make("acExpotujGrafike", QStringLiteral("Eksportuj aktualny ekran jako plik graficzny"), nullptr);
     acExportHtml = make("acExportHtml", QStringLiteral("Eksportuj program w formacie HTML"), nullptr);
     acExportRTF = make("acExportRTF", QStringLiteral("Eksportuj program w formacie RTF"), nullptr);
@@ -300,77 +262,29 @@ void TFormCode::CreateActions()
 
 QToolBar* TFormCode::CreateViewToolBar()
 {
-    auto* bar = new TFittingToolBar(QStringLiteral("Widok"), this);
-    bar->setObjectName(QStringLiteral("tbWidok"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->setIconSize(QSize(20, 20));
-    bar->addAction(acTryb2d);
-    bar->addAction(acTryb3d);
-
-    // Buttons with a drop-down are actions with a menu: the "»" menu of a narrow bar lists
-    // actions only, never buttons put in as widgets.
-    acRender3d = new QAction(TolmoArtwork::Icon(QStringLiteral("stereo")), QStringLiteral("Stereo 3D"), this);
-    acRender3d->setObjectName(QStringLiteral("acRender3d"));
-    acRender3d->setCheckable(true);
-    auto* depthMenu = new QMenu(this);
-    // In the "»" menu the stereo item opens this menu, so it can be switched here too.
-    QAction* stereoOn = depthMenu->addAction(QStringLiteral("Stereo 3D"));
-    stereoOn->setCheckable(true);
-    connect(depthMenu, &QMenu::aboutToShow, stereoOn, [this, stereoOn] { stereoOn->setChecked(acRender3d->isChecked()); });
-    connect(stereoOn, &QAction::triggered, acRender3d, &QAction::setChecked);
-    auto* depthBox = new QWidget(depthMenu);
-    auto* depthLayout = new QHBoxLayout(depthBox);
-    depthLayout->addWidget(new QLabel(QStringLiteral("Głębia 3d"), depthBox));
-    // Tenths, so the track runs from 1 to 5 through 2.5.
-    tbGlebia = new QSlider(Qt::Horizontal, depthBox);
-    tbGlebia->setObjectName(QStringLiteral("tbGlebia"));
-    tbGlebia->setRange(10, 50);
-    tbGlebia->setValue(25);
-    depthLayout->addWidget(tbGlebia);
-    auto* depthAction = new QWidgetAction(depthMenu);
-    depthAction->setDefaultWidget(depthBox);
-    depthMenu->addAction(depthAction);
-    acRender3d->setMenu(depthMenu);
-    bar->addAction(acRender3d);
-    btnRender3d = qobject_cast<QToolButton*>(bar->widgetForAction(acRender3d));
-    btnRender3d->setObjectName(QStringLiteral("btnRender3d"));
-    btnRender3d->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(acRender3d, &QAction::toggled, this, [this] { ApplyViewControls(); });
-    connect(tbGlebia, &QSlider::valueChanged, this, [this] { ApplyViewControls(); });
-
-    acOs = new QAction(TolmoArtwork::Icon(QStringLiteral("axes")), QStringLiteral("Oś XYZ"), this);
-    acOs->setObjectName(QStringLiteral("acOs"));
-    acOs->setCheckable(true);
-    bar->addAction(acOs);
-    btnOs = qobject_cast<QToolButton*>(bar->widgetForAction(acOs));
-    btnOs->setObjectName(QStringLiteral("btnOs"));
-    connect(acOs, &QAction::toggled, this, [this] { ApplyViewControls(); });
-
-    bar->addAction(acZerujObrotyPrzesuniecie);
-    bar->addSeparator();
-    bar->addAction(acDrawWorkplace);
-    bar->addAction(acProgramTextOutput);
-    bar->addAction(acProgramWorkplace);
-    bar->addSeparator();
-
-    acPublic = new QAction(TolmoArtwork::Icon(QStringLiteral("publish")), QStringLiteral("Publikacje"), this);
-    acPublic->setObjectName(QStringLiteral("acPublic"));
-    auto* publishMenu = new QMenu(this);
-    publishMenu->addSection(QStringLiteral("Ekran graficzny"));
-    publishMenu->addAction(acExpotujGrafike);
-    publishMenu->addAction(acEksportujAnimacje);
-    publishMenu->addSection(QStringLiteral("Kod źródłowy"));
-    publishMenu->addAction(acExportHtml);
-    publishMenu->addAction(acExportRTF);
-    acPublic->setMenu(publishMenu);
-    bar->addAction(acPublic);
-    qobject_cast<QToolButton*>(bar->widgetForAction(acPublic))->setPopupMode(QToolButton::InstantPopup);
-
-    // On a small screen the view's own buttons give up their captions first, the workplace
-    // buttons (which count the changes not yet seen) last.
-    bar->AddCompactingGroup({acTryb2d, acTryb3d, acRender3d, acOs, acZerujObrotyPrzesuniecie});
-    bar->AddCompactingGroup({acPublic});
-    bar->AddCompactingGroup({acDrawWorkplace, acProgramTextOutput, acProgramWorkplace});
+    auto* bar = new CodeViewToolBar(this, {acExpotujGrafike, acEksportujAnimacje}, {acExportHtml, acExportRTF});
+    acTryb2d = bar->acTryb2d;
+    acTryb3d = bar->acTryb3d;
+    acZerujObrotyPrzesuniecie = bar->acZerujObrotyPrzesuniecie;
+    acDrawWorkplace = bar->acDrawWorkplace;
+    acProgramTextOutput = bar->acProgramTextOutput;
+    acProgramWorkplace = bar->acProgramWorkplace;
+    acRender3d = bar->acRender3d;
+    acOs = bar->acOs;
+    acPublic = bar->acPublic;
+    btnRender3d = bar->btnRender3d;
+    btnOs = bar->btnOs;
+    tbGlebia = bar->tbGlebia;
+    connect(bar, &CodeViewToolBar::modeChosen, this, [this](bool mode2D) {
+        FView.Mode2D = mode2D;
+        Redraw(false);
+    });
+    connect(bar, &CodeViewToolBar::cameraReset, this, [this] {
+        FView.ResetCamera();
+        Redraw(false);
+    });
+    connect(bar, &CodeViewToolBar::workplaceChosen, this, &TFormCode::ShowWorkplace);
+    connect(bar, &CodeViewToolBar::viewControlsChanged, this, [this] { ApplyViewControls(); });
     return bar;
 }
 
