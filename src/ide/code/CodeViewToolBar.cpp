@@ -17,11 +17,7 @@ CodeViewToolBar::CodeViewToolBar(QWidget* window, const QList<QAction*>& picture
     : TFittingToolBar(QStringLiteral("Widok"), window)
 {
     auto make = [window](const char* name, const QString& text, const char* icon) {
-        auto* action = new QAction(text, window);
-        action->setObjectName(QString::fromLatin1(name));
-        if (icon)
-            action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
-        return action;
+        return TolmoArtwork::NamedAction(window, name, text, icon);
     };
     acTryb2d = make("acTryb2d", QStringLiteral("   2D   "), "view2d");
     acTryb3d = make("acTryb3d", QStringLiteral("   3D   "), "view3d");

@@ -208,11 +208,7 @@ TFormCode::~TFormCode()
 void TFormCode::CreateActions()
 {
     auto make = [this](const char* name, const QString& text, const char* icon) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        if (icon)
-            action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
-        return action;
+        return TolmoArtwork::NamedAction(this, name, text, icon);
     };
     acUruchom = make("acUruchom", QStringLiteral("&Uruchom"), "run");
     acNastepnyKrok = make("acNastepnyKrok", QStringLiteral("Krok po kroku"), "step");

@@ -166,11 +166,7 @@ QString TTolmo3DMainForm::ProgramFolder()
 void TTolmo3DMainForm::CreateActions()
 {
     auto make = [this](const char* name, const QString& text, const char* icon = nullptr) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        if (icon)
-            action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
-        return action;
+        return TolmoArtwork::NamedAction(this, name, text, icon);
     };
     acNewFile = make("acNewFile", QStringLiteral("Nowy program"), "file-new");
     acOpenFile = make("acOpenFile", QStringLiteral("Otwórz program"), "file-open");
