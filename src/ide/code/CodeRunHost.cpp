@@ -12,8 +12,8 @@
 #include <algorithm>
 
 CodeRunHost::CodeRunHost(TFormCode& window)
-    : QObject(&window)
-    , FWindow(window)
+    : FWindow(window)
+    , FHandler(*this)
 {
     setObjectName(QStringLiteral("CodeRunHost"));
     FClock.start();
@@ -183,4 +183,86 @@ bool CodeRunHost::IsTextureName(const std::string& name)
     const bool known = FCatalogue->IsTextureName(name);
     FTextureNames.emplace(name, known);
     return known;
+}
+
+// ---------------------------------------------------------------- what the commands show
+
+void CodeRunHost::AppendText(const std::string& text)
+{
+    FWindow.AppendText(text);
+}
+
+void CodeRunHost::EndLine()
+{
+    FWindow.EndLine();
+}
+
+void CodeRunHost::ClearOutput()
+{
+    FWindow.ClearOutput();
+}
+
+void CodeRunHost::ShowErrorLine(int line, const std::string& text)
+{
+    FWindow.ShowErrorLine(line, text);
+}
+
+bool CodeRunHost::DirectEditorShown() const
+{
+    return FWindow.DirectEditorShown();
+}
+
+void CodeRunHost::ShowBalloon(const std::string& text, const std::string& title, int milliseconds)
+{
+    FWindow.ShowBalloon(text, title, milliseconds);
+}
+
+std::string CodeRunHost::UnknownNameHint(const std::string& name)
+{
+    return FWindow.UnknownNameHint(name);
+}
+
+void CodeRunHost::ShowWorkplace(int kind)
+{
+    FWindow.ShowWorkplace(kind);
+}
+
+void CodeRunHost::ShowPanel(TTolmoPanel panel)
+{
+    FWindow.ShowPanel(panel);
+}
+
+void CodeRunHost::PauseProgram()
+{
+    FWindow.PauseProgram();
+}
+
+void CodeRunHost::StopProgram()
+{
+    FWindow.StopProgram();
+}
+
+void CodeRunHost::SetDrawingSpeed(int speed)
+{
+    FWindow.SetDrawingSpeed(speed);
+}
+
+TTolmoPathCache& CodeRunHost::PathCache()
+{
+    return FWindow.PathCache();
+}
+
+TTolmoViewState& CodeRunHost::ViewState()
+{
+    return FWindow.ViewState();
+}
+
+TTextureList& CodeRunHost::TextureList()
+{
+    return FWindow.TextureList();
+}
+
+TTolmoExecutor* CodeRunHost::WaitExecutor()
+{
+    return FWindow.Executor();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandHandler.h"
+#include "commands/CommandHost.h"
 #include "graphics/QuickRefreshPacer.h"
 #include "interpreter/TolmoExecutor.h"
 
@@ -16,9 +18,10 @@ class TFormCode;
 class TTextureCatalogue;
 
 // The run of a code window's program: the executor's host (its tick, the yields to the event
-// loop, the clock and the texture names), how often each drawing speed shows the picture while
-// commands run, and the updates a hidden workplace has missed. The window keeps the widgets.
-class CodeRunHost : public QObject, public ITolmoExecutorHost
+// loop, the clock and the texture names), the command handler with its host, how often each
+// drawing speed shows the picture while commands run, and the updates a hidden workplace has
+// missed. The window keeps the widgets; what the commands show goes to them.
+class CodeRunHost : public QObject, public ITolmoExecutorHost, public ITolmoCommandHost
 {
     Q_OBJECT
 
@@ -28,6 +31,7 @@ public:
     // Yields of a running program closer together than this let no events through.
     static constexpr int MinYieldGapMs = 4;
 
+    // Owned by the window, which outlives it.
     explicit CodeRunHost(TFormCode& window);
 
     void SetCatalogue(const TTextureCatalogue* catalogue) { FCatalogue = catalogue; }
@@ -47,11 +51,30 @@ public:
         CodeRunHost& FHost;
     };
 
-    // What the command handler asks of the run.
-    void RefreshAfterCommand(int64_t commandCount, bool force);
-    void RefreshNow();
-    void CountHiddenUpdate(int kind);
-    bool TakeStepRequest();
+    TTolmoCommandHandler& Handler() { return FHandler; }
+
+    // ITolmoCommandHost: the run's own part here, the rest shown by the window.
+    void AppendText(const std::string& text) override;
+    void EndLine() override;
+    void ClearOutput() override;
+    void ShowErrorLine(int line, const std::string& text) override;
+    void CountHiddenUpdate(int kind) override;
+    bool TakeStepRequest() override;
+    void RefreshAfterCommand(int64_t commandCount, bool force) override;
+    void RefreshNow() override;
+    bool DirectEditorShown() const override;
+    void ShowBalloon(const std::string& text, const std::string& title, int milliseconds) override;
+    std::string UnknownNameHint(const std::string& name) override;
+    void ShowWorkplace(int kind) override;
+    void ShowPanel(TTolmoPanel panel) override;
+    void PauseProgram() override;
+    void StopProgram() override;
+    void SetDrawingSpeed(int speed) override;
+    TTolmoPathCache& PathCache() override;
+    TTolmoViewState& ViewState() override;
+    const TTextureCatalogue* TextureCatalogue() const override { return FCatalogue; }
+    TTextureList& TextureList() override;
+    TTolmoExecutor* WaitExecutor() override;
     // The picture was shown now: the quick speeds count their frames from here.
     void FrameShown();
     // Whether the counts of hidden updates wait to be shown; CaptionsShown when they are.
@@ -73,6 +96,7 @@ private:
     void OnTick();
 
     TFormCode& FWindow;
+    TTolmoCommandHandler FHandler;
     const TTextureCatalogue* FCatalogue = nullptr;
     QTimer* FTickTimer = nullptr;
     QTimer* FCaptionTimer = nullptr;

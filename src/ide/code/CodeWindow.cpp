@@ -88,14 +88,13 @@ void AddWindowShortcut(QWidget* window, QAction* action, const QKeySequence& key
 
 TFormCode::TFormCode(QWidget* parent)
     : QWidget(parent)
-    , FHandler(*this)
 {
     setObjectName(QStringLiteral("TFormCode"));
     setWindowTitle(QStringLiteral("Otwieranie ..."));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(792, 518);
 
-    FRunHost = new CodeRunHost(*this);
+    FRunHost = std::make_unique<CodeRunHost>(*this);
     TimerSimpleHighLight = new QTimer(this);
     TimerSimpleHighLight->setSingleShot(true);
     connect(TimerSimpleHighLight, &QTimer::timeout, this, [this] {
@@ -337,8 +336,8 @@ QWidget* TFormCode::CreateDirectPage()
     binding.Program = edCode;
     binding.RunTarget = [this] {
         TDirectRunTarget target;
-        target.Handler = &FHandler;
-        target.ExecutorHost = FRunHost;
+        target.Handler = &FRunHost->Handler();
+        target.ExecutorHost = FRunHost.get();
         if (FFile)
         {
             target.Memory = FFile->Project ? FFile->Project->Memory.get() : nullptr;
@@ -427,8 +426,8 @@ void TFormCode::AttachFile(TtolmoFile* file)
         return;
     file->CodeWindow = this;
     TTolmoExecutor& executor = *file->Executor;
-    executor.SetHost(FRunHost);
-    FHandler.Attach(executor);
+    executor.SetHost(FRunHost.get());
+    FRunHost->Handler().Attach(executor);
     executor.OnLine = [this](int line) { LineChanged(line); };
     executor.OnError = [this](int line, const std::string& text) { SetErrorFromRun(line, text); };
     executor.OnDivisionByZero = [this](int line) {
@@ -518,8 +517,8 @@ bool TFormCode::PrepareRun(bool showMessage)
     edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
     try
     {
-        FHandler.Attach(*executor);
-        FHandler.RunCommandCount = 0;
+        FRunHost->Handler().Attach(*executor);
+        FRunHost->Handler().RunCommandCount = 0;
         executor->Stop();
         executor->Start(*FFile->Program, *FFile->Project->Memory, FFile->Breakpoints.get(), *FFile->CallStack);
         FRewind.RecordStart(RewindParts());
@@ -1067,6 +1066,11 @@ void TFormCode::SetDrawingSpeed(int speed)
 int TFormCode::DrawingSpeed() const
 {
     return FView.DrawingSpeed >= 0 && FView.DrawingSpeed < dsCount ? FView.DrawingSpeed : dsNormal;
+}
+
+TTolmoCommandHandler& TFormCode::Handler()
+{
+    return FRunHost->Handler();
 }
 
 TTolmoExecutor* TFormCode::WaitExecutor()

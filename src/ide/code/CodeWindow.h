@@ -50,7 +50,7 @@ class TtolmoFile;
 // The window in which one program file is edited, checked, run and watched: the workplace (the
 // 3D view, the text output or the structure diagram) above, the program editor and the console
 // below. It drives the file's executor and is the command handler's window.
-class TFormCode : public QWidget, public ITolmoCommandHost, public ITolmoCodeWindow
+class TFormCode : public QWidget, public ITolmoCodeWindow
 {
     Q_OBJECT
 
@@ -164,35 +164,35 @@ public:
     QLabel* edCurrentColor = nullptr;
     TTolmoViewState& View() { return FView; }
     TTolmoPathCache& Turtle() { return FPathCache; }
-    TTolmoCommandHandler& Handler() { return FHandler; }
+    TTolmoCommandHandler& Handler();
 
     // ITolmoCodeWindow: what the file model asks of its window.
     std::u16string EditorText() const override;
     void SetCaption(const std::string& captionUtf8) override;
     void CloseSilently() override;
 
-    // ITolmoCommandHost.
-    void AppendText(const std::string& text) override;
-    void EndLine() override;
-    void ClearOutput() override;
-    void ShowErrorLine(int line, const std::string& text) override;
-    void CountHiddenUpdate(int kind) override;
-    bool TakeStepRequest() override;
-    void RefreshAfterCommand(int64_t commandCount, bool force) override;
-    void RefreshNow() override;
-    bool DirectEditorShown() const override;
-    void ShowBalloon(const std::string& text, const std::string& title, int milliseconds) override;
-    void ShowWorkplace(int kind) override;
-    void ShowPanel(TTolmoPanel panel) override;
-    void PauseProgram() override;
-    void StopProgram() override;
-    void SetDrawingSpeed(int speed) override;
-    TTolmoPathCache& PathCache() override { return FPathCache; }
-    TTolmoViewState& ViewState() override { return FView; }
-    const TTextureCatalogue* TextureCatalogue() const override { return FCatalogue; }
-    TTextureList& TextureList() override { return FTextures; }
-    TTolmoExecutor* WaitExecutor() override;
-    std::string UnknownNameHint(const std::string& name) override;
+    // What the command handler asks of the window, through the run host.
+    void AppendText(const std::string& text);
+    void EndLine();
+    void ClearOutput();
+    void ShowErrorLine(int line, const std::string& text);
+    void CountHiddenUpdate(int kind);
+    bool TakeStepRequest();
+    void RefreshAfterCommand(int64_t commandCount, bool force);
+    void RefreshNow();
+    bool DirectEditorShown() const;
+    void ShowBalloon(const std::string& text, const std::string& title, int milliseconds);
+    void ShowWorkplace(int kind);
+    void ShowPanel(TTolmoPanel panel);
+    void PauseProgram();
+    void StopProgram();
+    void SetDrawingSpeed(int speed);
+    TTolmoPathCache& PathCache() { return FPathCache; }
+    TTolmoViewState& ViewState() { return FView; }
+    const TTextureCatalogue* TextureCatalogue() const { return FCatalogue; }
+    TTextureList& TextureList() { return FTextures; }
+    TTolmoExecutor* WaitExecutor();
+    std::string UnknownNameHint(const std::string& name);
 
     // The run of the program: the executor's host, the tick and how the picture follows it.
     CodeRunHost& RunHost() const { return *FRunHost; }
@@ -252,7 +252,8 @@ private:
     TTolmoPathCache FPathCache;
     TTolmoViewState FView;
     TTextureList FTextures;
-    TTolmoCommandHandler FHandler;
+    // Goes with the members, before the child widgets, as the handler it holds always did.
+    std::unique_ptr<CodeRunHost> FRunHost;
     std::vector<std::unique_ptr<TTolmoGutterMark>> FMarks;
     QStackedWidget* FWorkplaces = nullptr;
     QWidget* FStructure = nullptr;
@@ -265,7 +266,6 @@ private:
     // Set by a successful "Sprawdź" until the checked program is run or stepped.
     bool FJustChecked = false;
     TDirectCommandPage* FDirectPage = nullptr;
-    CodeRunHost* FRunHost = nullptr;
     TProblemMarks* FProblemMarks = nullptr;
     TEditActions* FEditActions = nullptr;
     // What the run started from, for stepping back.

@@ -44,7 +44,7 @@ void TFormCode::CreateTimeTravelActions()
 TRunRewindParts TFormCode::RewindParts()
 {
     return {*Executor(),        *FFile->Program, *FFile->Project->Memory, FFile->Breakpoints.get(),
-            *FFile->CallStack, FHandler,        *this,                   &TextOutput->Buffer()};
+            *FFile->CallStack, FRunHost->Handler(), *FRunHost,       &TextOutput->Buffer()};
 }
 
 void TFormCode::NoteConsoleCommand()
