@@ -2,6 +2,8 @@
 
 #include "graphics/ImageExport.h"
 #include "graphics/TextureCatalogue.h"
+#include "ide/code/CodeRunHost.h"
+#include "ide/code/CodeViewToolBar.h"
 #include "ide/code/EditActions.h"
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/GutterMark.h"
@@ -12,11 +14,10 @@
 #include "ide/main/Artwork.h"
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
-#include "ide/main/MainWindow.h"
-#include "ide/main/RecoveryKeeper.h"
 #include "ide/output/ExportDialog.h"
 #include "ide/output/PictureExport.h"
 #include "ide/output/TextOutputPanel.h"
+#include "ide/text/QtText.h"
 #include "ide/view/TimelineBar.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
@@ -63,11 +64,6 @@
 
 namespace {
 
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
-
 // A message with its explanation under it.
 QString WithHint(const std::string& message, const std::string& hint)
 {
@@ -90,24 +86,15 @@ void AddWindowShortcut(QWidget* window, QAction* action, const QKeySequence& key
 
 } // namespace
 
-TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
+TFormCode::TFormCode(QWidget* parent)
     : QWidget(parent)
-    , FMain(mainForm)
-    , FHandler(*this)
 {
     setObjectName(QStringLiteral("TFormCode"));
     setWindowTitle(QStringLiteral("Otwieranie ..."));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(792, 518);
-    FClock.start();
 
-    FTickTimer = new QTimer(this);
-    FTickTimer->setInterval(1);
-    connect(FTickTimer, &QTimer::timeout, this, &TFormCode::OnTick);
-    FCaptionTimer = new QTimer(this);
-    FCaptionTimer->setSingleShot(true);
-    FCaptionTimer->setInterval(200);
-    connect(FCaptionTimer, &QTimer::timeout, this, [this] { ShowHiddenUpdateCaptions(); });
+    FRunHost = std::make_unique<CodeRunHost>(*this);
     TimerSimpleHighLight = new QTimer(this);
     TimerSimpleHighLight->setSingleShot(true);
     connect(TimerSimpleHighLight, &QTimer::timeout, this, [this] {
@@ -191,8 +178,8 @@ TFormCode::TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent)
 
 TFormCode::~TFormCode()
 {
-    FMain.CodeWindowActivated(nullptr);
-    FTickTimer->stop();
+    emit closing(this);
+    FRunHost->StopTicking();
     // The view draws this window's scene with its textures: it goes before they do, not with the
     // other children after the members.
     delete pnCanvas;
@@ -220,11 +207,7 @@ TFormCode::~TFormCode()
 void TFormCode::CreateActions()
 {
     auto make = [this](const char* name, const QString& text, const char* icon) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        if (icon)
-            action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
-        return action;
+        return TolmoArtwork::NamedAction(this, name, text, icon);
     };
     acUruchom = make("acUruchom", QStringLiteral("&Uruchom"), "run");
     acNastepnyKrok = make("acNastepnyKrok", QStringLiteral("Krok po kroku"), "step");
@@ -261,45 +244,6 @@ void TFormCode::CreateActions()
         acSpeed[speed] = action;
     }
 
-    acTryb2d = make("acTryb2d", QStringLiteral("   2D   "), "view2d");
-    acTryb3d = make("acTryb3d", QStringLiteral("   3D   "), "view3d");
-    acTryb2d->setToolTip(QStringLiteral("Tryb 2D"));
-    acTryb3d->setToolTip(QStringLiteral("Tryb 3D"));
-    auto* modes = new QActionGroup(this);
-    for (QAction* action : {acTryb2d, acTryb3d})
-    {
-        action->setCheckable(true);
-        modes->addAction(action);
-    }
-    acTryb3d->setChecked(true);
-    connect(acTryb2d, &QAction::triggered, this, [this] {
-        FView.Mode2D = true;
-        Redraw(false);
-    });
-    connect(acTryb3d, &QAction::triggered, this, [this] {
-        FView.Mode2D = false;
-        Redraw(false);
-    });
-    acZerujObrotyPrzesuniecie = make("acZerujObrotyPrzesuniecie", QStringLiteral("Ustaw na początek"), "resetview");
-    connect(acZerujObrotyPrzesuniecie, &QAction::triggered, this, [this] {
-        FView.ResetCamera();
-        Redraw(false);
-    });
-
-    acDrawWorkplace = make("acDrawWorkplace", QStringLiteral("Okno graficzne"), "workplace-graphic");
-    acProgramTextOutput = make("acProgramTextOutput", QStringLiteral("Okno tekstowe"), "workplace-text");
-    acProgramWorkplace = make("acProgramWorkplace", QStringLiteral("Struktura programu"), "workplace-structure");
-    auto* workplaces = new QActionGroup(this);
-    int kind = wpGraphics;
-    for (QAction* action : {acDrawWorkplace, acProgramTextOutput, acProgramWorkplace})
-    {
-        action->setCheckable(true);
-        workplaces->addAction(action);
-        connect(action, &QAction::triggered, this, [this, kind] { ShowWorkplace(kind); });
-        ++kind;
-    }
-    acDrawWorkplace->setChecked(true);
-
     acExpotujGrafike = make("acExpotujGrafike", QStringLiteral("Eksportuj aktualny ekran jako plik graficzny"), nullptr);
     acExportHtml = make("acExportHtml", QStringLiteral("Eksportuj program w formacie HTML"), nullptr);
     acExportRTF = make("acExportRTF", QStringLiteral("Eksportuj program w formacie RTF"), nullptr);
@@ -313,77 +257,29 @@ void TFormCode::CreateActions()
 
 QToolBar* TFormCode::CreateViewToolBar()
 {
-    auto* bar = new TFittingToolBar(QStringLiteral("Widok"), this);
-    bar->setObjectName(QStringLiteral("tbWidok"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->setIconSize(QSize(20, 20));
-    bar->addAction(acTryb2d);
-    bar->addAction(acTryb3d);
-
-    // Buttons with a drop-down are actions with a menu: the "»" menu of a narrow bar lists
-    // actions only, never buttons put in as widgets.
-    acRender3d = new QAction(TolmoArtwork::Icon(QStringLiteral("stereo")), QStringLiteral("Stereo 3D"), this);
-    acRender3d->setObjectName(QStringLiteral("acRender3d"));
-    acRender3d->setCheckable(true);
-    auto* depthMenu = new QMenu(this);
-    // In the "»" menu the stereo item opens this menu, so it can be switched here too.
-    QAction* stereoOn = depthMenu->addAction(QStringLiteral("Stereo 3D"));
-    stereoOn->setCheckable(true);
-    connect(depthMenu, &QMenu::aboutToShow, stereoOn, [this, stereoOn] { stereoOn->setChecked(acRender3d->isChecked()); });
-    connect(stereoOn, &QAction::triggered, acRender3d, &QAction::setChecked);
-    auto* depthBox = new QWidget(depthMenu);
-    auto* depthLayout = new QHBoxLayout(depthBox);
-    depthLayout->addWidget(new QLabel(QStringLiteral("Głębia 3d"), depthBox));
-    // Tenths, so the track runs from 1 to 5 through 2.5.
-    tbGlebia = new QSlider(Qt::Horizontal, depthBox);
-    tbGlebia->setObjectName(QStringLiteral("tbGlebia"));
-    tbGlebia->setRange(10, 50);
-    tbGlebia->setValue(25);
-    depthLayout->addWidget(tbGlebia);
-    auto* depthAction = new QWidgetAction(depthMenu);
-    depthAction->setDefaultWidget(depthBox);
-    depthMenu->addAction(depthAction);
-    acRender3d->setMenu(depthMenu);
-    bar->addAction(acRender3d);
-    btnRender3d = qobject_cast<QToolButton*>(bar->widgetForAction(acRender3d));
-    btnRender3d->setObjectName(QStringLiteral("btnRender3d"));
-    btnRender3d->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(acRender3d, &QAction::toggled, this, [this] { ApplyViewControls(); });
-    connect(tbGlebia, &QSlider::valueChanged, this, [this] { ApplyViewControls(); });
-
-    acOs = new QAction(TolmoArtwork::Icon(QStringLiteral("axes")), QStringLiteral("Oś XYZ"), this);
-    acOs->setObjectName(QStringLiteral("acOs"));
-    acOs->setCheckable(true);
-    bar->addAction(acOs);
-    btnOs = qobject_cast<QToolButton*>(bar->widgetForAction(acOs));
-    btnOs->setObjectName(QStringLiteral("btnOs"));
-    connect(acOs, &QAction::toggled, this, [this] { ApplyViewControls(); });
-
-    bar->addAction(acZerujObrotyPrzesuniecie);
-    bar->addSeparator();
-    bar->addAction(acDrawWorkplace);
-    bar->addAction(acProgramTextOutput);
-    bar->addAction(acProgramWorkplace);
-    bar->addSeparator();
-
-    acPublic = new QAction(TolmoArtwork::Icon(QStringLiteral("publish")), QStringLiteral("Publikacje"), this);
-    acPublic->setObjectName(QStringLiteral("acPublic"));
-    auto* publishMenu = new QMenu(this);
-    publishMenu->addSection(QStringLiteral("Ekran graficzny"));
-    publishMenu->addAction(acExpotujGrafike);
-    publishMenu->addAction(acEksportujAnimacje);
-    publishMenu->addSection(QStringLiteral("Kod źródłowy"));
-    publishMenu->addAction(acExportHtml);
-    publishMenu->addAction(acExportRTF);
-    acPublic->setMenu(publishMenu);
-    bar->addAction(acPublic);
-    qobject_cast<QToolButton*>(bar->widgetForAction(acPublic))->setPopupMode(QToolButton::InstantPopup);
-
-    // On a small screen the view's own buttons give up their captions first, the workplace
-    // buttons (which count the changes not yet seen) last.
-    bar->AddCompactingGroup({acTryb2d, acTryb3d, acRender3d, acOs, acZerujObrotyPrzesuniecie});
-    bar->AddCompactingGroup({acPublic});
-    bar->AddCompactingGroup({acDrawWorkplace, acProgramTextOutput, acProgramWorkplace});
+    auto* bar = new CodeViewToolBar(this, {acExpotujGrafike, acEksportujAnimacje}, {acExportHtml, acExportRTF});
+    acTryb2d = bar->acTryb2d;
+    acTryb3d = bar->acTryb3d;
+    acZerujObrotyPrzesuniecie = bar->acZerujObrotyPrzesuniecie;
+    acDrawWorkplace = bar->acDrawWorkplace;
+    acProgramTextOutput = bar->acProgramTextOutput;
+    acProgramWorkplace = bar->acProgramWorkplace;
+    acRender3d = bar->acRender3d;
+    acOs = bar->acOs;
+    acPublic = bar->acPublic;
+    btnRender3d = bar->btnRender3d;
+    btnOs = bar->btnOs;
+    tbGlebia = bar->tbGlebia;
+    connect(bar, &CodeViewToolBar::modeChosen, this, [this](bool mode2D) {
+        FView.Mode2D = mode2D;
+        Redraw(false);
+    });
+    connect(bar, &CodeViewToolBar::cameraReset, this, [this] {
+        FView.ResetCamera();
+        Redraw(false);
+    });
+    connect(bar, &CodeViewToolBar::workplaceChosen, this, &TFormCode::ShowWorkplace);
+    connect(bar, &CodeViewToolBar::viewControlsChanged, this, [this] { ApplyViewControls(); });
     return bar;
 }
 
@@ -436,7 +332,28 @@ QToolBar* TFormCode::CreateToolsToolBar()
 
 QWidget* TFormCode::CreateDirectPage()
 {
-    FDirectPage = new TDirectCommandPage(*this, this);
+    TDirectCommandPage::TBinding binding;
+    binding.Program = edCode;
+    binding.RunTarget = [this] {
+        TDirectRunTarget target;
+        target.Handler = &FRunHost->Handler();
+        target.ExecutorHost = FRunHost.get();
+        if (FFile)
+        {
+            target.Memory = FFile->Project ? FFile->Project->Memory.get() : nullptr;
+            target.CallStack = FFile->CallStack.get();
+        }
+        target.OnError = [this](int line, const std::string& text) { ShowErrorLine(line, text); };
+        return target;
+    };
+    FDirectPage = new TDirectCommandPage(std::move(binding), this);
+    connect(FDirectPage, &TDirectCommandPage::lineHandled, this, &TFormCode::UpdateRunActions);
+    connect(FDirectPage, &TDirectCommandPage::commandFinished, this, [this] {
+        NoteConsoleCommand();
+        pnCanvas->GLWidget()->Redraw();
+        UpdateInfoBar();
+        UpdateRunActions();
+    });
     edCodeDirect = FDirectPage->edCodeDirect;
     lbBlokiOto = FDirectPage->lbBlokiOto;
     lblAlfa = FDirectPage->lblAlfa;
@@ -481,7 +398,7 @@ void TFormCode::ScanProcedures()
 
 bool TFormCode::IsBusy() const
 {
-    return FBusy > 0 || FDirectPage->IsRunning();
+    return FRunHost->IsBusy() || FDirectPage->IsRunning();
 }
 
 void TFormCode::SetTurtleModel(const T3DModel* model)
@@ -492,6 +409,7 @@ void TFormCode::SetTurtleModel(const T3DModel* model)
 void TFormCode::FillCompletionLists(const TTextureCatalogue* catalogue)
 {
     FCatalogue = catalogue;
+    FRunHost->SetCatalogue(catalogue);
     std::vector<std::string> materials;
     if (catalogue)
         materials = catalogue->Names();
@@ -508,8 +426,8 @@ void TFormCode::AttachFile(TtolmoFile* file)
         return;
     file->CodeWindow = this;
     TTolmoExecutor& executor = *file->Executor;
-    executor.SetHost(this);
-    FHandler.Attach(executor);
+    executor.SetHost(FRunHost.get());
+    FRunHost->Handler().Attach(executor);
     executor.OnLine = [this](int line) { LineChanged(line); };
     executor.OnError = [this](int line, const std::string& text) { SetErrorFromRun(line, text); };
     executor.OnDivisionByZero = [this](int line) {
@@ -599,8 +517,8 @@ bool TFormCode::PrepareRun(bool showMessage)
     edCode->SetLineMarks(CurrentLineMark, ErrorLine, HighlightLine);
     try
     {
-        FHandler.Attach(*executor);
-        FHandler.RunCommandCount = 0;
+        FRunHost->Handler().Attach(*executor);
+        FRunHost->Handler().RunCommandCount = 0;
         executor->Stop();
         executor->Start(*FFile->Program, *FFile->Project->Memory, FFile->Breakpoints.get(), *FFile->CallStack);
         FRewind.RecordStart(RewindParts());
@@ -621,7 +539,7 @@ void TFormCode::Run()
     if (!executor || executor->State() == esRunning)
         return;
     FJustChecked = false;
-    StepRequested = false;
+    FRunHost->StepRequested = false;
     // A pupil who pressed "Uruchom" and saw nothing happen needs the message most.
     if (executor->State() == esStopped && !PrepareRun(true))
     {
@@ -639,16 +557,17 @@ void TFormCode::NextStep()
     if (!executor || executor->State() == esRunning)
         return;
     FJustChecked = false;
-    StepRequested = true;
+    FRunHost->StepRequested = true;
     SetDrawingSpeed(dsNormal);
     if (executor->State() == esStopped && !PrepareRun(false))
     {
         UpdateRunActions();
         return;
     }
-    ++FBusy;
-    executor->Step();
-    --FBusy;
+    {
+        const CodeRunHost::Busy busy(*FRunHost);
+        executor->Step();
+    }
     ShowCurrentLine();
     UpdateRunActions();
 }
@@ -695,31 +614,6 @@ void TFormCode::CheckSyntax()
     }
     UpdateRunActions();
     Redraw(false);
-}
-
-void TFormCode::OnTick()
-{
-    TTolmoExecutor* executor = Executor();
-    if (!executor)
-        return;
-    ++FBusy;
-    FInTick = true;
-    if (DrawingSpeed() <= dsFast)
-    {
-        // The quick speeds run for a time budget instead of a fixed number of steps.
-        const double deadline = Now() + TickBudgetMs;
-        do
-            executor->Tick();
-        while (executor->State() == esRunning && FTickWanted && Now() < deadline);
-    }
-    else
-    {
-        executor->Tick();
-    }
-    FInTick = false;
-    if (!FTickWanted)
-        FTickTimer->stop();
-    --FBusy;
 }
 
 void TFormCode::LineChanged(int line)
@@ -816,7 +710,7 @@ void TFormCode::UpdateRunActions()
         FJustChecked = false;
     const TTolmoExecutorState state = FJustChecked ? esStopped : executor->State();
     emit runStateChanged(this);
-    if (state != esRunning && FCaptionTimer->isActive())
+    if (state != esRunning && FRunHost->CaptionsWaiting())
         ShowHiddenUpdateCaptions();
     acUruchom->setEnabled(state != esRunning);
     acPauza->setEnabled(state == esRunning);
@@ -1024,14 +918,11 @@ void TFormCode::EditorTextChanged()
             FFile->Breakpoints->Changed();
         LastLineCount = lines;
     }
-    if (FFile && !FFile->Modified)
-    {
+    const bool nowModified = FFile && !FFile->Modified;
+    if (nowModified)
         FFile->Modified = true;
-        FMain.RefreshTree(FFile);
-    }
     UpdateCommandEstimate();
-    if (TRecoveryKeeper* recovery = FMain.Recovery())
-        recovery->TextEdited(this);
+    emit textEdited(this, nowModified);
 }
 
 void TFormCode::InsertMaterial(const QString& name)
@@ -1054,7 +945,7 @@ void TFormCode::ShowWorkplace(int kind)
     actions[kind]->setChecked(true);
     if (kind == FWorkplace)
         return;
-    HiddenUpdates[kind] = 0;
+    FRunHost->HiddenUpdates[kind] = 0;
     if (kind == wpGraphics)
         acDrawWorkplace->setText(QStringLiteral("Okno graficzne"));
     else if (kind == wpText)
@@ -1069,29 +960,18 @@ void TFormCode::ShowWorkplace(int kind)
 
 void TFormCode::CountHiddenUpdate(int kind)
 {
-    if (kind == FWorkplace || kind < wpGraphics || kind > wpText)
-        return;
-    ++HiddenUpdates[kind];
-    // A caption change lays the tool bar out anew: a running program that moves the turtle a
-    // million times shows the count a few times a second, and exactly once it stops.
-    TTolmoExecutor* executor = Executor();
-    if (executor && executor->State() == esRunning)
-    {
-        if (!FCaptionTimer->isActive())
-            FCaptionTimer->start();
-        return;
-    }
-    ShowHiddenUpdateCaptions();
+    FRunHost->CountHiddenUpdate(kind);
 }
 
 void TFormCode::ShowHiddenUpdateCaptions()
 {
-    FCaptionTimer->stop();
-    const QString graphics = HiddenUpdates[wpGraphics] > 0 && FWorkplace != wpGraphics
-        ? QStringLiteral("Okno graficzne(%1)").arg(HiddenUpdates[wpGraphics])
+    FRunHost->CaptionsShown();
+    const std::array<int, 3>& hidden = FRunHost->HiddenUpdates;
+    const QString graphics = hidden[wpGraphics] > 0 && FWorkplace != wpGraphics
+        ? QStringLiteral("Okno graficzne(%1)").arg(hidden[wpGraphics])
         : QStringLiteral("Okno graficzne");
-    const QString text = HiddenUpdates[wpText] > 0 && FWorkplace != wpText
-        ? QStringLiteral("Okno tekstowe(%1)").arg(HiddenUpdates[wpText])
+    const QString text = hidden[wpText] > 0 && FWorkplace != wpText
+        ? QStringLiteral("Okno tekstowe(%1)").arg(hidden[wpText])
         : QStringLiteral("Okno tekstowe");
     if (acDrawWorkplace->text() != graphics)
         acDrawWorkplace->setText(graphics);
@@ -1118,52 +998,17 @@ void TFormCode::ClearOutput()
 
 bool TFormCode::TakeStepRequest()
 {
-    const bool requested = StepRequested;
-    StepRequested = false;
-    return requested;
+    return FRunHost->TakeStepRequest();
 }
 
 void TFormCode::RefreshAfterCommand(int64_t commandCount, bool force)
 {
-    const TRefreshDecision decision = FView.RefreshAfterCommand(commandCount, force);
-    if (!decision.Refresh)
-        return;
-    if (decision.WaitMs > 0)
-    {
-        // The pupil watches the turtle move; the window keeps answering while it waits.
-        const double until = Now() + decision.WaitMs;
-        Redraw(true);
-        while (Now() < until)
-        {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
-    }
-    else if (DrawingSpeed() <= dsFast && !force)
-    {
-        const double now = Now();
-        const TQuickRefresh quick =
-            FPacer.Decide(now, pnCanvas->GLWidget()->LastFrameMs(), FPathCache.DrawItems.Count());
-        if (quick.Frame)
-            Redraw(false);
-        if (!quick.Status)
-            return;
-        FPacer.StatusShown(now);
-    }
-    else
-    {
-        Redraw(force && StepRequested);
-    }
-    UpdateInfoBar();
-    UpdateRunActions();
+    FRunHost->RefreshAfterCommand(commandCount, force);
 }
 
 void TFormCode::RefreshNow()
 {
-    Redraw(true);
-    QCoreApplication::processEvents();
-    UpdateInfoBar();
-    UpdateRunActions();
+    FRunHost->RefreshNow();
 }
 
 TKnownNames TFormCode::KnownNames() const
@@ -1195,7 +1040,7 @@ void TFormCode::ShowBalloon(const std::string& text, const std::string& title, i
 
 void TFormCode::ShowPanel(TTolmoPanel panel)
 {
-    FMain.ShowPanel(panel);
+    emit panelWanted(panel);
 }
 
 void TFormCode::PauseProgram()
@@ -1223,59 +1068,14 @@ int TFormCode::DrawingSpeed() const
     return FView.DrawingSpeed >= 0 && FView.DrawingSpeed < dsCount ? FView.DrawingSpeed : dsNormal;
 }
 
+TTolmoCommandHandler& TFormCode::Handler()
+{
+    return FRunHost->Handler();
+}
+
 TTolmoExecutor* TFormCode::WaitExecutor()
 {
     return Executor();
-}
-
-// ---------------------------------------------------------------- executor host
-
-void TFormCode::SetTickEnabled(bool enabled)
-{
-    // The executor switches its tick off and on around every tick; the timer itself is only
-    // stopped once a tick ends with nothing left to run, so it is not re-armed thousands of times.
-    FTickWanted = enabled;
-    if (enabled && !FTickTimer->isActive())
-        FTickTimer->start();
-    else if (!enabled && !FInTick)
-        FTickTimer->stop();
-}
-
-void TFormCode::ProcessEvents()
-{
-    TTolmoExecutor* executor = Executor();
-    const double now = Now();
-    if (executor && executor->WaitUntil > now)
-    {
-        // CZEKAJ: the window answers while the time passes, without spinning the processor.
-        QCoreApplication::processEvents();
-        QThread::msleep(static_cast<unsigned long>(std::clamp(executor->WaitUntil - Now(), 0.0, 5.0)));
-        FLastYieldAt = Now();
-        return;
-    }
-    // The event loop is reached between ticks anyway; yields closer together than this only cost.
-    if (now - FLastYieldAt < MinYieldGapMs)
-        return;
-    QCoreApplication::processEvents();
-    FLastYieldAt = Now();
-}
-
-double TFormCode::Now()
-{
-    return static_cast<double>(FClock.nsecsElapsed()) / 1.0e6;
-}
-
-bool TFormCode::IsTextureName(const std::string& name)
-{
-    if (!FCatalogue)
-        return false;
-    // The executor asks about every following command; the catalogue stays as loaded.
-    const auto found = FTextureNames.find(name);
-    if (found != FTextureNames.end())
-        return found->second;
-    const bool known = FCatalogue->IsTextureName(name);
-    FTextureNames.emplace(name, known);
-    return known;
 }
 
 // ---------------------------------------------------------------- view
@@ -1299,7 +1099,7 @@ void TFormCode::Redraw(bool now)
         acOs->setChecked(FView.Axes);
     }
     (FView.Mode2D ? acTryb2d : acTryb3d)->setChecked(true);
-    FPacer.FrameShown(Now(), FPathCache.DrawItems.Count());
+    FRunHost->FrameShown();
     if (FWorkplace != wpGraphics)
         return;
     if (now)
@@ -1324,7 +1124,7 @@ void TFormCode::ExportProgram(bool html)
         lines.push_back(Utf16ToCp1250(line));
     QAction* action = html ? acExportHtml : acExportRTF;
     TExportDialog::ExportAs(this, action->text(), html ? TExportFormat::Html : TExportFormat::Rtf,
-                            ProgramDocument(std::move(lines), Utf8ToCp1250(Caption().toStdString())));
+                            ProgramDocument(std::move(lines), ToCp1250(Caption())));
 }
 
 void TFormCode::InsertColour()
@@ -1350,15 +1150,10 @@ void TFormCode::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (FFile && !FMain.AskSaveBeforeClosing(FFile))
-    {
-        event->ignore();
-        return;
-    }
-    // The main window closes the file once this event is over, and the file closes this window.
+    // The main window asks about saving and closes the file once this event is over, and the
+    // file closes this window.
     event->ignore();
-    TtolmoFile* file = FFile;
-    QMetaObject::invokeMethod(&FMain, [main = &FMain, file] { main->CloseFile(file); }, Qt::QueuedConnection);
+    emit closeRequested(this);
 }
 
 bool TFormCode::eventFilter(QObject* watched, QEvent* event)

@@ -3,23 +3,21 @@
 #include "commands/CommandHandler.h"
 #include "commands/CommandHost.h"
 #include "commands/RunRewind.h"
-#include "graphics/QuickRefreshPacer.h"
 #include "graphics/TextureList.h"
 #include "graphics/TolmoPathCache.h"
 #include "graphics/ViewState.h"
 #include "interpreter/TolmoExecutor.h"
 #include "project/CodeWindowLink.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+class CodeRunHost;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -42,7 +40,6 @@ struct TExercise;
 class TTextureCatalogue;
 class TProblemMarks;
 struct TKnownNames;
-class TTolmo3DMainForm;
 class TTolmoCodeEditor;
 class TTolmoGutterMark;
 class TTolmoObject;
@@ -55,17 +52,12 @@ class TtolmoFile;
 // The window in which one program file is edited, checked, run and watched: the workplace (the
 // 3D view, the text output or the structure diagram) above, the program editor and the console
 // below. It drives the file's executor and is the command handler's window.
-class TFormCode : public QWidget, public ITolmoCommandHost, public ITolmoExecutorHost, public ITolmoCodeWindow
+class TFormCode : public QWidget, public ITolmoCodeWindow
 {
     Q_OBJECT
 
 public:
-    // Keeps a tick of the quick drawing speeds this long, so the window still answers at once.
-    static constexpr int TickBudgetMs = 8;
-    // Yields of a running program closer together than this let no events through.
-    static constexpr int MinYieldGapMs = 4;
-
-    explicit TFormCode(TTolmo3DMainForm& mainForm, QWidget* parent = nullptr);
+    explicit TFormCode(QWidget* parent = nullptr);
     ~TFormCode() override;
 
     // Set up by the main window right after creation.
@@ -126,8 +118,6 @@ public:
     int CurrentLineMark = -1;
     int ErrorLine = -1;
     int HighlightLine = -1;
-    bool StepRequested = false;
-    std::array<int, 3> HiddenUpdates{};
 
     // Components other windows and tests reach.
     TTolmoCodeEditor* edCode = nullptr;
@@ -176,47 +166,52 @@ public:
     QLabel* edCurrentColor = nullptr;
     TTolmoViewState& View() { return FView; }
     TTolmoPathCache& Turtle() { return FPathCache; }
-    TTolmoCommandHandler& Handler() { return FHandler; }
+    TTolmoCommandHandler& Handler();
 
     // ITolmoCodeWindow: what the file model asks of its window.
     std::u16string EditorText() const override;
     void SetCaption(const std::string& captionUtf8) override;
     void CloseSilently() override;
 
-    // ITolmoCommandHost.
-    void AppendText(const std::string& text) override;
-    void EndLine() override;
-    void ClearOutput() override;
-    void ShowErrorLine(int line, const std::string& text) override;
-    void CountHiddenUpdate(int kind) override;
-    bool TakeStepRequest() override;
-    void RefreshAfterCommand(int64_t commandCount, bool force) override;
-    void RefreshNow() override;
-    bool DirectEditorShown() const override;
-    void ShowBalloon(const std::string& text, const std::string& title, int milliseconds) override;
-    void ShowWorkplace(int kind) override;
-    void ShowPanel(TTolmoPanel panel) override;
-    void PauseProgram() override;
-    void StopProgram() override;
-    void SetDrawingSpeed(int speed) override;
-    TTolmoPathCache& PathCache() override { return FPathCache; }
-    TTolmoViewState& ViewState() override { return FView; }
-    const TTextureCatalogue* TextureCatalogue() const override { return FCatalogue; }
-    TTextureList& TextureList() override { return FTextures; }
-    TTolmoExecutor* WaitExecutor() override;
-    std::string UnknownNameHint(const std::string& name) override;
+    // What the command handler asks of the window, through the run host.
+    void AppendText(const std::string& text);
+    void EndLine();
+    void ClearOutput();
+    void ShowErrorLine(int line, const std::string& text);
+    void CountHiddenUpdate(int kind);
+    bool TakeStepRequest();
+    void RefreshAfterCommand(int64_t commandCount, bool force);
+    void RefreshNow();
+    bool DirectEditorShown() const;
+    void ShowBalloon(const std::string& text, const std::string& title, int milliseconds);
+    void ShowWorkplace(int kind);
+    void ShowPanel(TTolmoPanel panel);
+    void PauseProgram();
+    void StopProgram();
+    void SetDrawingSpeed(int speed);
+    TTolmoPathCache& PathCache() { return FPathCache; }
+    TTolmoViewState& ViewState() { return FView; }
+    const TTextureCatalogue* TextureCatalogue() const { return FCatalogue; }
+    TTextureList& TextureList() { return FTextures; }
+    TTolmoExecutor* WaitExecutor();
+    std::string UnknownNameHint(const std::string& name);
 
-    // ITolmoExecutorHost.
-    void SetTickEnabled(bool enabled) override;
-    void ProcessEvents() override;
-    double Now() override;
-    bool IsTextureName(const std::string& name) override;
+    // The run of the program: the executor's host, the tick and how the picture follows it.
+    CodeRunHost& RunHost() const { return *FRunHost; }
 
 signals:
     // The window became the one the debug panels follow.
     void windowActivated(TFormCode* window);
     // The run actions were updated: the run may have started, paused, stepped or stopped.
     void runStateChanged(TFormCode* window);
+    // The pupil edited the program; fileNowModified when the file has just got unsaved edits.
+    void textEdited(TFormCode* window, bool fileNowModified);
+    // The window is going: the debug panels must let go of it.
+    void closing(TFormCode* window);
+    // Closing was asked for: the file is to be saved or given up, then closed with its window.
+    void closeRequested(TFormCode* window);
+    // A program asked for one of the environment's panels.
+    void panelWanted(TTolmoPanel panel);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -224,6 +219,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The run is this window's own part: it redraws and updates the captions and actions.
+    friend class CodeRunHost;
+
     void CreateActions();
     QToolBar* CreateViewToolBar();
     QToolBar* CreateToolsToolBar();
@@ -232,7 +230,6 @@ private:
     void EditorTextChanged();
     void GutterClicked(int line);
     void CaretLineChanged(int line);
-    void OnTick();
     void ShowHiddenUpdateCaptions();
     void Redraw(bool now);
     void ApplyViewControls();
@@ -252,33 +249,24 @@ private:
     TKnownNames KnownNames() const;
     void SetErrorFromRun(int line, const std::string& text);
 
-    TTolmo3DMainForm& FMain;
     TtolmoFile* FFile = nullptr;
     const TTextureCatalogue* FCatalogue = nullptr;
     TTolmoPathCache FPathCache;
     TTolmoViewState FView;
     TTextureList FTextures;
-    TTolmoCommandHandler FHandler;
+    // Goes with the members, before the child widgets, as the handler it holds always did.
+    std::unique_ptr<CodeRunHost> FRunHost;
     std::vector<std::unique_ptr<TTolmoGutterMark>> FMarks;
     QStackedWidget* FWorkplaces = nullptr;
     QWidget* FStructure = nullptr;
-    QTimer* FTickTimer = nullptr;
     QTimer* TimerSimpleHighLight = nullptr;
-    QTimer* FCaptionTimer = nullptr;
-    QElapsedTimer FClock;
     int FWorkplace = wpGraphics;
     int LastLineCount = 0;
     bool ClosingSilently = false;
     // Set while the editor is filled by the program, not by the pupil.
     bool FLoadingText = false;
-    int FBusy = 0;
     // Set by a successful "Sprawdź" until the checked program is run or stepped.
     bool FJustChecked = false;
-    bool FInTick = false;
-    bool FTickWanted = false;
-    double FLastYieldAt = -1e9;
-    TQuickRefreshPacer FPacer;
-    std::unordered_map<std::string, bool> FTextureNames;
     TDirectCommandPage* FDirectPage = nullptr;
     TProblemMarks* FProblemMarks = nullptr;
     TEditActions* FEditActions = nullptr;

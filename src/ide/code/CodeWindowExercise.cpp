@@ -9,11 +9,11 @@
 #include "ide/code/ExercisePanel.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/Balloon.h"
+#include "ide/text/QtText.h"
 #include "ide/view/ExerciseOverlay.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "project/TolmoProjects.h"
-#include "text/Encoding.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,14 +32,6 @@ constexpr int kVerdictMs = 8000;
 constexpr int kPanelShare = 100;
 // How often a waiting check looks whether the run has ended.
 constexpr int kCheckPollMs = 50;
-
-QString FromCp1250(const std::string& text)
-{
-    QString result;
-    for (const char16_t c : Cp1250ToUtf16(text))
-        result.append(QChar(c));
-    return result;
-}
 
 // What the balloon tells the pupil: praise, or how many pieces are missing and extra.
 QString Verdict(const TDrawingComparison& comparison, bool coloursMatter)

@@ -7,25 +7,21 @@
 
 #include "graphics/ImageExport.h"
 #include "ide/code/TolmoCodeEditor.h"
+#include "ide/code/CodeRunHost.h"
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
 #include "ide/output/AnimationExportDialog.h"
 #include "ide/output/TextOutputPanel.h"
+#include "ide/text/QtText.h"
 #include "ide/view/TimelineBar.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 #include "project/TolmoProjects.h"
-#include "text/Encoding.h"
 
 namespace {
 
 // How long the line of the item under the timeline stays marked: long enough to read it.
 constexpr int kTimelineMarkMs = 5000;
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
 
 } // namespace
 
@@ -48,7 +44,7 @@ void TFormCode::CreateTimeTravelActions()
 TRunRewindParts TFormCode::RewindParts()
 {
     return {*Executor(),        *FFile->Program, *FFile->Project->Memory, FFile->Breakpoints.get(),
-            *FFile->CallStack, FHandler,        *this,                   &TextOutput->Buffer()};
+            *FFile->CallStack, FRunHost->Handler(), *FRunHost,       &TextOutput->Buffer()};
 }
 
 void TFormCode::NoteConsoleCommand()
@@ -62,9 +58,10 @@ void TFormCode::StepBack()
     TTolmoExecutor* executor = Executor();
     if (!executor || !FFile || !FFile->Project || IsBusy() || !FRewind.CanStepBack(*executor))
         return;
-    ++FBusy;
-    const TRunRewind::TResult result = FRewind.StepBack(RewindParts());
-    --FBusy;
+    const TRunRewind::TResult result = [this] {
+        const CodeRunHost::Busy busy(*FRunHost);
+        return FRewind.StepBack(RewindParts());
+    }();
     if (result == TRunRewind::TResult::PastConsole)
         ::ShowBalloon(edCode, FromCp1250(TRunRewind::PastConsoleMessage()), QStringLiteral("Informacja"), false, 5000);
     else if (result == TRunRewind::TResult::NotTheSame)

@@ -1,8 +1,8 @@
 #include "ide/code/ExercisePanel.h"
 
 #include "exercises/CompareTexts.h"
-#include "text/Encoding.h"
 #include "exercises/TaskText.h"
+#include "ide/text/QtText.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -18,15 +18,6 @@ namespace {
 constexpr int LineRole = Qt::UserRole;
 // Room for the buttons' captions and a few words of the task on a line.
 constexpr int kMinimumWidth = 180;
-
-QString FromCp1250(const std::string& text)
-{
-    QString result;
-    result.reserve(static_cast<qsizetype>(text.size()));
-    for (const char16_t c : Cp1250ToUtf16(text))
-        result.append(QChar(c));
-    return result;
-}
 
 } // namespace
 

@@ -3,9 +3,9 @@
 #include "ide/code/TolmoCodeEditor.h"
 
 #include "hints/BuildHints.h"
+#include "ide/text/QtText.h"
 #include "language/builder/TolmoParser.h"
 #include "model/TolmoProgram.h"
-#include "text/Encoding.h"
 #include "text/ProgramFile.h"
 #include "watch/ProgramPositions.h"
 
@@ -19,11 +19,6 @@ namespace
 // Indicator numbers below the editor's line marks.
 constexpr int WarningIndicator = 18;
 constexpr int ErrorTokenIndicator = 19;
-
-QString FromCp(const std::string& text)
-{
-    return QString::fromStdU16String(Cp1250ToUtf16(text));
-}
 
 // Editor character offsets (from 0, end excluded) of a token the builder found at prepared
 // positions startPos..endPos (from 1, both included).
@@ -76,7 +71,7 @@ void TProblemMarks::Refresh()
         for (const TNameWarning& warning : FindNameWarnings(program, FKnown ? FKnown() : TKnownNames(), builderText))
         {
             const auto [begin, end] = EditorRange(editorText, builderText, warning.StartPos, warning.EndPos);
-            FMarks.push_back({begin, end, warning.Line, FromCp(warning.Text)});
+            FMarks.push_back({begin, end, warning.Line, FromCp1250(warning.Text)});
         }
     }
     Underline();

@@ -7,6 +7,7 @@
 #include "ide/code/TolmoLexer.h"
 #include "ide/colours/DesktopContrast.h"
 #include "text/Encoding.h"
+#include "ide/text/QtText.h"
 
 #include <QCompleter>
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
                 if (ShownList >= 0 && row >= 0 && row < static_cast<int>(ShownEntries.size()))
                 {
                     const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
-                    OnCompletionChosen(QString::fromStdString(Cp1250ToUtf8(e.Name)));
+                    OnCompletionChosen(FromCp1250(e.Name));
                 }
             });
     connect(Completer, QOverload<const QModelIndex&>::of(&QCompleter::highlighted), this,
@@ -457,12 +458,12 @@ int TTolmoCodeEditor::CaretLine() const
 
 std::string TTolmoCodeEditor::TextCp1250() const
 {
-    return Utf8ToCp1250(text().toUtf8().toStdString());
+    return ToCp1250(text());
 }
 
 void TTolmoCodeEditor::SetTextCp1250(const std::string& text)
 {
-    setText(QString::fromStdString(Cp1250ToUtf8(text)));
+    setText(FromCp1250(text));
 }
 
 void TTolmoCodeEditor::OnCaretMoved(int line, int)
@@ -571,7 +572,7 @@ QStringList TTolmoCodeEditor::ShownCompletionNames() const
     if (!IsCompletionShown() || ShownList < 0)
         return names;
     for (int k : ShownEntries)
-        names << QString::fromStdString(Cp1250ToUtf8(CompletionLists[ShownList].Entries[k].Name));
+        names << FromCp1250(CompletionLists[ShownList].Entries[k].Name);
     return names;
 }
 
@@ -614,8 +615,8 @@ void TTolmoCodeEditor::FillCompletionModel(const std::vector<int>& kept)
     for (int row = 0; row < static_cast<int>(kept.size()); ++row)
     {
         const TCompletionEntry& e = list.Entries[kept[row]];
-        auto* name = new QStandardItem(QString::fromStdString(Cp1250ToUtf8(e.Display)));
-        auto* kind = new QStandardItem(QString::fromStdString(Cp1250ToUtf8(e.Kind)));
+        auto* name = new QStandardItem(FromCp1250(e.Display));
+        auto* kind = new QStandardItem(FromCp1250(e.Kind));
         kind->setForeground(kindColour);
         CompletionModel->setItem(row, 0, name);
         CompletionModel->setItem(row, 1, kind);
@@ -672,7 +673,7 @@ void TTolmoCodeEditor::OnCompletionHighlighted(const QModelIndex& index)
     if (ShownList < 0 || row < 0 || row >= static_cast<int>(ShownEntries.size()))
         return;
     const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
-    emit completionSelected(QString::fromStdString(Cp1250ToUtf8(e.Name)));
+    emit completionSelected(FromCp1250(e.Name));
 }
 
 void TTolmoCodeEditor::OnCompletionChosen(const QString& name)
@@ -750,7 +751,7 @@ void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
     {
         // The shown list follows the word as it grows or shrinks.
         const bool wordKey = event->key() == Qt::Key_Backspace
-            || (typed.size() == 1 && IsWordCharacter(Utf8ToCp1250(typed.toStdString()).front()));
+            || (typed.size() == 1 && IsWordCharacter(ToCp1250(typed).front()));
         if (!wordKey || !ShowCompletion(ShownList))
             Completer->popup()->hide();
         return;

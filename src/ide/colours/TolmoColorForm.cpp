@@ -1,7 +1,7 @@
 #include "ide/colours/TolmoColorForm.h"
 
 #include "ide/colours/TolmoColorFrame.h"
-#include "text/Encoding.h"
+#include "ide/text/QtText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -48,5 +48,5 @@ TTolmoSelectColorResult TTolmoColorForm::SelectColour(QWidget* parent, double re
 QString TTolmoColorForm::ChooseInsertText(QWidget* parent, int red, int green, int blue)
 {
     const TTolmoSelectColorResult result = SelectColour(parent, red / 255.0, green / 255.0, blue / 255.0);
-    return QString::fromStdString(Cp1250ToUtf8(TTolmoColourSelection::InsertText(result)));
+    return FromCp1250(TTolmoColourSelection::InsertText(result));
 }

@@ -1,7 +1,7 @@
 #include "ide/colours/TolmoColorFrame.h"
 
 #include "ide/colours/ColourPlanePicker.h"
-#include "text/Encoding.h"
+#include "ide/text/QtText.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -28,11 +28,6 @@ QColor ToQColor(TColourRef colour)
 TColourRef FromQColor(const QColor& colour)
 {
     return MakeColourRef(colour.red(), colour.green(), colour.blue());
-}
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
 }
 
 // A swatch with a thin grey rim, so white shows on the white list.

@@ -2,16 +2,13 @@
 
 #include "console/ConsoleEditing.h"
 #include "console/ConsoleTexts.h"
-#include "ide/code/CodeWindow.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/console/FormWiki.h"
 #include "ide/main/Balloon.h"
-#include "ide/view/TolmoGLWidget.h"
-#include "ide/view/ViewPanel.h"
+#include "ide/text/QtText.h"
 #include "language/builder/TolmoParser.h"
 #include "interpreter/TolmoCallStack.h"
 #include "interpreter/TolmoExecutor.h"
-#include "project/TolmoProjects.h"
 #include "text/Encoding.h"
 #include "text/ProgramFile.h"
 
@@ -28,16 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
-
-std::string ToCp1250(const QString& text)
-{
-    return Utf8ToCp1250(text.toUtf8().toStdString());
-}
 
 // What the console makes of a key: its own edit kinds, or nothing to decide (modifiers alone).
 enum class TKeyRole
@@ -107,9 +94,9 @@ QString Trimmed(const QString& text)
 
 } // namespace
 
-TDirectCommandPage::TDirectCommandPage(TFormCode& window, QWidget* parent)
+TDirectCommandPage::TDirectCommandPage(TBinding binding, QWidget* parent)
     : QWidget(parent)
-    , FWindow(window)
+    , FBinding(std::move(binding))
     , FConsole(StandardPredefinedFunctions())
 {
     setObjectName(QStringLiteral("tsCodeDirect"));
@@ -306,7 +293,7 @@ void TDirectCommandPage::PressEnter()
     FRunning = true;
     ExecuteDirectCommand(ToCp1250(LastLine()), true);
     FRunning = false;
-    FWindow.UpdateRunActions();
+    emit lineHandled();
     const QString text = Trimmed(edCodeDirect->text());
     edCodeDirect->setText(text + QStringLiteral("\r\n") + QChar::fromLatin1(FConsole.Prompt()));
     MoveCaretToEnd();
@@ -317,8 +304,8 @@ void TDirectCommandPage::StopRun()
     if (!FRunning)
         return;
     // The temporary executor of the running command stands on the file's call stack.
-    if (TtolmoFile* file = FWindow.File(); file && file->CallStack && file->CallStack->Runner)
-        file->CallStack->Runner->Stop();
+    if (TTolmoCallStack* stack = FBinding.RunTarget().CallStack; stack && stack->Runner)
+        stack->Runner->Stop();
 }
 
 void TDirectCommandPage::ExecuteDirectCommand(const std::string& line, bool appendToProgram)
@@ -330,7 +317,7 @@ void TDirectCommandPage::ExecuteDirectCommand(const std::string& line, bool appe
 
 void TDirectCommandPage::AppendToProgram(const std::string& text)
 {
-    TTolmoCodeEditor* program = FWindow.edCode;
+    TTolmoCodeEditor* program = FBinding.Program;
     const std::string appendix = ProgramAppendix(program->TextCp1250(), text);
     program->append(FromCp1250(appendix));
 }
@@ -366,24 +353,12 @@ void TDirectCommandPage::RefillProcedureList()
 
 TDirectRunTarget TDirectCommandPage::DirectRunTarget()
 {
-    TDirectRunTarget target;
-    target.Handler = &FWindow.Handler();
-    target.ExecutorHost = &FWindow;
-    if (TtolmoFile* file = FWindow.File())
-    {
-        target.Memory = file->Project ? file->Project->Memory.get() : nullptr;
-        target.CallStack = file->CallStack.get();
-    }
-    target.OnError = [this](int line, const std::string& text) { FWindow.ShowErrorLine(line, text); };
-    return target;
+    return FBinding.RunTarget();
 }
 
 void TDirectCommandPage::DirectRunFinished()
 {
-    FWindow.NoteConsoleCommand();
-    FWindow.pnCanvas->GLWidget()->Redraw();
-    FWindow.UpdateInfoBar();
-    FWindow.UpdateRunActions();
+    emit commandFinished();
 }
 
 // ---------------------------------------------------------------- procedures and info
@@ -391,7 +366,7 @@ void TDirectCommandPage::DirectRunFinished()
 void TDirectCommandPage::ScanProcedures()
 {
     std::vector<std::string> lines;
-    for (const std::u16string& line : SplitProgramLines(FWindow.edCode->text().toStdU16String()))
+    for (const std::u16string& line : SplitProgramLines(FBinding.Program->text().toStdU16String()))
         lines.push_back(Utf16ToCp1250(line));
     FConsole.ScanProcedures(lines);
     RefillProcedureList();

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QGroupBox;
 class QKeyEvent;
@@ -12,7 +14,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QToolBar;
-class TFormCode;
 class TTolmoCodeEditor;
 class TTolmoPathCache;
 
@@ -25,7 +26,15 @@ class TDirectCommandPage : public QWidget, public ITolmoConsoleHost
     Q_OBJECT
 
 public:
-    TDirectCommandPage(TFormCode& window, QWidget* parent = nullptr);
+    // What the page works with: the program editor that learned procedures are added to and the
+    // wiki reads, and where a typed command runs (the file's handler, memory and call stack now).
+    struct TBinding
+    {
+        TTolmoCodeEditor* Program = nullptr;
+        std::function<TDirectRunTarget()> RunTarget;
+    };
+
+    TDirectCommandPage(TBinding binding, QWidget* parent = nullptr);
     ~TDirectCommandPage() override;
 
     // Runs or records one line as Enter does (the line as typed, prompt included, code page 1250).
@@ -48,6 +57,14 @@ public:
     void ShowAllProcedures();
 
     const TTolmoDirectConsole& Console() const { return FConsole; }
+
+signals:
+    // A typed line was handled: the run's actions may have changed.
+    void lineHandled();
+    // A typed command ran: the turtle, the picture and the run may have changed.
+    void commandFinished();
+
+public:
 
     TTolmoCodeEditor* edCodeDirect = nullptr;
     QToolBar* tbInfo = nullptr;
@@ -83,7 +100,7 @@ private:
     void MoveCaretToEnd();
     QString LastLine() const;
 
-    TFormCode& FWindow;
+    TBinding FBinding;
     TTolmoDirectConsole FConsole;
     TInfoBarTexts FInfo;
     bool FRunning = false;

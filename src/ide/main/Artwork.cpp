@@ -1,5 +1,6 @@
 #include "ide/main/Artwork.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 
@@ -42,6 +43,15 @@ QPixmap Load(const QString& path)
 
 namespace TolmoArtwork
 {
+QAction* NamedAction(QObject* parent, const char* name, const QString& text, const char* icon)
+{
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    if (icon)
+        action->setIcon(Icon(QString::fromLatin1(icon)));
+    return action;
+}
+
 QIcon Icon(const QString& name)
 {
     EnsureResources();

@@ -8,6 +8,7 @@
 #include "ide/code/CodeWindow.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/MainWindow.h"
+#include "ide/text/QtText.h"
 #include "project/ProjectFile.h"
 #include "project/TolmoProjectsController.h"
 #include "text/Encoding.h"
@@ -48,7 +49,7 @@ void TTolmo3DMainForm::OpenExercise(const QString& path)
     const std::optional<TExercise> exercise = ReadExerciseFile(path.toStdString(), error);
     if (!exercise)
     {
-        ShowInfoMessage(QString::fromStdString(Cp1250ToUtf8(error)), 1);
+        ShowInfoMessage(FromCp1250(error), 1);
         return;
     }
     const QFileInfo where(path);

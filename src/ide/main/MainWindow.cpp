@@ -16,12 +16,12 @@
 #include "ide/main/RecoveryKeeper.h"
 #include "ide/main/TextureManager.h"
 #include "ide/main/WelcomeScreen.h"
+#include "ide/text/QtText.h"
 #include "ide/watch/WatchPanels.h"
 #include "interpreter/TolmoExecutor.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectTexts.h"
 #include "project/TolmoProjectsController.h"
-#include "text/Encoding.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,11 +59,6 @@ const QString kProjectFilter = QStringLiteral("Projekt Tolmo 3D (*.tproj);;Wszys
 const QString kUserLayoutFile = QStringLiteral("uklad-okien.ini");
 const QString kDefaultLayoutFile = QStringLiteral("default.ini");
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // Whether closing may go on after the answer to the save question: "Zapisz" only once saving
 // has worked (a cancelled name or a failed write keeps everything open).
 bool ClosingMayGoOn(TSaveAnswer answer, const std::function<bool()>& save)
@@ -74,7 +69,7 @@ bool ClosingMayGoOn(TSaveAnswer answer, const std::function<bool()>& save)
 // One of the texts with "%s" for a file's name.
 QString WithName(const char* text, const std::string& path)
 {
-    return QString::fromUtf8(text).replace(QStringLiteral("%s"), Utf8(BareFileName(path)));
+    return QString::fromUtf8(text).replace(QStringLiteral("%s"), FromUtf8(BareFileName(path)));
 }
 
 
@@ -134,7 +129,7 @@ TTolmo3DMainForm::TTolmo3DMainForm(QWidget* parent)
     CreateDocks();
     CreateWelcomePanel();
     FBuiltInLayout = saveState();
-    FRecovery = new TRecoveryKeeper(*this);
+    FRecovery = new TRecoveryKeeper(*this, *this);
 
     RefreshTree();
     if (FProjects->Projects->Count() == 1)
@@ -171,11 +166,7 @@ QString TTolmo3DMainForm::ProgramFolder()
 void TTolmo3DMainForm::CreateActions()
 {
     auto make = [this](const char* name, const QString& text, const char* icon = nullptr) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        if (icon)
-            action->setIcon(TolmoArtwork::Icon(QString::fromLatin1(icon)));
-        return action;
+        return TolmoArtwork::NamedAction(this, name, text, icon);
     };
     acNewFile = make("acNewFile", QStringLiteral("Nowy program"), "file-new");
     acOpenFile = make("acOpenFile", QStringLiteral("Otwórz program"), "file-open");
@@ -498,7 +489,7 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
     QTreeWidgetItem* selectItem = nullptr;
     for (const TTolmoTreeNode& node : FProjects->RefreshTree())
     {
-        auto* projectItem = new QTreeWidgetItem(tvOpenedFiles, {Utf8(node.Label)});
+        auto* projectItem = new QTreeWidgetItem(tvOpenedFiles, {FromUtf8(node.Label)});
         projectItem->setIcon(0, QIcon(TolmoArtwork::Picture(QStringLiteral("tree-project"))));
         projectItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node.Project)));
         if (!node.Project->IsLooseFiles)
@@ -507,7 +498,7 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
             selectItem = projectItem;
         for (const TTolmoTreeNode& child : node.Children)
         {
-            auto* fileItem = new QTreeWidgetItem(projectItem, {Utf8(child.Label)});
+            auto* fileItem = new QTreeWidgetItem(projectItem, {FromUtf8(child.Label)});
             fileItem->setIcon(0, QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
             fileItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(child.File)));
             fileItem->setFlags(fileItem->flags() | Qt::ItemIsEditable);
@@ -618,7 +609,7 @@ void TTolmo3DMainForm::TreeItemChanged(QTreeWidgetItem* item)
     if (file)
     {
         const TRenameResult result = FProjects->RenameFile(
-            file, label, [](const std::string& question) { return AskYesNo(Utf8(question)); });
+            file, label, [](const std::string& question) { return AskYesNo(FromUtf8(question)); });
         if (result == TRenameResult::Failed)
             ShowInfoMessage(QString::fromUtf8(MsgRenameFailed), 0);
         // Re-run later: the tree may not be rebuilt from inside its own change signal.
@@ -651,9 +642,8 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
         CodeWindowActivated(open);
         return open;
     }
-    auto* window = new TFormCode(*this);
-    connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
-    connect(window, &TFormCode::runStateChanged, WatchPanels, &TWatchPanels::RunStateChanged);
+    auto* window = new TFormCode();
+    ConnectCodeWindow(window);
     window->SetTurtleModel(FTurtleModel.get());
     window->FillCompletionLists(FCatalogue.get());
     window->AddEditActions(*EditActions);
@@ -665,7 +655,7 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     sub->setWindowIcon(QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
     sub->resize(820, 600);
     bool failed = false;
-    if (QFileInfo::exists(Utf8(file->FileName)))
+    if (QFileInfo::exists(FromUtf8(file->FileName)))
     {
         std::u16string text;
         std::string error;
@@ -680,10 +670,37 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
     file->Modified = false;
     sub->showMaximized();
     if (failed)
-        ShowInfoMessage(QStringLiteral("Nie można otworzyć pliku ") + Utf8(file->FileName), 0);
+        ShowInfoMessage(QStringLiteral("Nie można otworzyć pliku ") + FromUtf8(file->FileName), 0);
     window->edCode->setFocus();
     CodeWindowActivated(window);
     return window;
+}
+
+void TTolmo3DMainForm::BindWatchPanels(TFormCode* window)
+{
+    TtolmoFile* file = window ? window->File() : nullptr;
+    WatchPanels->Bind(file, window, [window] { return window->DrawingSpeed(); });
+}
+
+void TTolmo3DMainForm::ConnectCodeWindow(TFormCode* window)
+{
+    connect(window, &TFormCode::windowActivated, this, &TTolmo3DMainForm::CodeWindowActivated);
+    connect(window, &TFormCode::closing, this, [this] { CodeWindowActivated(nullptr); });
+    connect(window, &TFormCode::runStateChanged, WatchPanels,
+            [panels = WatchPanels](TFormCode* changed) { panels->RunStateChanged(changed->File()); });
+    connect(window, &TFormCode::textEdited, this, [this](TFormCode* edited, bool fileNowModified) {
+        if (fileNowModified)
+            RefreshTree(edited->File());
+        if (FRecovery)
+            FRecovery->TextEdited(edited);
+    });
+    connect(window, &TFormCode::panelWanted, this, &TTolmo3DMainForm::ShowPanel);
+    connect(window, &TFormCode::closeRequested, this, [this](TFormCode* closed) {
+        TtolmoFile* file = closed->File();
+        if (file && !AskSaveBeforeClosing(file))
+            return;
+        QMetaObject::invokeMethod(this, [this, file] { CloseFile(file); }, Qt::QueuedConnection);
+    });
 }
 
 void TTolmo3DMainForm::OpenFileNode(TtolmoFile* file)
@@ -702,7 +719,7 @@ void TTolmo3DMainForm::CodeWindowActivated(TFormCode* window)
     if (FClosing)
         return;
     FActiveWindow = window;
-    WatchPanels->Bind(window);
+    BindWatchPanels(window);
     if (window && window->File())
         SelectFileNode(window->File());
 }
@@ -723,7 +740,7 @@ void TTolmo3DMainForm::CloseFile(TtolmoFile* file)
     }
     WatchPanels->Bind(nullptr);
     FProjects->CloseFile(file);
-    WatchPanels->Bind(ActiveCodeWindow());
+    BindWatchPanels(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }
@@ -803,7 +820,7 @@ void TTolmo3DMainForm::SaveFile()
 void TTolmo3DMainForm::SaveFileAs()
 {
     TtolmoFile* file = SelectedFile();
-    SaveFileAsOf(file, file ? Utf8(file->FileName) : QString());
+    SaveFileAsOf(file, file ? FromUtf8(file->FileName) : QString());
 }
 
 bool TTolmo3DMainForm::SaveFileOf(TtolmoFile* file)
@@ -814,8 +831,8 @@ bool TTolmo3DMainForm::SaveFileOf(TtolmoFile* file)
         return false;
     }
     if (file->Untitled)
-        return SaveFileAsOf(file, Utf8(file->FileName));
-    const QFileInfo where(Utf8(file->FileName));
+        return SaveFileAsOf(file, FromUtf8(file->FileName));
+    const QFileInfo where(FromUtf8(file->FileName));
     if (!FolderTakesNewFiles(where.absolutePath().toStdString()))
     {
         // An installed example: the copy goes to the pupil's own folder, the example stays.
@@ -949,7 +966,7 @@ bool TTolmo3DMainForm::SaveProjectAsOf(TtolmoProject* project)
         ShowInfoMessage(QStringLiteral("Proszę zaznaczyć projekt do zapisania w nawigatorze plików!"), 0);
         return false;
     }
-    const QString path = AskSavePath(QStringLiteral("Zapisz projekt jako ..."), Utf8(project->FileName), kProjectFilter);
+    const QString path = AskSavePath(QStringLiteral("Zapisz projekt jako ..."), FromUtf8(project->FileName), kProjectFilter);
     if (path.isEmpty())
         return false;
     std::string error;
@@ -1004,7 +1021,7 @@ void TTolmo3DMainForm::FinishClosingProject(TtolmoProject* project)
         }
     WatchPanels->Bind(nullptr);
     FProjects->CloseProject(project);
-    WatchPanels->Bind(ActiveCodeWindow());
+    BindWatchPanels(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }
@@ -1040,7 +1057,7 @@ void TTolmo3DMainForm::RemoveSelectedFile()
         return;
     WatchPanels->Bind(nullptr);
     FProjects->RemoveFile(file);
-    WatchPanels->Bind(ActiveCodeWindow());
+    BindWatchPanels(ActiveCodeWindow());
     RefreshTree();
     UpdateWelcomePanel();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ide/main/RecoveryHost.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -34,7 +36,7 @@ enum class TTolmoPanel;
 
 // The environment's main window: the code windows of the open program files in the middle, the
 // file navigator and the debug panels at the left, the materials at the right.
-class TTolmo3DMainForm : public QMainWindow
+class TTolmo3DMainForm : public QMainWindow, public IRecoveryHost
 {
     Q_OBJECT
 
@@ -43,12 +45,12 @@ public:
     ~TTolmo3DMainForm() override;
 
     // A ".tgo" or ".tproj" file named on the command line or handed over by a second start.
-    void OpenByName(const QString& name);
+    void OpenByName(const QString& name) override;
     // Opens an exercise (".tzad"): the pupil's program for it in a code window with the task
     // beside the editor; a file that cannot be read is only reported.
     void OpenExercise(const QString& path);
     // Opens the file's code window, or brings the open one to the front.
-    TFormCode* OpenCodeWindow(TtolmoFile* file);
+    TFormCode* OpenCodeWindow(TtolmoFile* file) override;
     // Closes the file's window without a question; a loose file leaves the navigator with it.
     void CloseFile(TtolmoFile* file);
     // Asked before a file's window closes: whether to save its unsaved edits first. True when
@@ -59,7 +61,7 @@ public:
     // A docking panel made visible and brought to the front of its tab container.
     void ShowPanel(TTolmoPanel panel);
     // A short note in the status bar, cleared after ms milliseconds.
-    void ShowShortInfo(const QString& text, int ms);
+    void ShowShortInfo(const QString& text, int ms) override;
     // The welcome panel is shown exactly while nothing at all is open.
     void UpdateWelcomePanel();
     void HideWelcomePanel();
@@ -73,9 +75,9 @@ public:
     TtolmoFile* SelectedFile() const;
     TtolmoProject* SelectedProject() const;
     void SelectFileNode(TtolmoFile* file);
-    void RefreshTree(TtolmoFile* select = nullptr);
+    void RefreshTree(TtolmoFile* select = nullptr) override;
 
-    TTolmoProjectsController& Projects() { return *FProjects; }
+    TTolmoProjectsController& Projects() override { return *FProjects; }
     const T3DModel* TurtleModel() const { return FTurtleModel.get(); }
     const TTextureCatalogue& Catalogue() const { return *FCatalogue; }
     QMdiArea* MdiArea() const { return FMdi; }
@@ -153,6 +155,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The main window hears what a new code window tells.
+    void ConnectCodeWindow(TFormCode* window);
+    // The debug panels follow the window's file and run; nil empties them.
+    void BindWatchPanels(TFormCode* window);
     void CreateActions();
     void CreateMenus();
     void CreateDocks();

@@ -2,20 +2,16 @@
 
 #include "ide/code/CodeWindow.h"
 #include "ide/main/Dialogs.h"
-#include "ide/main/MainWindow.h"
+#include "ide/text/QtText.h"
 #include "project/TolmoProjectsController.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The open file of this very path, in any project; nil when none.
 TtolmoFile* FindOpenFile(const TTolmoProjectsController& projects, const std::string& path)
@@ -39,13 +35,14 @@ QString TRecoveryKeeper::DefaultFolder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/odzysk");
 }
 
-TRecoveryKeeper::TRecoveryKeeper(TTolmo3DMainForm& mainForm, const QString& folder)
-    : QObject(&mainForm)
-    , FMain(mainForm)
+TRecoveryKeeper::TRecoveryKeeper(QWidget& window, IRecoveryHost& host, const QString& folder)
+    : QObject(&window)
+    , FWindow(window)
+    , FHost(host)
     , FFolder(folder.toStdString())
 {
     setObjectName(QStringLiteral("RecoveryKeeper"));
-    mainForm.installEventFilter(this);
+    window.installEventFilter(this);
 }
 
 TRecoveryKeeper::~TRecoveryKeeper()
@@ -57,19 +54,19 @@ TRecoveryKeeper::~TRecoveryKeeper()
 
 QString TRecoveryKeeper::Folder() const
 {
-    return Utf8(FFolder.Folder());
+    return FromUtf8(FFolder.Folder());
 }
 
 QString TRecoveryKeeper::CopyOf(TFormCode* window) const
 {
     const auto it = FWatched.find(window);
-    return it == FWatched.end() ? QString() : Utf8(it->second.Path);
+    return it == FWatched.end() ? QString() : FromUtf8(it->second.Path);
 }
 
 bool TRecoveryKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     // After the window is on the screen, so that the question has something to stand on.
-    if (watched == &FMain && event->type() == QEvent::Show && !FOffered)
+    if (watched == &FWindow && event->type() == QEvent::Show && !FOffered)
         QTimer::singleShot(0, this, &TRecoveryKeeper::OfferLeftFiles);
     return QObject::eventFilter(watched, event);
 }
@@ -132,7 +129,7 @@ void TRecoveryKeeper::WriteCopy(QObject* key)
     }
     // A note, not a dialog: the pupil keeps typing, and the next pause tries again.
     if (!FWriteFailed)
-        FMain.ShowShortInfo(QStringLiteral("Kopia niezapisanych zmian nie powstała. ") + Utf8(error), 10000);
+        FHost.ShowShortInfo(QStringLiteral("Kopia niezapisanych zmian nie powstała. ") + FromUtf8(error), 10000);
     FWriteFailed = true;
 }
 
@@ -159,7 +156,7 @@ void TRecoveryKeeper::OfferLeftFiles()
     FOffered = true;
     for (const TLeftRecovery& left : FFolder.ClaimLeftFiles())
     {
-        if (AskYesNo(QStringLiteral("Odzyskać niezapisane zmiany w pliku %1?").arg(Utf8(left.Content.FilePath))))
+        if (AskYesNo(QStringLiteral("Odzyskać niezapisane zmiany w pliku %1?").arg(FromUtf8(left.Content.FilePath))))
             Restore(left);
         else
             FFolder.Remove(left.Path);
@@ -169,7 +166,7 @@ void TRecoveryKeeper::OfferLeftFiles()
 void TRecoveryKeeper::Restore(const TLeftRecovery& left)
 {
     const TRecoveryContent& content = left.Content;
-    TTolmoProjectsController& projects = FMain.Projects();
+    TTolmoProjectsController& projects = FHost.Projects();
     TtolmoFile* file = nullptr;
     if (!content.Untitled)
     {
@@ -179,10 +176,10 @@ void TRecoveryKeeper::Restore(const TLeftRecovery& left)
         if (file && file->CodeWindow && file->Modified)
             file = projects.NewFile(projects.LooseFiles);
         // A file of a project comes back inside its project, when that can still be opened.
-        if (!file && !content.ProjectPath.empty() && QFileInfo::exists(Utf8(content.ProjectPath))
+        if (!file && !content.ProjectPath.empty() && QFileInfo::exists(FromUtf8(content.ProjectPath))
             && !projects.FindByFileName(content.ProjectPath))
         {
-            FMain.OpenByName(Utf8(content.ProjectPath));
+            FHost.OpenByName(FromUtf8(content.ProjectPath));
             file = FindOpenFile(projects, content.FilePath);
         }
         if (!file)
@@ -192,7 +189,7 @@ void TRecoveryKeeper::Restore(const TLeftRecovery& left)
     {
         file = projects.NewFile(projects.LooseFiles);
     }
-    TFormCode* window = FMain.OpenCodeWindow(file);
+    TFormCode* window = FHost.OpenCodeWindow(file);
     if (!window)
     {
         FFolder.Remove(left.Path);
@@ -200,7 +197,7 @@ void TRecoveryKeeper::Restore(const TLeftRecovery& left)
     }
     window->LoadEditorText(QString::fromStdU16String(content.Text));
     file->Modified = true;
-    FMain.RefreshTree(file);
+    FHost.RefreshTree(file);
     // The claimed copy stays this window's copy until the text is saved or given up.
     TWatched& watched = Watch(window);
     if (!watched.Path.empty() && watched.Path != left.Path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ide/main/RecoveryHost.h"
 #include "recovery/RecoveryFolder.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 
 class QTimer;
 class TFormCode;
-class TTolmo3DMainForm;
+class QWidget;
 
 // Keeps a copy of every program text with unsaved edits in the user's data folder, so that a
 // crash or a power cut loses at most the last seconds of typing, and offers the copies left by an
@@ -27,8 +28,9 @@ public:
     // The folder "odzysk" in the user's data folder.
     static QString DefaultFolder();
 
-    // Offers the files left by ended environments once the main window is first shown.
-    explicit TRecoveryKeeper(TTolmo3DMainForm& mainForm, const QString& folder = DefaultFolder());
+    // Offers the files left by ended environments once the window is first shown; the host
+    // opens the files and their code windows.
+    TRecoveryKeeper(QWidget& window, IRecoveryHost& host, const QString& folder = DefaultFolder());
     // A normal end: every file was saved or given up on the way, so no copy is left.
     ~TRecoveryKeeper() override;
 
@@ -62,7 +64,8 @@ private:
     void DropCopy(TWatched& watched);
     void Restore(const TLeftRecovery& left);
 
-    TTolmo3DMainForm& FMain;
+    QWidget& FWindow;
+    IRecoveryHost& FHost;
     TRecoveryFolder FFolder;
     std::map<QObject*, TWatched> FWatched;
     bool FOffered = false;

@@ -1,8 +1,8 @@
 #include "ide/main/TextureManager.h"
 
 #include "graphics/TextureCatalogue.h"
+#include "ide/text/QtText.h"
 #include "materials/MaterialCards.h"
-#include "text/Encoding.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -22,16 +22,6 @@ constexpr int ThumbnailRole = Qt::UserRole + 1;
 constexpr int CardMargin = 4;
 constexpr int NameLines = 2;
 const QColor SelectedCard(221, 240, 255);
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
-
-QString FromPath(const std::string& path)
-{
-    return QString::fromStdString(path);
-}
 
 // Names break between words; a word too long for the card breaks anywhere rather than spill over.
 int NameWrapping(const QString& name, const QFontMetrics& metrics, int width)
@@ -180,7 +170,7 @@ void TfrmTextureManager::Fill(const TTextureCatalogue& catalogue)
     {
         auto* item = new QListWidgetItem(FromCp1250(CardCaption(entry.Name)), FCards);
         item->setData(NameRole, FromCp1250(entry.Name));
-        item->setData(ThumbnailRole, MakeThumbnail(FromPath(entry.Path), FromPath(entry.ThumbnailPath)));
+        item->setData(ThumbnailRole, MakeThumbnail(FromUtf8(entry.Path), FromUtf8(entry.ThumbnailPath)));
         item->setToolTip(FromCp1250(entry.Name));
     }
 }
@@ -210,8 +200,8 @@ void TfrmTextureManager::SelectMaterial(const QString& name)
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(FCards->count()));
     for (int i = 0; i < FCards->count(); ++i)
-        names.push_back(Utf8ToCp1250(FCards->item(i)->data(NameRole).toString().toStdString()));
-    const int row = FindMaterialCard(names, Utf8ToCp1250(name.toStdString()));
+        names.push_back(ToCp1250(FCards->item(i)->data(NameRole).toString()));
+    const int row = FindMaterialCard(names, ToCp1250(name));
     if (row < 0)
         return;
     QListWidgetItem* item = FCards->item(row);
@@ -224,10 +214,10 @@ void TfrmTextureManager::SelectMaterial(const QString& name)
 
 void TfrmTextureManager::ApplySearch(const QString& text)
 {
-    const std::string search = Utf8ToCp1250(text.toStdString());
+    const std::string search = ToCp1250(text);
     for (int i = 0; i < FCards->count(); ++i)
     {
         QListWidgetItem* item = FCards->item(i);
-        item->setHidden(!MatchesMaterialSearch(Utf8ToCp1250(item->data(NameRole).toString().toStdString()), search));
+        item->setHidden(!MatchesMaterialSearch(ToCp1250(item->data(NameRole).toString()), search));
     }
 }

@@ -1,5 +1,6 @@
 #include "ide/output/SchemeHighlighter.h"
 
+#include "ide/text/QtText.h"
 #include "text/Encoding.h"
 
 #include <QTextCursor>
@@ -65,7 +66,7 @@ void FillColouredDocument(QTextDocument& document, const std::vector<std::string
             QTextCharFormat format;
             format.setFont(font);
             format.setForeground(ToQColor(scheme.ColourOf(token.Kind)));
-            cursor.insertText(QString::fromStdString(Cp1250ToUtf8(line.substr(token.Start, token.Length))), format);
+            cursor.insertText(FromCp1250(line.substr(token.Start, token.Length)), format);
         }
     }
 }

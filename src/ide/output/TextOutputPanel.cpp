@@ -2,7 +2,7 @@
 
 #include "ide/output/ExportDialog.h"
 #include "ide/output/SchemeHighlighter.h"
-#include "text/Encoding.h"
+#include "ide/text/QtText.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -16,11 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-QString FromCp1250(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
-}
 
 // The printed page: Tahoma at 11 pixels of a 96-dots-per-inch screen, and these margins (mm).
 constexpr double PrintFontPoints = 11.0 * 72.0 / 96.0;
@@ -146,7 +141,7 @@ void TFrameProgramTextOutputEdit::ScrollToEnd()
 
 std::string TFrameProgramTextOutputEdit::CaptionCp1250() const
 {
-    return Utf8ToCp1250((FCaption ? FCaption() : QString()).toUtf8().toStdString());
+    return ToCp1250((FCaption ? FCaption() : QString()));
 }
 
 QString TFrameProgramTextOutputEdit::ExportAs(TExportFormat format)

@@ -3,7 +3,7 @@
 #include "describe/SceneDescription.h"
 #include "graphics/TolmoPathCache.h"
 #include "ide/main/DialogLayout.h"
-#include "ide/watch/QtTextMeasure.h"
+#include "ide/text/QtText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -42,7 +42,7 @@ public:
         if (t == QAccessible::Name)
             return QStringLiteral("Rysunek");
         if (t == QAccessible::Description)
-            return Cp1250ToQString(DescribeScene(Cache.DrawItems));
+            return FromCp1250(DescribeScene(Cache.DrawItems));
         return QAccessibleWidget::text(t);
     }
 
@@ -83,7 +83,7 @@ TViewDescription::TViewDescription(const TTolmoPathCache& cache, QWidget* view)
 
 QString TViewDescription::Describe() const
 {
-    return Cp1250ToQString(DescribeScene(Cache.DrawItems));
+    return FromCp1250(DescribeScene(Cache.DrawItems));
 }
 
 void TViewDescription::ShowDescription()

@@ -1,8 +1,8 @@
 #include "ide/watch/FrameBreakPoints.h"
 
+#include "ide/text/QtText.h"
 #include "ide/watch/QtTextMeasure.h"
 #include "ide/watch/WatchPanelLook.h"
-#include "text/Encoding.h"
 #include "watch/PanelRows.h"
 
 #include <QHeaderView>
@@ -48,13 +48,13 @@ void TFrameBreakPoints::Rebuild()
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
     {
         const TBreakpointRow& row = rows[static_cast<size_t>(r)];
-        auto* line = new QTableWidgetItem(Cp1250ToQString(row.LineText));
+        auto* line = new QTableWidgetItem(FromCp1250(row.LineText));
         line->setFlags(line->flags() & ~Qt::ItemIsEditable);
         auto* index = new QTableWidgetItem(QString::number(row.Index));
         index->setFlags(index->flags() & ~Qt::ItemIsEditable);
         breakpointsTV->setItem(r, colLine, line);
         breakpointsTV->setItem(r, colIndex, index);
-        breakpointsTV->setItem(r, colName, new QTableWidgetItem(Cp1250ToQString(row.Name)));
+        breakpointsTV->setItem(r, colName, new QTableWidgetItem(FromCp1250(row.Name)));
     }
     breakpointsTV->setUpdatesEnabled(true);
     FFilling = false;
@@ -67,5 +67,5 @@ void TFrameBreakPoints::NameEdited(QTableWidgetItem* item)
     const QTableWidgetItem* index = breakpointsTV->item(item->row(), colIndex);
     if (!index)
         return;
-    RenameBreakpoint(FBinding.Store(), index->text().toInt(), Utf8ToCp1250(item->text().toStdString()));
+    RenameBreakpoint(FBinding.Store(), index->text().toInt(), ToCp1250(item->text()));
 }

@@ -1,5 +1,6 @@
 #include "ide/watch/FrameCallStack.h"
 
+#include "ide/text/QtText.h"
 #include "ide/watch/PanelRefresh.h"
 #include "ide/watch/QtTextMeasure.h"
 #include "ide/watch/WatchArtwork.h"
@@ -83,17 +84,17 @@ void TFrameCallStack::Rebuild()
     for (const TCallStackRow& row : rows)
     {
         auto* item = new QTreeWidgetItem();
-        item->setText(cstColNumerLinii, Cp1250ToQString(row.LineText));
-        item->setText(cstColNazwa, Cp1250ToQString(row.TypeText));
-        item->setText(cstColParametry, Cp1250ToQString(row.ParamsText));
-        item->setText(cstColPowtorzenia, Cp1250ToQString(row.RepeatText));
+        item->setText(cstColNumerLinii, FromCp1250(row.LineText));
+        item->setText(cstColNazwa, FromCp1250(row.TypeText));
+        item->setText(cstColParametry, FromCp1250(row.ParamsText));
+        item->setText(cstColPowtorzenia, FromCp1250(row.RepeatText));
         item->setText(cstColID, QString::number(row.FrameIndex));
         item->setText(cstColTylkoNumerLini, QString::number(row.Line));
         for (const TCallStackVariableRow& variable : row.Variables)
         {
             auto* child = new QTreeWidgetItem(item);
-            child->setText(cstColNazwa, Cp1250ToQString(variable.Name));
-            child->setText(cstColParametry, Cp1250ToQString(variable.Value));
+            child->setText(cstColNazwa, FromCp1250(variable.Name));
+            child->setText(cstColParametry, FromCp1250(variable.Value));
         }
         items.append(item);
     }

@@ -1,5 +1,6 @@
 #include "ide/watch/FrameCommandView.h"
 
+#include "ide/text/QtText.h"
 #include "ide/watch/WatchArtwork.h"
 
 #include <QMouseEvent>
@@ -89,7 +90,7 @@ void TFrameCommandView::PaintChart(QWidget* surface)
         {
             p.setFont(FMeasure.Font(text.Font));
             p.drawText(QRect(place.Rect.Left + text.Left, place.Rect.Top + text.Top, CommandNodeWidth, CommandNodeHeight),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Cp1250ToQString(text.Text));
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FromCp1250(text.Text));
         }
         if (!place.Button.IsZero())
         {

@@ -1,5 +1,6 @@
 #include "ide/watch/FrameMemory.h"
 
+#include "ide/text/QtText.h"
 #include "ide/watch/PanelRefresh.h"
 #include "ide/watch/QtTextMeasure.h"
 #include "ide/watch/WatchPanelLook.h"
@@ -47,8 +48,8 @@ void TFrameMemory::Rebuild()
     for (const TMemoryRow& row : rows)
     {
         auto* item = new QTreeWidgetItem();
-        item->setText(colName, Cp1250ToQString(row.Name));
-        item->setText(colValue, Cp1250ToQString(row.Value));
+        item->setText(colName, FromCp1250(row.Name));
+        item->setText(colValue, FromCp1250(row.Value));
         item->setToolTip(colValue, item->text(colValue));
         items.append(item);
     }

@@ -1,6 +1,7 @@
 #include "ide/watch/FrameProgramTree.h"
 
 #include "diagram/DiagramScene.h"
+#include "ide/text/QtText.h"
 #include "ide/watch/FrameCommandView.h"
 #include "ide/watch/WatchArtwork.h"
 #include "model/TolmoProgram.h"
@@ -68,7 +69,7 @@ void PaintItem(QPainter& p, const TPaintItem& item, const TQtTextMeasure& measur
         p.setFont(measure.Font(item.Font));
         p.setPen(QColor::fromRgba(item.Colour));
         p.drawText(QRect(item.At.X, item.At.Y, 4000, 200), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   Cp1250ToQString(item.Text));
+                   FromCp1250(item.Text));
         break;
     case TPaintKind::Line:
         p.setRenderHint(QPainter::Antialiasing, false);

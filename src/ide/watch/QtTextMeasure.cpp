@@ -1,7 +1,7 @@
 #include "ide/watch/QtTextMeasure.h"
 
 #include "editing/ProjectorScale.h"
-#include "text/Encoding.h"
+#include "ide/text/QtText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -30,7 +30,7 @@ QFont TQtTextMeasure::Font(const TTextFont& font) const
 
 int TQtTextMeasure::TextWidth(const std::string& cp1250, const TTextFont& font) const
 {
-    return QFontMetrics(Font(font)).horizontalAdvance(Cp1250ToQString(cp1250));
+    return QFontMetrics(Font(font)).horizontalAdvance(FromCp1250(cp1250));
 }
 
 int TQtTextMeasure::TextHeight(const std::string&, const TTextFont& font) const
@@ -46,9 +46,4 @@ void TQtTextMeasure::SetGrowth(int percent)
 int TQtTextMeasure::Growth()
 {
     return TextGrowth;
-}
-
-QString Cp1250ToQString(const std::string& text)
-{
-    return QString::fromStdString(Cp1250ToUtf8(text));
 }

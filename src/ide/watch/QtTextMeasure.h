@@ -29,6 +29,3 @@ private:
     QString FFamily;
     bool FGrows;
 };
-
-// Code page 1250 text as Qt shows it.
-QString Cp1250ToQString(const std::string& text);

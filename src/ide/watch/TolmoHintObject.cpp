@@ -1,5 +1,7 @@
 #include "ide/watch/TolmoHintObject.h"
 
+#include "ide/text/QtText.h"
+
 #include <QPainter>
 
 TTolmoHintObject::TTolmoHintObject()
@@ -36,7 +38,7 @@ void TTolmoHintObject::PaintBitmap()
         p.setFont(FMeasure.Font({TValueHint::Font.Points, piece.Bold}));
         p.setPen(QColor::fromRgba(piece.Colour));
         p.drawText(QRect(piece.Left, THintPicture::TextTop, piece.Width + 50, picture.Height),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Cp1250ToQString(piece.Text));
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FromCp1250(piece.Text));
     }
     p.end();
     FPaintedTexts = PaintedTexts();
@@ -58,7 +60,7 @@ QString TTolmoHintObject::HintText() const
     QStringList pieces;
     for (const THintPiece& piece : FHint.Picture().Pieces)
         if (!piece.Text.empty())
-            pieces << Cp1250ToQString(piece.Text).trimmed();
+            pieces << FromCp1250(piece.Text).trimmed();
     return pieces.join(QLatin1Char(' '));
 }
 

@@ -1,12 +1,13 @@
 #include "ide/watch/WatchPanels.h"
 
-#include "ide/code/CodeWindow.h"
+#include "graphics/ViewState.h"
 #include "ide/watch/FrameBreakPoints.h"
 #include "ide/watch/FrameCallStack.h"
 #include "ide/watch/FrameMemory.h"
 #include "ide/watch/PanelRefresh.h"
 #include "interpreter/TolmoBreakpoints.h"
 #include "interpreter/TolmoCallStack.h"
+#include "interpreter/TolmoExecutor.h"
 #include "interpreter/TolmoMemoryManager.h"
 #include "project/TolmoProjects.h"
 
@@ -27,21 +28,22 @@ TWatchPanels::TWatchPanels(QDockWidget* callStack, QDockWidget* memory, QDockWid
     FrameMemory->Refresh().HoldMs = [this] { return HoldMs(); };
 }
 
-void TWatchPanels::Bind(TFormCode* window)
+void TWatchPanels::Bind(TtolmoFile* file, QObject* runner, std::function<int()> drawingSpeed)
 {
-    TtolmoFile* file = window ? window->File() : nullptr;
-    FWindow = file ? window : nullptr;
+    FFile = file;
+    FRunner = file ? runner : nullptr;
+    FDrawingSpeed = file ? std::move(drawingSpeed) : nullptr;
     FExecutor = file ? file->Executor.get() : nullptr;
     FrameCallStack->AttachCallStack(file ? file->CallStack.get() : nullptr);
     FrameBreakPoints->AttachBreakpoints(file ? file->Breakpoints.get() : nullptr);
     FrameMemory->AttachMemory(file && file->Project ? file->Project->Memory.get() : nullptr);
 }
 
-void TWatchPanels::RunStateChanged(TFormCode* window)
+void TWatchPanels::RunStateChanged(TtolmoFile* file)
 {
     // While the run goes on the frame timer shows held changes; the actions are updated on
     // every shown line, which must not rebuild the panels at every step.
-    if (!window || window != FWindow.data() || Running())
+    if (!file || !FRunner || file != FFile || Running())
         return;
     FrameCallStack->Refresh().Flush();
     FrameMemory->Refresh().Flush();
@@ -49,13 +51,12 @@ void TWatchPanels::RunStateChanged(TFormCode* window)
 
 bool TWatchPanels::Running() const
 {
-    return FWindow && FExecutor && FExecutor->State() == esRunning;
+    return FRunner && FExecutor && FExecutor->State() == esRunning;
 }
 
 int TWatchPanels::HoldMs() const
 {
     // "bez podglądu" asks for speed, not a live picture, and every repaint of a panel composes
     // the whole window again, the view included: the panels follow a few times a second.
-    const auto* window = qobject_cast<const TFormCode*>(FWindow.data());
-    return window && window->DrawingSpeed() == dsNoPreview ? NoPreviewHoldMs : TPanelRefresh::FrameMs;
+    return FRunner && FDrawingSpeed && FDrawingSpeed() == dsNoPreview ? NoPreviewHoldMs : TPanelRefresh::FrameMs;
 }
