@@ -82,6 +82,20 @@ std::string StrokeCountsText(int missing, int extra)
     return text;
 }
 
+std::string StrokeCountsForPupil(int missing, int extra)
+{
+    if (extra == 0)
+        return "brakuje " + std::to_string(missing) + (missing == 1 ? " odcinka" : " odcink\xf3w");
+    if (missing > 0)
+        return StrokeCountsText(missing, extra);
+    const int tens = extra % 100;
+    if (extra == 1)
+        return "1 odcinek jest zb\xea" "dny";
+    if (extra % 10 >= 2 && extra % 10 <= 4 && (tens < 12 || tens > 14))
+        return std::to_string(extra) + " odcinki s\xb9 zb\xea" "dne";
+    return std::to_string(extra) + " odcink\xf3w jest zb\xea" "dnych";
+}
+
 std::string ComparisonSummary(const TDrawingComparison& comparison)
 {
     if (comparison.Matches())

@@ -17,3 +17,7 @@ std::string DifferenceText(const TDrawingDifference& difference, bool coloursMat
 
 // "brakuje N odcinków, M jest zbędnych" alone, for tables.
 std::string StrokeCountsText(int missing, int extra);
+
+// The same for the pupil, leaving out a count that is zero: "brakuje 2 odcinków",
+// "1 odcinek jest zbędny", or both as above.
+std::string StrokeCountsForPupil(int missing, int extra);

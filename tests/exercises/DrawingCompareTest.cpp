@@ -238,4 +238,17 @@ TEST(DrawingCompare, SummaryUsesTheNumbersProperForms)
     EXPECT_EQ(Utf8(StrokeCountsText(0, 22)), "brakuje 0 odcinków, 22 są zbędne");
 }
 
+TEST(DrawingCompare, ThePupilIsNotToldAboutNoneMissingOrNoneExtra)
+{
+    const std::pair<std::pair<int, int>, const char*> cases[] = {
+        {{2, 0}, "brakuje 2 odcinków"},      {{1, 0}, "brakuje 1 odcinka"},
+        {{0, 1}, "1 odcinek jest zbędny"},   {{0, 3}, "3 odcinki są zbędne"},
+        {{0, 12}, "12 odcinków jest zbędnych"}, {{0, 22}, "22 odcinki są zbędne"},
+        {{2, 1}, "brakuje 2 odcinków, 1 jest zbędny"},
+    };
+    for (const auto& [counts, expected] : cases)
+        EXPECT_EQ(Utf8(StrokeCountsForPupil(counts.first, counts.second)), expected)
+            << counts.first << " " << counts.second;
+}
+
 } // namespace

@@ -41,7 +41,7 @@ QString Verdict(const TDrawingComparison& comparison, bool coloursMatter)
     const int missing = comparison.MissingStrokes();
     const int extra = comparison.ExtraStrokes();
     // Strokes all in place: the first other difference (a fill, the background) says what is wrong.
-    const std::string detail = missing + extra > 0 ? StrokeCountsText(missing, extra)
+    const std::string detail = missing + extra > 0 ? StrokeCountsForPupil(missing, extra)
                                                    : DifferenceText(comparison.Differences.front(), coloursMatter);
     return QStringLiteral("Prawie: ") + FromCp1250(detail) + QLatin1Char('.');
 }
