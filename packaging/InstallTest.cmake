@@ -15,7 +15,7 @@ foreach(path
     bin/tolmo bin/tolmo3d
     lib/tolmo3d/tolmo lib/tolmo3d/tolmo3d lib/tolmo3d/znak_wodny.tga
     lib/tolmo3d/modele/tolmo/tolmo.3ds "lib/tolmo3d/Materiały/drewno.jpg"
-    "lib/tolmo3d/Przykłady/Materiały/Domek.tgo"
+    "lib/tolmo3d/Przykłady/Materiały/Domek.tgo" "lib/tolmo3d/Zadania/01 Kwadrat.tzad"
     lib/tolmo3d/pomoc/index.html lib/tolmo3d/pomoc/polecenia/idz.html lib/tolmo3d/pomoc/obrazy/idz.jpg
     share/applications/tolmo3d.desktop share/mime/packages/tolmo3d.xml share/doc/tolmo3d/copyright
     share/icons/hicolor/48x48/apps/tolmo3d.png
@@ -46,6 +46,15 @@ endif()
 file(SIZE "${work}/domek.jpg" picture_size)
 if(picture_size LESS 1000)
   message(FATAL_ERROR "installed tolmo wrote no picture")
+endif()
+
+# A pupil's square checked against the installed exercise, read from the read-only install.
+file(WRITE "${work}/kwadrat.tgo" "POWTÓRZ 4 [NP 100 PW 90]\r\n")
+execute_process(COMMAND "${PREFIX}/bin/tolmo" compare "${work}/kwadrat.tgo" "${program_dir}/Zadania/01 Kwadrat.tzad"
+                WORKING_DIRECTORY "${work}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE verdict ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "installed tolmo compare failed (${result}): ${verdict}${errors}")
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
