@@ -55,17 +55,11 @@ inline bool SameShortText(const std::string& a, const std::string& b)
         return false;
     const char* x = a.data();
     const char* y = b.data();
-    // Whole words; the last one may overlap the one before, so every length needs no byte loop.
-    auto same8 = [](const char* p, const char* q) {
-        uint64_t u = 0;
-        uint64_t v = 0;
-        std::memcpy(&u, p, sizeof u);
-        std::memcpy(&v, q, sizeof v);
-        return u == v;
-    };
-    auto same4 = [](const char* p, const char* q) {
-        uint32_t u = 0;
-        uint32_t v = 0;
+    // Whole words (of the type of `word`); the last one may overlap the one before, so every
+    // length from four on needs no byte loop.
+    auto same = [](auto word, const char* p, const char* q) {
+        decltype(word) u = 0;
+        decltype(word) v = 0;
         std::memcpy(&u, p, sizeof u);
         std::memcpy(&v, q, sizeof v);
         return u == v;
@@ -74,13 +68,13 @@ inline bool SameShortText(const std::string& a, const std::string& b)
     {
         for (size_t i = 0; i + 8 < size; i += 8)
         {
-            if (!same8(x + i, y + i))
+            if (!same(uint64_t{}, x + i, y + i))
                 return false;
         }
-        return same8(x + size - 8, y + size - 8);
+        return same(uint64_t{}, x + size - 8, y + size - 8);
     }
     if (size >= 4)
-        return same4(x, y) && same4(x + size - 4, y + size - 4);
+        return same(uint32_t{}, x, y) && same(uint32_t{}, x + size - 4, y + size - 4);
     for (size_t i = 0; i < size; ++i)
     {
         if (x[i] != y[i])
