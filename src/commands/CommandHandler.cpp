@@ -182,7 +182,7 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
 
     // A command repeated in a loop leaves both names as they are; no copying then.
     const std::string& name = FNames[dispatch.NameId];
-    if (LastCommandName != name || PreviousCommandName != name)
+    if (!SameShortText(LastCommandName, name) || !SameShortText(PreviousCommandName, name))
     {
         PreviousCommandName = LastCommandName;
         LastCommandName = name;
@@ -197,7 +197,7 @@ TTolmoCommandHandler::TDispatch TTolmoCommandHandler::Lookup(const TTolmoCommand
     if (static_cast<size_t>(serial) >= FCache.size())
         FCache.resize(static_cast<size_t>(serial) + 1);
     TCacheEntry& entry = FCache[static_cast<size_t>(serial)];
-    if (entry.Command != &command || entry.RawName != command.Name)
+    if (entry.Command != &command || !SameShortText(entry.RawName, command.Name))
     {
         entry.Dispatch = Resolve(command.Name);
         entry.Command = &command;

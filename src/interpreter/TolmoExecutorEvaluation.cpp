@@ -290,6 +290,35 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
     const bool hasRight = rightOperand != nullptr;
     static constexpr TNumeric None{vkNull, 0, 0, false};
     const TNumeric& right = hasRight ? *rightOperand : None;
+    // Two integers first: the counters and sums of loops. Other operators go on below.
+    if (hasRight && left.Kind == vkInteger && right.Kind == vkInteger
+        && (op == opAdd || op == opSub || op == opMul || op == opMod))
+    {
+        const int64_t a = left.Integer;
+        const int64_t b = right.Integer;
+        if (op == opMod)
+        {
+            if (b == 0)
+                throw EDivByZero();
+            result.Kind = vkInteger;
+            result.Integer = static_cast<int32_t>(a % b);
+            return true;
+        }
+        const int64_t wide = op == opAdd ? a + b : op == opSub ? a - b : a * b;
+        // Beyond 32 bits the result is a float; the exact 64-bit value rounds to the same double
+        // as the operation on the operands as doubles would give.
+        if (wide < INT32_MIN || wide > INT32_MAX)
+        {
+            result.Kind = vkFloat;
+            result.Float = static_cast<double>(wide);
+        }
+        else
+        {
+            result.Kind = vkInteger;
+            result.Integer = static_cast<int32_t>(wide);
+        }
+        return true;
+    }
     // The everyday cases computed in place, with the results ApplyOperator gives for them.
     if (op == opParen || op == opPlus)
     {
@@ -320,46 +349,8 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
         result.Boolean = truth;
         return true;
     }
-    if (hasRight && left.Kind == vkInteger && right.Kind == vkInteger)
-    {
-        const int64_t a = left.Integer;
-        const int64_t b = right.Integer;
-        int64_t wide = 0;
-        switch (op)
-        {
-        case opAdd:
-            wide = a + b;
-            break;
-        case opSub:
-            wide = a - b;
-            break;
-        case opMul:
-            wide = a * b;
-            break;
-        case opMod:
-            if (b == 0)
-                throw EDivByZero();
-            result.Kind = vkInteger;
-            result.Integer = static_cast<int32_t>(a % b);
-            return true;
-        default:
-            goto general;
-        }
-        // Beyond 32 bits the result is a float; the exact 64-bit value rounds to the same double
-        // as the operation on the operands as doubles would give.
-        if (wide < INT32_MIN || wide > INT32_MAX)
-        {
-            result.Kind = vkFloat;
-            result.Float = static_cast<double>(wide);
-        }
-        else
-        {
-            result.Kind = vkInteger;
-            result.Integer = static_cast<int32_t>(wide);
-        }
-        return true;
-    }
-    if (numbers)
+    // Two integers under any other operator (division among them) take the table.
+    if (numbers && !(left.Kind == vkInteger && right.Kind == vkInteger))
     {
         // At least one float: the float operators work on both as doubles.
         const double a = left.Kind == vkInteger ? left.Integer : left.Float;
@@ -386,7 +377,6 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
             break;
         }
     }
-general:
     return ApplyNumericByTable(op, left, hasRight ? &right : nullptr, result);
 }
 

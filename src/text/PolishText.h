@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,8 +46,8 @@ int HexDigitValue(char ch);
 // Value of a hexadecimal text modulo 2^32, read as a signed 32-bit integer; "" gives 0.
 int32_t HexToInt(const std::string& s);
 
-// Exact equality of short texts (names of commands and variables), compared in place: for a
-// few characters a loop costs less than the library call std::string's operator== makes.
+// Exact equality of short texts (names of commands and variables), compared in place: a few
+// word-sized loads cost less than the library call std::string's operator== makes.
 inline bool SameShortText(const std::string& a, const std::string& b)
 {
     const size_t size = a.size();
@@ -54,6 +55,26 @@ inline bool SameShortText(const std::string& a, const std::string& b)
         return false;
     const char* x = a.data();
     const char* y = b.data();
+    // Whole words (of the type of `word`); the last one may overlap the one before, so every
+    // length from four on needs no byte loop.
+    auto same = [](auto word, const char* p, const char* q) {
+        decltype(word) u = 0;
+        decltype(word) v = 0;
+        std::memcpy(&u, p, sizeof u);
+        std::memcpy(&v, q, sizeof v);
+        return u == v;
+    };
+    if (size >= 8)
+    {
+        for (size_t i = 0; i + 8 < size; i += 8)
+        {
+            if (!same(uint64_t{}, x + i, y + i))
+                return false;
+        }
+        return same(uint64_t{}, x + size - 8, y + size - 8);
+    }
+    if (size >= 4)
+        return same(uint32_t{}, x, y) && same(uint32_t{}, x + size - 4, y + size - 4);
     for (size_t i = 0; i < size; ++i)
     {
         if (x[i] != y[i])
