@@ -228,11 +228,20 @@ using TKeyedList = std::vector<std::pair<uint64_t, uint32_t>>;
 void SortKeyed(TKeyedList& items, TKeyedList& spare)
 {
     constexpr int kDigitBits = 11;
-    constexpr int kShortKeyBits = 4 * kDigitBits;
+    constexpr int kDigits = 4;
+    constexpr int kShortKeyBits = kDigits * kDigitBits;
+    constexpr size_t kDigitValues = size_t{1} << kDigitBits;
+    constexpr uint64_t kMask = kDigitValues - 1;
     auto keyOf = [](const std::pair<uint64_t, uint32_t>& item) { return item.first; };
+    // Every digit's counts in the one pass that finds the keys' length.
+    std::vector<size_t> counts(kDigits * kDigitValues, 0);
     uint64_t all = 0;
     for (const auto& item : items)
+    {
         all |= item.first;
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[d * kDigitValues + ((item.first >> (d * kDigitBits)) & kMask)];
+    }
     int bits = 0;
     while (bits < 64 && (all >> bits) != 0)
         ++bits;
@@ -243,18 +252,15 @@ void SortKeyed(TKeyedList& items, TKeyedList& spare)
     }
     TKeyedList& dealt = spare;
     dealt.resize(items.size());
-    std::vector<size_t> start(size_t{1} << kDigitBits);
-    const uint64_t mask = start.size() - 1;
-    for (int shift = 0; shift < bits; shift += kDigitBits)
+    for (int d = 0; d * kDigitBits < bits; ++d)
     {
-        std::fill(start.begin(), start.end(), 0);
-        for (const auto& item : items)
-            ++start[(item.first >> shift) & mask];
+        const int shift = d * kDigitBits;
+        size_t* start = &counts[d * kDigitValues];
         size_t at = 0;
-        for (size_t& s : start)
-            at += std::exchange(s, at);
+        for (size_t v = 0; v < kDigitValues; ++v)
+            at += std::exchange(start[v], at);
         for (const auto& item : items)
-            dealt[start[(item.first >> shift) & mask]++] = item;
+            dealt[start[(item.first >> shift) & kMask]++] = item;
         items.swap(dealt);
     }
 }
