@@ -377,10 +377,14 @@ bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& o
     return true;
 }
 
+// Spare is room for the sort; placedRoom, when given, the room for the placed strokes.
 TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift, bool expected,
-                           TColourClasses<TStrokeColours>& colours, std::vector<TPlacedStroke>& spare)
+                           TColourClasses<TStrokeColours>& colours, std::vector<TPlacedStroke>& spare,
+                           std::vector<TPlacedStroke> placedRoom = {})
 {
     TJoinedStrokes joined;
+    joined.Placed = std::move(placedRoom);
+    joined.Placed.clear();
     joined.Placed.reserve(strokes.size());
     joined.Segments.reserve(strokes.size());
     for (uint32_t i = 0; i < strokes.size(); ++i)
@@ -1048,8 +1052,11 @@ void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expec
 {
     TColourClasses<TStrokeColours> colours(options.ColoursMatter, &SameStrokeColours);
     TCompareRoom room;
-    const TJoinedStrokes mine = JoinStrokes(expected.Strokes, expectedShift, true, colours, room.Placed);
-    const TJoinedStrokes theirs = JoinStrokes(actual.Strokes, TVec{}, false, colours, room.Placed);
+    TJoinedStrokes mine = JoinStrokes(expected.Strokes, expectedShift, true, colours, room.Placed);
+    // Only the pupil's placed strokes are looked into again (for the lines of extra pieces): the
+    // expected drawing's give their room to them.
+    const TJoinedStrokes theirs =
+        JoinStrokes(actual.Strokes, TVec{}, false, colours, room.Placed, std::move(mine.Placed));
     const double tolerance = options.Tolerance;
 
     UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces);
