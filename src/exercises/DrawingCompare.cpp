@@ -821,7 +821,6 @@ struct TCompareRoom
     std::vector<TPlacedStroke> Placed;
     std::vector<TPiece> Pieces;
     TKeyedList Order;
-    TKeyedList NearOrder;
     TKeyedList Keyed;
     std::vector<TNear> Near;
 };
@@ -839,34 +838,12 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
     // items ahead.
     constexpr size_t kAhead = 64;
 
-    // The pieces in the order of where they lie: their places there, and what is checked of each.
-    TKeyedList& order = room.Order;
-    order.resize(pieces.size());
-    for (uint32_t i = 0; i < pieces.size(); ++i)
-        order[i] = {bounds.SpatialOrder((pieces[i].From + pieces[i].To) * 0.5), i};
-    SortKeyed(order, room.Keyed);
-    struct TWork
-    {
-        TVec From;
-        TVec Direction;
-        double Length = 0.0;
-        uint32_t Colour = 0;
-        uint32_t SeenBy = UINT32_MAX;
-    };
-    auto workOf = [](const TPiece& piece) {
-        TWork w;
-        w.From = piece.From;
-        w.Length = Length(piece.To - piece.From);
-        w.Direction = w.Length > 0.0 ? (piece.To - piece.From) * (1.0 / w.Length) : TVec{};
-        w.Colour = piece.Colour;
-        return w;
-    };
-
     // The other drawing's segments near the pieces, in the order of where they lie.
     std::vector<TNear>& near = room.Near;
     near.clear();
     {
-        TKeyedList& nearOrder = room.NearOrder;
+        // The pieces' order below takes this list's room once it is done with.
+        TKeyedList& nearOrder = room.Order;
         nearOrder.clear();
         nearOrder.reserve(others.Segments.size());
         for (uint32_t o = 0; o < others.Segments.size(); ++o)
@@ -893,6 +870,30 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
             near.push_back({nearOrder[n].first, line.At(other.From), line.At(other.To), other.Colour});
         }
     }
+
+    // The pieces in the order of where they lie: their places there, and what is checked of each.
+    TKeyedList& order = room.Order;
+    order.resize(pieces.size());
+    for (uint32_t i = 0; i < pieces.size(); ++i)
+        order[i] = {bounds.SpatialOrder((pieces[i].From + pieces[i].To) * 0.5), i};
+    SortKeyed(order, room.Keyed);
+
+    struct TWork
+    {
+        TVec From;
+        TVec Direction;
+        double Length = 0.0;
+        uint32_t Colour = 0;
+        uint32_t SeenBy = UINT32_MAX;
+    };
+    auto workOf = [](const TPiece& piece) {
+        TWork w;
+        w.From = piece.From;
+        w.Length = Length(piece.To - piece.From);
+        w.Direction = w.Length > 0.0 ? (piece.To - piece.From) * (1.0 / w.Length) : TVec{};
+        w.Colour = piece.Colour;
+        return w;
+    };
 
     // First the likeliest cover of each piece: a segment whose middle lies in the same cube as
     // the piece's, as a stroke drawn nearly where it should be does. Both lists are in that
