@@ -183,8 +183,9 @@ constexpr size_t kDigitSortFrom = 4096;
 
 // Sorts as std::sort does, for items ordered by a 64-bit key first: dealt by the key's highest
 // bits into buckets in one pass, and each bucket sorted. Quick for keys spread over their bits.
+// The items are dealt into spare, which is left holding the old list's room for the next sort.
 template <typename TItem, typename TKeyOf>
-void SortByHighBits(std::vector<TItem>& items, const TKeyOf& keyOf)
+void SortByHighBits(std::vector<TItem>& items, const TKeyOf& keyOf, std::vector<TItem>& spare)
 {
     constexpr int kBucketBits = 16;
     if (items.size() < kDigitSortFrom)
@@ -204,7 +205,8 @@ void SortByHighBits(std::vector<TItem>& items, const TKeyOf& keyOf)
         ++start[(keyOf(item) >> shift) + 1];
     for (size_t b = 1; b < start.size(); ++b)
         start[b] += start[b - 1];
-    std::vector<TItem> dealt(items.size());
+    std::vector<TItem>& dealt = spare;
+    dealt.resize(items.size());
     {
         std::vector<size_t> fill(start.begin(), start.end() - 1);
         for (const TItem& item : items)
@@ -217,40 +219,59 @@ void SortByHighBits(std::vector<TItem>& items, const TKeyOf& keyOf)
     items.swap(dealt);
 }
 
+using TKeyedList = std::vector<std::pair<uint64_t, uint32_t>>;
+
 // Sorts keyed indices as std::sort sorts the pairs, when the indices come in rising order.
 // Short keys (places in space) are sorted digit by digit from the lowest, which keeps the
-// indices of equal keys in their order; long ones (hashes) by their highest bits.
-void SortKeyed(std::vector<std::pair<uint64_t, uint32_t>>& items)
+// indices of equal keys in their order; long ones (hashes) by their highest bits. Spare is
+// room to deal into, as for SortByHighBits.
+void SortKeyed(TKeyedList& items, TKeyedList& spare)
 {
     constexpr int kDigitBits = 11;
-    constexpr int kShortKeyBits = 4 * kDigitBits;
+    constexpr int kDigits = 4;
+    constexpr int kShortKeyBits = kDigits * kDigitBits;
+    constexpr size_t kDigitValues = size_t{1} << kDigitBits;
+    constexpr uint64_t kMask = kDigitValues - 1;
     auto keyOf = [](const std::pair<uint64_t, uint32_t>& item) { return item.first; };
+    // Every digit's counts in the one pass that finds the keys' length.
+    std::vector<size_t> counts(kDigits * kDigitValues, 0);
     uint64_t all = 0;
     for (const auto& item : items)
+    {
         all |= item.first;
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[d * kDigitValues + ((item.first >> (d * kDigitBits)) & kMask)];
+    }
     int bits = 0;
     while (bits < 64 && (all >> bits) != 0)
         ++bits;
     if (items.size() < kDigitSortFrom || bits > kShortKeyBits)
     {
-        SortByHighBits(items, keyOf);
+        SortByHighBits(items, keyOf, spare);
         return;
     }
-    std::vector<std::pair<uint64_t, uint32_t>> dealt(items.size());
-    std::vector<size_t> start(size_t{1} << kDigitBits);
-    const uint64_t mask = start.size() - 1;
-    for (int shift = 0; shift < bits; shift += kDigitBits)
+    TKeyedList& dealt = spare;
+    dealt.resize(items.size());
+    for (int d = 0; d * kDigitBits < bits; ++d)
     {
-        std::fill(start.begin(), start.end(), 0);
-        for (const auto& item : items)
-            ++start[(item.first >> shift) & mask];
+        const int shift = d * kDigitBits;
+        size_t* start = &counts[d * kDigitValues];
         size_t at = 0;
-        for (size_t& s : start)
-            at += std::exchange(s, at);
+        for (size_t v = 0; v < kDigitValues; ++v)
+            at += std::exchange(start[v], at);
         for (const auto& item : items)
-            dealt[start[(item.first >> shift) & mask]++] = item;
+            dealt[start[(item.first >> shift) & kMask]++] = item;
         items.swap(dealt);
     }
+}
+
+// Asks for an item that will be read soon: both its first and its last byte, as items not
+// aligned to the cache lines may lie across two of them.
+template <typename TItem>
+void FetchAhead(const TItem& item)
+{
+    __builtin_prefetch(&item);
+    __builtin_prefetch(reinterpret_cast<const char*>(&item) + sizeof(TItem) - 1);
 }
 
 // A stroke placed on its line: the line's key, and where on it the stroke runs.
@@ -323,7 +344,7 @@ private:
         for (size_t i = 0; i < Segments.size(); ++i)
         {
             if (i + kAhead < Segments.size())
-                __builtin_prefetch(&(*Strokes)[Segments[i + kAhead].Model]);
+                FetchAhead((*Strokes)[Segments[i + kAhead].Model]);
             TLine& line = Lines.emplace_back();
             double from = 0.0, to = 0.0;
             bool flipped = false;
@@ -356,10 +377,14 @@ bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& o
     return true;
 }
 
+// Spare is room for the sort; placedRoom, when given, the room for the placed strokes.
 TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift, bool expected,
-                           TColourClasses<TStrokeColours>& colours)
+                           TColourClasses<TStrokeColours>& colours, std::vector<TPlacedStroke>& spare,
+                           std::vector<TPlacedStroke> placedRoom = {})
 {
     TJoinedStrokes joined;
+    joined.Placed = std::move(placedRoom);
+    joined.Placed.clear();
     joined.Placed.reserve(strokes.size());
     joined.Segments.reserve(strokes.size());
     for (uint32_t i = 0; i < strokes.size(); ++i)
@@ -381,7 +406,7 @@ TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift,
         placed.Stroke = i;
         joined.Placed.push_back(placed);
     }
-    SortByHighBits(joined.Placed, [](const TPlacedStroke& p) { return p.Key; });
+    SortByHighBits(joined.Placed, [](const TPlacedStroke& p) { return p.Key; }, spare);
 
     // Runs of one key; within them, overlapping or touching pieces join.
     joined.Strokes = &strokes;
@@ -444,14 +469,16 @@ void Subtract(double from, double to, std::vector<std::pair<double, double>>& co
         emit(at, to);
 }
 
-// Pieces of one drawing's segments that no segment of the other on the same line covers; the
-// lines are matched by their keys, so identical drawings cost one pass.
-std::vector<TPiece> UncoveredOnSameLines(const TJoinedStrokes& mine, const TJoinedStrokes& theirs, double minLength)
+// Pieces of one drawing's segments that no segment of the other on the same line covers, put
+// in pieces in place of what it held; the lines are matched by their keys, so identical
+// drawings cost one pass.
+void UncoveredOnSameLines(const TJoinedStrokes& mine, const TJoinedStrokes& theirs, double minLength,
+                          std::vector<TPiece>& pieces)
 {
     // Lines of one key measure from slightly different origins: a margin keeps a neighbour
     // that the rounding moved.
     constexpr double kMargin = 1.0;
-    std::vector<TPiece> pieces;
+    pieces.clear();
     // Room for every segment whole: untouched room costs nothing, growing costs copies.
     pieces.reserve(mine.Segments.size());
     size_t groupStart = 0;
@@ -483,7 +510,6 @@ std::vector<TPiece> UncoveredOnSameLines(const TJoinedStrokes& mine, const TJoin
             pieces.push_back({line.At(a), line.At(b), s.Colour, i});
         });
     }
-    return pieces;
 }
 
 // The part of piece p that lies within tolerance of segment q, as an interval of distances
@@ -779,11 +805,31 @@ bool LeavesNoGap(double length, std::vector<std::pair<double, double>>& covered,
     return !gap;
 }
 
+// A segment of the other drawing near the pieces, at its place in the order of where things lie.
+struct TNear
+{
+    uint64_t Order = 0;
+    TVec From;
+    TVec To;
+    uint32_t Colour = 0;
+};
+
+// Lists of a million items that both ways of a comparison fill in turn: room taken anew costs
+// the system fresh zeroed memory every time.
+struct TCompareRoom
+{
+    std::vector<TPlacedStroke> Placed;
+    std::vector<TPiece> Pieces;
+    TKeyedList Order;
+    TKeyedList Keyed;
+    std::vector<TNear> Near;
+};
+
 // The pieces minus whatever the other drawing's segments of their colour cover within the
 // tolerance; what is left is at least the tolerance long. Pieces and segments are taken in the
 // order of where they lie, so that a million of each stay within reach of the caches.
 std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, const TJoinedStrokes& others,
-                                             double tolerance)
+                                             double tolerance, TCompareRoom& room)
 {
     if (pieces.empty())
         return {};
@@ -792,11 +838,46 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
     // items ahead.
     constexpr size_t kAhead = 64;
 
+    // The other drawing's segments near the pieces, in the order of where they lie.
+    std::vector<TNear>& near = room.Near;
+    near.clear();
+    {
+        // The pieces' order below takes this list's room once it is done with.
+        TKeyedList& nearOrder = room.Order;
+        nearOrder.clear();
+        nearOrder.reserve(others.Segments.size());
+        for (uint32_t o = 0; o < others.Segments.size(); ++o)
+        {
+            const TSegment& other = others.Segments[o];
+            const TLine& line = others.Line(o);
+            const TVec from = line.At(other.From);
+            const TVec to = line.At(other.To);
+            if (bounds.Reaches(from, to))
+                nearOrder.emplace_back(bounds.SpatialOrder((from + to) * 0.5), o);
+        }
+        SortKeyed(nearOrder, room.Keyed);
+        near.reserve(nearOrder.size());
+        for (size_t n = 0; n < nearOrder.size(); ++n)
+        {
+            if (n + kAhead < nearOrder.size())
+            {
+                FetchAhead(others.Segments[nearOrder[n + kAhead].second]);
+                FetchAhead(others.Line(nearOrder[n + kAhead].second));
+            }
+            const uint32_t o = nearOrder[n].second;
+            const TSegment& other = others.Segments[o];
+            const TLine& line = others.Line(o);
+            near.push_back({nearOrder[n].first, line.At(other.From), line.At(other.To), other.Colour});
+        }
+    }
+
     // The pieces in the order of where they lie: their places there, and what is checked of each.
-    std::vector<std::pair<uint64_t, uint32_t>> order(pieces.size());
+    TKeyedList& order = room.Order;
+    order.resize(pieces.size());
     for (uint32_t i = 0; i < pieces.size(); ++i)
         order[i] = {bounds.SpatialOrder((pieces[i].From + pieces[i].To) * 0.5), i};
-    SortKeyed(order);
+    SortKeyed(order, room.Keyed);
+
     struct TWork
     {
         TVec From;
@@ -814,43 +895,6 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
         return w;
     };
 
-    // The other drawing's segments near the pieces, in the order of where they lie.
-    struct TNear
-    {
-        uint64_t Order = 0;
-        TVec From;
-        TVec To;
-        uint32_t Colour = 0;
-    };
-    std::vector<TNear> near;
-    {
-        std::vector<std::pair<uint64_t, uint32_t>> nearOrder;
-        nearOrder.reserve(others.Segments.size());
-        for (uint32_t o = 0; o < others.Segments.size(); ++o)
-        {
-            const TSegment& other = others.Segments[o];
-            const TLine& line = others.Line(o);
-            const TVec from = line.At(other.From);
-            const TVec to = line.At(other.To);
-            if (bounds.Reaches(from, to))
-                nearOrder.emplace_back(bounds.SpatialOrder((from + to) * 0.5), o);
-        }
-        SortKeyed(nearOrder);
-        near.reserve(nearOrder.size());
-        for (size_t n = 0; n < nearOrder.size(); ++n)
-        {
-            if (n + kAhead < nearOrder.size())
-            {
-                __builtin_prefetch(&others.Segments[nearOrder[n + kAhead].second]);
-                __builtin_prefetch(&others.Line(nearOrder[n + kAhead].second));
-            }
-            const uint32_t o = nearOrder[n].second;
-            const TSegment& other = others.Segments[o];
-            const TLine& line = others.Line(o);
-            near.push_back({nearOrder[n].first, line.At(other.From), line.At(other.To), other.Colour});
-        }
-    }
-
     // First the likeliest cover of each piece: a segment whose middle lies in the same cube as
     // the piece's, as a stroke drawn nearly where it should be does. Both lists are in that
     // order, so one walk over them finds these; only the pieces left with a gap go on.
@@ -862,7 +906,7 @@ std::vector<TPiece> UncoveredWithinTolerance(const std::vector<TPiece>& pieces, 
         for (uint32_t i = 0; i < pieces.size(); ++i)
         {
             if (i + kAhead < pieces.size())
-                __builtin_prefetch(&pieces[order[i + kAhead].second]);
+                FetchAhead(pieces[order[i + kAhead].second]);
             const TWork w = workOf(pieces[order[i].second]);
             while (low < near.size() && near[low].Order < order[i].first)
                 ++low;
@@ -1008,14 +1052,18 @@ void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expec
                     const TCompareOptions& options, TDrawingComparison& result)
 {
     TColourClasses<TStrokeColours> colours(options.ColoursMatter, &SameStrokeColours);
-    const TJoinedStrokes mine = JoinStrokes(expected.Strokes, expectedShift, true, colours);
-    const TJoinedStrokes theirs = JoinStrokes(actual.Strokes, TVec{}, false, colours);
+    TCompareRoom room;
+    TJoinedStrokes mine = JoinStrokes(expected.Strokes, expectedShift, true, colours, room.Placed);
+    // Only the pupil's placed strokes are looked into again (for the lines of extra pieces): the
+    // expected drawing's give their room to them.
+    const TJoinedStrokes theirs =
+        JoinStrokes(actual.Strokes, TVec{}, false, colours, room.Placed, std::move(mine.Placed));
     const double tolerance = options.Tolerance;
 
-    const std::vector<TPiece> missing =
-        UncoveredWithinTolerance(UncoveredOnSameLines(mine, theirs, tolerance), theirs, tolerance);
-    const std::vector<TPiece> extra =
-        UncoveredWithinTolerance(UncoveredOnSameLines(theirs, mine, tolerance), mine, tolerance);
+    UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces);
+    const std::vector<TPiece> missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room);
+    UncoveredOnSameLines(theirs, mine, tolerance, room.Pieces);
+    const std::vector<TPiece> extra = UncoveredWithinTolerance(room.Pieces, mine, tolerance, room);
     auto add = [&](TDrawingDifference::TKind kind, const TPiece& piece, int32_t line) {
         TDrawingDifference difference;
         difference.Kind = kind;

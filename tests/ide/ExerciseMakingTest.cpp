@@ -142,13 +142,58 @@ TEST_F(ExerciseMakingTest, AProgramThatFailsOrDrawsNothingMakesNoExerciseAndSays
 
 TEST_F(ExerciseMakingTest, AProgramStoppedBeforeItsEndMakesNoExercise)
 {
-    TFormCode* window = OpenProgram(QStringLiteral("czeka.tgo"), "NP 100\r\nCZEKAJ 60000\r\nPRAWO 90 NP 100\r\n");
+    // Turns for a long while without drawing: there is time to stop it.
+    TFormCode* window =
+        OpenProgram(QStringLiteral("kręci.tgo"), "NP 100\r\nPOWTÓRZ 1000000000 [PRAWO 1]\r\nPRAWO 90 NP 100\r\n");
     ASSERT_NE(window, nullptr);
     const QString told = WhyNoExercise([&] {
         ASSERT_TRUE(WaitFor([&] { return window->File()->Executor->State() == esRunning; }, 10000));
         window->acZatrzymaj->trigger();
     });
     EXPECT_TRUE(told.contains(QStringLiteral("zatrzymano"))) << told.toStdString();
+}
+
+TEST_F(ExerciseMakingTest, WaitsInTheProgramAreSkippedWhenItsDrawingIsTaken)
+{
+    // Waits far longer than the test may take: the exercise comes only if they are skipped.
+    TFormCode* teacher = OpenProgram(QStringLiteral("czeka.tgo"),
+                                     "NP 100\r\nCZEKAJ 60000\r\nPRAWO 90 NP 100\r\nCZEKAJ 2147483647\r\n");
+    ASSERT_NE(teacher, nullptr);
+    const std::shared_ptr<bool> shown = FillNextExerciseDialog(
+        [](TNewExerciseDialog& dialog) { dialog.edTitle->setText(QStringLiteral("Kąt")); });
+    // Should the waits be kept, the run is stopped long before they end: the test then fails
+    // instead of hanging, and the teacher's note about the stop is closed.
+    QString told;
+    ClickInNextDialog(QStringLiteral("Ok"), &told, 30000);
+    QTimer::singleShot(10000, teacher, [teacher] {
+        if (teacher->File()->Executor->State() != esStopped)
+            teacher->acZatrzymaj->trigger();
+    });
+    Window->NextSavePath = PathIn(QStringLiteral("kąt.tzad"));
+    Window->acNewExercise->trigger();
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(PathIn(QStringLiteral("kąt.tzad"))); }, 20000)) << told.toStdString();
+    EXPECT_TRUE(*shown);
+    EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    Window->NextSavePath = QString();
+    EXPECT_EQ(teacher->File()->Executor->State(), esStopped);
+
+    // The teacher's own runs still wait: a while later the program is still running. The wait
+    // holds the event loop inside the run, so the look is taken by a timer.
+    auto stateLater = std::make_shared<int>(-1);
+    QTimer::singleShot(300, teacher, [teacher, stateLater] {
+        *stateLater = teacher->File()->Executor->State();
+        teacher->acZatrzymaj->trigger();
+    });
+    teacher->Run();
+    ASSERT_TRUE(WaitFor([&] { return *stateLater >= 0; }, 10000));
+    EXPECT_EQ(*stateLater, esRunning);
+    ASSERT_TRUE(WaitFor([&] { return teacher->File()->Executor->State() == esStopped; }, 10000));
+
+    // Both strokes, the one after the first wait too, are in the expected drawing.
+    TFormCode* pupil = OpenExerciseAt(PathIn(QStringLiteral("kąt.tzad")));
+    ASSERT_NE(pupil, nullptr);
+    ASSERT_NE(pupil->ExercisePanel(), nullptr);
+    EXPECT_EQ(pupil->ExercisePanel()->Exercise().Expected.Strokes.size(), 2u);
 }
 
 } // namespace

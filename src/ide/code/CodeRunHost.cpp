@@ -152,6 +152,14 @@ void CodeRunHost::ProcessEvents()
 {
     TTolmoExecutor* executor = FWindow.Executor();
     const double now = Now();
+    if (executor && executor->WaitUntil > now && WaitsSkipped)
+    {
+        // The wait is over at once; the window still answers, so the run can be stopped.
+        executor->WaitUntil = now;
+        QCoreApplication::processEvents();
+        FLastYieldAt = Now();
+        return;
+    }
     if (executor && executor->WaitUntil > now)
     {
         // CZEKAJ: the window answers while the time passes, without spinning the processor.

@@ -83,6 +83,8 @@ public:
 
     // Set by "Następny krok" until the command handler has taken it.
     bool StepRequested = false;
+    // A run made only for its final drawing: CZEKAJ does not hold it up.
+    bool WaitsSkipped = false;
     // Updates of the graphics and text workplaces made while another one was shown.
     std::array<int, 3> HiddenUpdates{};
 

@@ -6,6 +6,7 @@
 #include "exercises/Drawing.h"
 #include "exercises/DrawingCompare.h"
 #include "exercises/SceneMaterials.h"
+#include "ide/code/CodeRunHost.h"
 #include "ide/code/ExercisePanel.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/Balloon.h"
@@ -161,6 +162,8 @@ void TFormCode::RunForDrawing(std::function<void(const TDrawing* drawing)> done)
     FPathCache.Reset();
     const int speed = FView.DrawingSpeed;
     SetDrawingSpeed(dsNoPreview);
+    // Only the final drawing counts, so nothing in the program is waited for.
+    FRunHost->WaitsSkipped = true;
     Run();
     auto* wait = new QTimer(this);
     wait->setInterval(kCheckPollMs);
@@ -173,6 +176,7 @@ void TFormCode::RunForDrawing(std::function<void(const TDrawing* drawing)> done)
             return;
         wait->stop();
         wait->deleteLater();
+        FRunHost->WaitsSkipped = false;
         SetDrawingSpeed(speed);
         if (ErrorLine >= 0 || *interrupted)
         {
