@@ -18,7 +18,7 @@ namespace
 {
 
 // A window that shows nothing.
-class TBenchHost : public ITolmoCommandHost, public ITolmoExecutorHost
+class TBenchHost : public TQuietCommandHost, public ITolmoExecutorHost
 {
 public:
     void SetTickEnabled(bool) override {}
@@ -27,16 +27,6 @@ public:
     void AppendText(const std::string& text) override { Text.AppendText(text); }
     void EndLine() override { Text.EndLine(); }
     void ClearOutput() override { Text.ClearOutput(); }
-    void ShowErrorLine(int, const std::string&) override {}
-    void CountHiddenUpdate(int) override {}
-    bool TakeStepRequest() override { return false; }
-    void RefreshAfterCommand(int64_t, bool) override {}
-    void RefreshNow() override {}
-    bool DirectEditorShown() const override { return false; }
-    void ShowBalloon(const std::string&, const std::string&, int) override {}
-    void ShowWorkplace(int) override {}
-    void ShowPanel(TTolmoPanel) override {}
-    void PauseProgram() override {}
     void StopProgram() override {}
     void SetDrawingSpeed(int) override {}
     TTolmoPathCache& PathCache() override { return Turtle; }

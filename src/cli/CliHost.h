@@ -15,7 +15,7 @@
 // standard error, and everything that only a screen could show is left out. It also serves the
 // executor with a clock and the wait of CZEKAJ: real time, or with waiting off a clock that jumps
 // over every wait.
-class TCliHost : public ITolmoCommandHost, public ITolmoExecutorHost
+class TCliHost : public TQuietCommandHost, public ITolmoExecutorHost
 {
 public:
     explicit TCliHost(bool waitInRealTime);
@@ -41,16 +41,6 @@ public:
     void EndLine() override;
     void ClearOutput() override;
     void ShowErrorLine(int line, const std::string& text) override;
-    void CountHiddenUpdate(int) override {}
-    bool TakeStepRequest() override { return false; }
-    void RefreshAfterCommand(int64_t, bool) override {}
-    void RefreshNow() override {}
-    bool DirectEditorShown() const override { return false; }
-    void ShowBalloon(const std::string&, const std::string&, int) override {}
-    void ShowWorkplace(int) override {}
-    void ShowPanel(TTolmoPanel) override {}
-    // Nobody could resume a paused run, so the pause is ignored.
-    void PauseProgram() override {}
     void StopProgram() override;
     void SetDrawingSpeed(int speed) override { FView.DrawingSpeed = speed; }
     TTolmoPathCache& PathCache() override { return FPathCache; }

@@ -87,3 +87,21 @@ public:
     // use the executor that runs the command.
     virtual TTolmoExecutor* WaitExecutor() = 0;
 };
+
+// A host for runs nobody watches (the command line, a replay, benchmarks, fuzzing): no window to
+// refresh or mark, no balloons, panels or workplaces, no single steps, and a pause nobody could
+// resume. Such hosts keep only the text, the scene and the stop they really handle.
+class TQuietCommandHost : public ITolmoCommandHost
+{
+public:
+    void ShowErrorLine(int, const std::string&) override {}
+    void CountHiddenUpdate(int) override {}
+    bool TakeStepRequest() override { return false; }
+    void RefreshAfterCommand(int64_t, bool) override {}
+    void RefreshNow() override {}
+    bool DirectEditorShown() const override { return false; }
+    void ShowBalloon(const std::string&, const std::string&, int) override {}
+    void ShowWorkplace(int) override {}
+    void ShowPanel(TTolmoPanel) override {}
+    void PauseProgram() override {}
+};

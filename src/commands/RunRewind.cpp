@@ -65,7 +65,7 @@ void WriteLines(const std::deque<std::string>& lines, TSink& sink)
 
 // The window for the replay: the same turtle, view, textures and texture names, while nothing is
 // shown, nobody waits and the user interface gets no events; text goes to a buffer of its own.
-class TQuietHost : public ITolmoCommandHost, public ITolmoExecutorHost
+class TQuietHost : public TQuietCommandHost, public ITolmoExecutorHost
 {
 public:
     TQuietHost(ITolmoCommandHost& window, ITolmoExecutorHost* runner) : Window(window), Runner(runner) {}
@@ -87,17 +87,6 @@ public:
     void AppendText(const std::string& text) override { Text.AppendText(text); }
     void EndLine() override { Text.EndLine(); }
     void ClearOutput() override { Text.ClearOutput(); }
-    void ShowErrorLine(int, const std::string&) override {}
-    void CountHiddenUpdate(int) override {}
-    bool TakeStepRequest() override { return false; }
-    void RefreshAfterCommand(int64_t, bool) override {}
-    void RefreshNow() override {}
-    bool DirectEditorShown() const override { return false; }
-    void ShowBalloon(const std::string&, const std::string&, int) override {}
-    void ShowWorkplace(int) override {}
-    void ShowPanel(TTolmoPanel) override {}
-    // The replay steps a paused run anyway.
-    void PauseProgram() override {}
     void StopProgram() override { Stopped = true; }
     void SetDrawingSpeed(int speed) override
     {

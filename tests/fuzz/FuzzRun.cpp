@@ -24,7 +24,7 @@ namespace {
 // Endless loops are legal programs; the budget turns them into ordinary inputs instead of hangs.
 constexpr int kStepBudget = 3000;
 
-class TQuietHost : public ITolmoCommandHost, public ITolmoExecutorHost
+class TQuietHost : public TQuietCommandHost, public ITolmoExecutorHost
 {
 public:
     void SetTickEnabled(bool) override {}
@@ -41,16 +41,6 @@ public:
     void AppendText(const std::string& text) override { Output.append(text, 0, 64); }
     void EndLine() override { Output.clear(); }
     void ClearOutput() override { Output.clear(); }
-    void ShowErrorLine(int, const std::string&) override {}
-    void CountHiddenUpdate(int) override {}
-    bool TakeStepRequest() override { return false; }
-    void RefreshAfterCommand(int64_t, bool) override {}
-    void RefreshNow() override {}
-    bool DirectEditorShown() const override { return false; }
-    void ShowBalloon(const std::string&, const std::string&, int) override {}
-    void ShowWorkplace(int) override {}
-    void ShowPanel(TTolmoPanel) override {}
-    void PauseProgram() override {}
     void StopProgram() override
     {
         if (Executor)
