@@ -6,7 +6,9 @@
 //   bench_ide PROGRAM.tgo [SPEED]
 // With BENCH_TEXT set, the text workplace is shown instead of the view while the program runs;
 // with BENCH_RUN_ONLY set, only the run is measured; with BENCH_ANIMATION set to a file, the
-// finished drawing is also exported from the window as a GIF of 200 frames of 800 x 600.
+// finished drawing is also exported from the window as a GIF of 200 frames of 800 x 600. With
+// BENCH_PERF_CONTROL set to perf's control FIFO (`perf record --control fifo:F -D -1`), only the
+// run is recorded.
 #include "graphics/TolmoPathCache.h"
 #include "ide/code/CodeWindow.h"
 #include "ide/main/MainWindow.h"
@@ -30,6 +32,18 @@
 #include <vector>
 
 namespace {
+
+// Tells a waiting `perf record` to start or stop recording.
+void PerfControl(const char* command)
+{
+    if (!qEnvironmentVariableIsSet("BENCH_PERF_CONTROL"))
+        return;
+    if (FILE* control = std::fopen(qgetenv("BENCH_PERF_CONTROL").constData(), "w"))
+    {
+        std::fputs(command, control);
+        std::fclose(control);
+    }
+}
 
 double Median(std::vector<double> values)
 {
@@ -158,19 +172,25 @@ int main(int argc, char* argv[])
     QElapsedTimer run;
     run.start();
     const double runCpuStart = ProcessCpuMs();
+    PerfControl("enable\n");
     beat.start();
     heartbeat.start();
     code->acUruchom->trigger();
     while (code->File()->Executor->State() != esStopped)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double stopSeconds = run.nsecsElapsed() / 1e9;
-    // The window's answers are judged while the program runs; its last picture comes after.
-    heartbeat.stop();
-    // The run ends for the pupil when its last picture is shown.
+    // The run ends for the pupil when its last picture is shown, which a big drawing may finish
+    // in a few frames; the window keeps answering meanwhile.
+    TTolmoGLWidget* view = code->pnCanvas->GLWidget();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!view->PictureComplete())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    heartbeat.stop();
+    PerfControl("disable\n");
     const double runSeconds = run.nsecsElapsed() / 1e9;
     const double runCpuSeconds = (ProcessCpuMs() - runCpuStart) / 1e3;
     const int64_t framesDuringRun = code->pnCanvas->GLWidget()->FramesRendered() - framesBefore;
+
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 

@@ -232,6 +232,8 @@ void TTolmoRenderer::RenderFrame(const TTolmoPathCache& cache, const TTolmoViewS
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     Sketched = false;
+    Short = false;
+    Growth = 0;
     if (view.Stereo)
     {
         glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -271,6 +273,7 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
     glDisable(GL_TEXTURE_2D);
     ApplyCamera(view);
     TPolygonDrawTarget polygons(TexCoordScratch);
+    ShownItems = ItemLimit;
     const double pixelsPerUnit = std::max(ViewportHeight, 1) / (2.0 * std::tan(kFieldOfView * M_PI / 360.0));
     // A prefix of the scene (the timeline, animations) is always drawn exactly.
     if (CameraMoving && ItemLimit == UINT32_MAX && SceneSketch.Update(cache.DrawItems, view, pixelsPerUnit))
@@ -280,11 +283,14 @@ void TTolmoRenderer::DrawScene(const TTolmoPathCache& cache, const TTolmoViewSta
     }
     else if (CameraMoving || !PicturesAllowed || !DrawFromPictures(cache, view))
     {
+        Short = false;
+        Growth = 0;
+        ShownItems = ItemLimit;
         Scene.Update(cache.DrawItems);
         Scene.DrawRange(cache.DrawItems, polygons, 0, ItemLimit);
     }
     if (cache.TurtleVisible)
-        if (const std::optional<TTurtlePose> pose = cache.PoseAfterItems(ItemLimit))
+        if (const std::optional<TTurtlePose> pose = cache.PoseAfterItems(ShownItems))
             DrawTurtle(*pose);
     if (view.Axes)
         DrawAxes();
@@ -323,8 +329,7 @@ bool TTolmoRenderer::DrawFromPictures(const TTolmoPathCache& cache, const TTolmo
     const auto total = static_cast<uint32_t>(items.Count());
     if (total < KeptPictures.MinItems || KeptPictures.Refused())
         return false;
-    Scene.Update(items);
-    const uint32_t limit = std::min(ItemLimit, total);
+    uint32_t limit = std::min(ItemLimit, total);
     // The last polygon may still grow: it is drawn afresh over the picture of the items before it.
     uint32_t kept = limit;
     const auto& runs = items.Runs();
@@ -335,10 +340,22 @@ bool TTolmoRenderer::DrawFromPictures(const TTolmoPathCache& cache, const TTolmo
                                       double(view.ScreenOffsetY), view.Zoom, double(view.Mode2D),
                                       double(items.Generation()), double(background.R), double(background.G),
                                       double(background.B), double(LineWidth), 0.0};
+    // Only the whole scene grows in steps; a prefix (the timeline) is always shown at once.
+    const uint32_t held = KeptPictures.FrontItemsFor(key, ViewportWidth, ViewportHeight);
+    if (ItemLimit == UINT32_MAX && held > 0 && kept > held && kept - held > GrowthBudget)
+    {
+        kept = held + GrowthBudget;
+        limit = kept;
+        ShownItems = limit;
+        Short = true;
+    }
+    if (held > 0 && kept > held)
+        Growth = kept - held;
+    Scene.Update(items, limit);
     TPolygonDrawTarget polygons(TexCoordScratch);
     const auto draw = [&](uint32_t first, uint32_t to) { Scene.DrawRange(items, polygons, first, to); };
     // Marks pay off only where parts of the scene are shown (the timeline, an animation).
-    if (!KeptPictures.Show(key, ViewportWidth, ViewportHeight, kept, total, limit < total, background, draw))
+    if (!KeptPictures.Show(key, ViewportWidth, ViewportHeight, kept, total, ItemLimit < total, background, draw))
         return false;
     if (kept < limit)
         Scene.DrawRange(items, polygons, kept, limit);

@@ -53,6 +53,10 @@ public:
     bool CameraMoving = false;
     // Width in pixels of the turtle's lines and of the axes; wider on a projector.
     float LineWidth = 1.0f;
+    // The most items a frame of the whole scene adds to the kept picture of the scene as it was:
+    // a scene that grew by more shows the rest in the frames after, so that no single frame
+    // holds the window for long. Every item at once by default.
+    uint32_t GrowthBudget = UINT32_MAX;
 
     // The fixed state: clear values, smooth shading, depth test, texture settings.
     void InitGLState();
@@ -89,6 +93,10 @@ public:
     const TScenePictures& Pictures() const { return KeptPictures; }
     // Whether the last frame showed the sketch instead of the scene's strokes.
     bool LastFrameSketched() const { return Sketched; }
+    // Whether the last frame left items of the scene to the frames after it (GrowthBudget).
+    bool LastFrameShort() const { return Short; }
+    // The items the last frame added to a kept picture of the scene; 0 when it drew from none.
+    uint32_t LastFrameGrowth() const { return Growth; }
     const TSceneSketch& Sketch() const { return SceneSketch; }
 
 private:
@@ -112,6 +120,10 @@ private:
     bool PicturesAllowed = false;
     TSceneSketch SceneSketch;
     bool Sketched = false;
+    bool Short = false;
+    uint32_t Growth = 0;
+    // The items the frame being drawn shows, from the first.
+    uint32_t ShownItems = UINT32_MAX;
     int ViewportWidth = 0;
     int ViewportHeight = 0;
     std::vector<float> TexCoordScratch;

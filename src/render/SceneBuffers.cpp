@@ -138,7 +138,7 @@ void TSceneBuffers::StageStroke(uint32_t item, const float* start, const float* 
     Steps.push_back({item, static_cast<uint32_t>(at), 2, UINT32_MAX, uniform});
 }
 
-void TSceneBuffers::Update(const TTolmoDrawItems& items)
+void TSceneBuffers::Update(const TTolmoDrawItems& items, uint32_t limit)
 {
     if (Mode == TMode::Undecided)
     {
@@ -148,7 +148,7 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
     if (items.Generation() != Generation || static_cast<uint32_t>(items.Count()) < ItemsDone)
         Restart(items.Generation());
 
-    const auto count = static_cast<uint32_t>(items.Count());
+    const auto count = std::min(static_cast<uint32_t>(items.Count()), limit);
     const auto& runs = items.Runs();
     const TTolmoPath& path = items.Path();
     const auto& penRuns = path.PenRunList();
@@ -166,7 +166,7 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
             continue;
         }
         uint32_t point = run.FirstPoint + (ItemsDone - run.FirstItem);
-        const uint32_t lastPoint = run.FirstPoint + (runEnd - run.FirstItem);
+        const uint32_t lastPoint = run.FirstPoint + (std::min(runEnd, count) - run.FirstItem);
         size_t pen = path.PenRunIndex(point);
         while (point < lastPoint)
         {
@@ -221,7 +221,7 @@ void TSceneBuffers::Update(const TTolmoDrawItems& items)
                 // The driver refused more buffer memory: keep the scene in client memory instead.
                 Mode = TMode::ClientArrays;
                 Restart(Generation);
-                Update(items);
+                Update(items, limit);
                 return;
             }
             Vertices += vertexCount;

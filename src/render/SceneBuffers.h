@@ -21,8 +21,8 @@ public:
     TSceneBuffers(const TSceneBuffers&) = delete;
     TSceneBuffers& operator=(const TSceneBuffers&) = delete;
 
-    // Sends the strokes the buffers do not hold yet.
-    void Update(const TTolmoDrawItems& items);
+    // Sends the strokes the buffers do not hold yet, of the first limit items only.
+    void Update(const TTolmoDrawItems& items, uint32_t limit = UINT32_MAX);
     // Draws the scene as last updated: strokes from the buffers, polygons through the target,
     // in recording order. Leaves the host's array buffer bound as it found it.
     void Draw(const TTolmoDrawItems& items, TTolmoDrawTarget& polygons) { DrawRange(items, polygons, 0, UINT32_MAX); }

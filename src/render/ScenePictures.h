@@ -38,6 +38,12 @@ public:
     // caller draws the items itself, and every later call says false too.
     bool Show(const TKey& key, int width, int height, uint32_t limit, uint32_t total, bool withMarks,
               const TTolmoColour& background, const TDrawItems& draw);
+    // The items of the front picture a Show with this key and size would start from; 0 when it
+    // would start from the background or a mark.
+    uint32_t FrontItemsFor(const TKey& key, int width, int height) const
+    {
+        return Front.Valid && key == Key && width == Width && height == Height ? Front.Items : 0;
+    }
     // Frees the framebuffers; the next Show starts afresh.
     void Release();
 

@@ -161,3 +161,53 @@ TEST_F(ScenePicturesTest, FramesThatCannotUseThePicturesDrawEveryItem)
     ExpectSameAsWhole(cache, view, 300);
     EXPECT_EQ(Renderer.Pictures().KeptItems(), -1);
 }
+
+// A scene that grew a lot since the last frame is shown in steps: each frame adds at most the
+// budget to the kept picture and shows the scene, turtle included, as it stood after those
+// items; the last step shows all of it. A prefix and a fresh picture are shown at once.
+TEST_F(ScenePicturesTest, AGreatGrowthIsShownInStepsEachAsDrawnWholeUpToThere)
+{
+    TTolmoPathCache cache;
+    cache.RecordTurns = true;
+    cache.TurtleVisible = true;
+    TTolmoViewState view;
+    view.CameraAngleY = 20;
+    Renderer.GrowthBudget = 250;
+    Ball(cache, 300, 1);
+    // No picture to add to yet: the first frame shows everything.
+    ExpectSameAsWhole(cache, view, UINT32_MAX);
+    EXPECT_FALSE(Renderer.LastFrameShort());
+    EXPECT_EQ(Renderer.LastFrameGrowth(), 0u);
+
+    Ball(cache, 1000, 2);
+    OpenSquare(cache, 10, 3);
+    const auto total = static_cast<uint32_t>(cache.DrawItems.Count());
+    for (const uint32_t shown : {550u, 800u, 1050u})
+    {
+        SCOPED_TRACE("shown " + std::to_string(shown));
+        Renderer.ItemLimit = UINT32_MAX;
+        const TRgbImage step = Render(cache, view);
+        EXPECT_TRUE(Renderer.LastFrameShort());
+        EXPECT_EQ(Renderer.LastFrameGrowth(), 250u);
+        EXPECT_EQ(Renderer.Pictures().KeptItems(), shown);
+        Whole.ItemLimit = shown;
+        Whole.RenderFrame(cache, view);
+        const auto whole = Whole.CaptureImage(kFrameWidth, kFrameHeight);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_TRUE(step.Pixels == whole->Pixels) << "the step differs by " << MeanDifference(step, *whole);
+    }
+    // The last step reaches the open polygon, drawn afresh over the picture: the scene is whole.
+    ExpectSameAsWhole(cache, view, UINT32_MAX);
+    EXPECT_FALSE(Renderer.LastFrameShort());
+    EXPECT_EQ(Renderer.Pictures().KeptItems(), 1300);
+    EXPECT_LT(1300u, total);
+
+    // A position of the timeline, and a frame after the camera moved, come whole at once.
+    ClosePolygon(cache);
+    Ball(cache, 900, 3);
+    ExpectSameAsWhole(cache, view, 2400);
+    EXPECT_FALSE(Renderer.LastFrameShort());
+    view.CameraAngleY = 60;
+    ExpectSameAsWhole(cache, view, UINT32_MAX);
+    EXPECT_FALSE(Renderer.LastFrameShort());
+}

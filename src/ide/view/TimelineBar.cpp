@@ -82,6 +82,11 @@ void TTimelineBar::ShowItems(int items)
         slOsCzasu->setValue(slOsCzasu->maximum());
     }
     lblPozycja->setText(QStringLiteral("%1 / %2").arg(slOsCzasu->value()).arg(slOsCzasu->maximum()));
+    // Once shown, the bar keeps its room while the next runs hide it: the view keeps its size,
+    // so the drawing does not jump and a big one is not drawn again from nothing at every end.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     show();
 }
 

@@ -17,6 +17,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -125,6 +126,7 @@ void TTolmoGLWidget::RedrawNow()
         return;
     const auto start = std::chrono::steady_clock::now();
     const int64_t before = FrameCount;
+    FWholeFrame = true;
     // A pending update anywhere in the window makes repaint() a no-op: flush it first, which
     // paints this widget too when it was waiting.
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
@@ -136,6 +138,7 @@ void TTolmoGLWidget::RedrawNow()
         paintGL();
         update();
     }
+    FWholeFrame = false;
     // The whole repaint, composition included, is what the caller waits for.
     if (FrameCount != before)
     {
@@ -282,10 +285,34 @@ void TTolmoGLWidget::paintGL()
     // The projection may lag a size change that arrived before the context was ready.
     if (GLView.Width() != PixelWidth() || GLView.Height() != PixelHeight())
         GLView.Resize(PixelWidth(), PixelHeight());
+    TTolmoRenderer& renderer = GLView.Renderer;
+    // Until a frame has shown what growing costs, the first step is one that is cheap anywhere.
+    constexpr uint32_t kFirstGrowthStep = 100000;
+    constexpr uint32_t kLeastGrowthStep = 20000;
+    renderer.GrowthBudget = UINT32_MAX;
+    if (FFromEventLoop && !FWholeFrame)
+        renderer.GrowthBudget = FMsPerGrowthItem > 0
+                                    ? static_cast<uint32_t>(std::clamp(kGrowthFrameMs / FMsPerGrowthItem,
+                                                                       double(kLeastGrowthStep), 1e9))
+                                    : kFirstGrowthStep;
+    FShort = false;
     if (Overlay && Overlay->Active() && !ViewState.Stereo)
+    {
         DrawWithExerciseOverlay();
+    }
     else
+    {
         GLView.Redraw();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (renderer.LastFrameGrowth() >= kLeastGrowthStep)
+            FMsPerGrowthItem = ms / renderer.LastFrameGrowth();
+        FShort = renderer.LastFrameShort();
+    }
+    renderer.GrowthBudget = UINT32_MAX;
+    // The rest of a grown scene comes in the next frame, after the window has answered.
+    if (FShort)
+        QTimer::singleShot(0, this, [this] { update(); });
     // The scene leaves alpha 0 behind; an opaque frame keeps grabs of the window (screenshots)
     // from showing the widget's grey through the background.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -300,6 +327,13 @@ void TTolmoGLWidget::paintGL()
         FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                       .count();
     FrameShownAt = MonotonicMs();
+}
+
+void TTolmoGLWidget::paintEvent(QPaintEvent* event)
+{
+    FFromEventLoop = true;
+    QOpenGLWidget::paintEvent(event);
+    FFromEventLoop = false;
 }
 
 void TTolmoGLWidget::mousePressEvent(QMouseEvent* event)

@@ -45,6 +45,11 @@ public:
     double LastFrameMs() const { return FrameMs; }
     // When the last frame was shown, in milliseconds of a monotonic clock; 0 before the first.
     int64_t LastFrameShownAt() const { return FrameShownAt; }
+    // False while a scene that grew a lot is still being shown in steps, a frame each.
+    bool PictureComplete() const { return !FShort; }
+    // How long a frame of a growing scene may hold the window; what does not fit comes in the
+    // frames after.
+    static constexpr double kGrowthFrameMs = 40.0;
     // Frames rendered since the widget was made, and how many of them showed a sketch.
     int64_t FramesRendered() const { return FrameCount; }
     int64_t SketchedFrames() const { return SketchCount; }
@@ -100,6 +105,7 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -125,6 +131,14 @@ private:
     std::unique_ptr<TExerciseOverlay> Overlay;
 
     float FViewLineWidth = 1.0f;
+    // Frames painted by the event loop may show a grown scene in steps; pictures read back and
+    // RedrawNow always show all of it.
+    bool FFromEventLoop = false;
+    bool FWholeFrame = false;
+    // The last frame left part of a grown scene to the frames after it.
+    bool FShort = false;
+    // What adding one item to the kept picture costs here, from the frames so far.
+    double FMsPerGrowthItem = 0;
     double FrameMs = 0;
     int64_t FrameShownAt = 0;
     int64_t FrameCount = 0;
