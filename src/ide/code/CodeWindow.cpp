@@ -150,6 +150,7 @@ TFormCode::TFormCode(QWidget* parent)
     pcCode->addTab(CreateDirectPage(), QStringLiteral("Polecenia"));
     pcCode->setCurrentIndex(0);
     connect(pcCode, &QTabWidget::currentChanged, this, [this](int tab) {
+        FDirectShown = tab == 1;
         UpdateCommandEstimate();
         // A stop reached while the console was shown (F5 works there too) marks its line now.
         if (TTolmoExecutor* executor = Executor(); tab == 0 && executor && executor->State() == esPaused)
@@ -1030,7 +1031,7 @@ std::string TFormCode::UnknownNameHint(const std::string& name)
 
 bool TFormCode::DirectEditorShown() const
 {
-    return pcCode->currentIndex() == 1;
+    return FDirectShown;
 }
 
 void TFormCode::ShowBalloon(const std::string& text, const std::string& title, int milliseconds)

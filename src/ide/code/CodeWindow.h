@@ -267,6 +267,8 @@ private:
     bool FLoadingText = false;
     // Set by a successful "Sprawdź" until the checked program is run or stepped.
     bool FJustChecked = false;
+    // The "Polecenia" tab is in front; asked after every command, so kept rather than looked up.
+    bool FDirectShown = false;
     TDirectCommandPage* FDirectPage = nullptr;
     TProblemMarks* FProblemMarks = nullptr;
     TEditActions* FEditActions = nullptr;
