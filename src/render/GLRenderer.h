@@ -95,6 +95,8 @@ public:
     bool LastFrameSketched() const { return Sketched; }
     // Whether the last frame left items of the scene to the frames after it (GrowthBudget).
     bool LastFrameShort() const { return Short; }
+    // The items the last frame showed, from the first (UINT32_MAX: all there were).
+    uint32_t LastFrameItems() const { return ShownItems; }
     // The items the last frame added to a kept picture of the scene; 0 when it drew from none.
     uint32_t LastFrameGrowth() const { return Growth; }
     const TSceneSketch& Sketch() const { return SceneSketch; }

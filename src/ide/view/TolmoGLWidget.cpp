@@ -270,6 +270,8 @@ void TTolmoGLWidget::initializeGL()
 void TTolmoGLWidget::resizeGL(int, int)
 {
     GLView.Resize(PixelWidth(), PixelHeight());
+    // A framebuffer of the new size shows nothing until the next frame.
+    FShownItems = -1;
 }
 
 void TTolmoGLWidget::paintGL()
@@ -287,7 +289,7 @@ void TTolmoGLWidget::paintGL()
         GLView.Resize(PixelWidth(), PixelHeight());
     TTolmoRenderer& renderer = GLView.Renderer;
     // Until a frame has shown what growing costs, the first step is one that is cheap anywhere.
-    constexpr uint32_t kFirstGrowthStep = 100000;
+    constexpr uint32_t kFirstGrowthStep = 50000;
     constexpr uint32_t kLeastGrowthStep = 20000;
     renderer.GrowthBudget = UINT32_MAX;
     if (FFromEventLoop && !FWholeFrame)
@@ -296,6 +298,7 @@ void TTolmoGLWidget::paintGL()
                                                                        double(kLeastGrowthStep), 1e9))
                                     : kFirstGrowthStep;
     FShort = false;
+    uint32_t shown = renderer.ItemLimit;
     if (Overlay && Overlay->Active() && !ViewState.Stereo)
     {
         DrawWithExerciseOverlay();
@@ -308,7 +311,9 @@ void TTolmoGLWidget::paintGL()
         if (renderer.LastFrameGrowth() >= kLeastGrowthStep)
             FMsPerGrowthItem = ms / renderer.LastFrameGrowth();
         FShort = renderer.LastFrameShort();
+        shown = renderer.LastFrameItems();
     }
+    FShownItems = std::min<int64_t>(shown, Cache.DrawItems.Count());
     renderer.GrowthBudget = UINT32_MAX;
     // The rest of a grown scene comes in the next frame, after the window has answered.
     if (FShort)
@@ -327,6 +332,11 @@ void TTolmoGLWidget::paintGL()
         FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                       .count();
     FrameShownAt = MonotonicMs();
+}
+
+bool TTolmoGLWidget::PictureComplete() const
+{
+    return !FShort && FShownItems == std::min<int64_t>(ItemLimit(), Cache.DrawItems.Count());
 }
 
 void TTolmoGLWidget::paintEvent(QPaintEvent* event)

@@ -45,11 +45,12 @@ public:
     double LastFrameMs() const { return FrameMs; }
     // When the last frame was shown, in milliseconds of a monotonic clock; 0 before the first.
     int64_t LastFrameShownAt() const { return FrameShownAt; }
-    // False while a scene that grew a lot is still being shown in steps, a frame each.
-    bool PictureComplete() const { return !FShort; }
+    // Whether the last frame showed the whole drawing as it stands now (the part the timeline
+    // chooses, if it does); false while a drawing that grew a lot is shown in steps.
+    bool PictureComplete() const;
     // How long a frame of a growing scene may hold the window; what does not fit comes in the
     // frames after.
-    static constexpr double kGrowthFrameMs = 40.0;
+    static constexpr double kGrowthFrameMs = 30.0;
     // Frames rendered since the widget was made, and how many of them showed a sketch.
     int64_t FramesRendered() const { return FrameCount; }
     int64_t SketchedFrames() const { return SketchCount; }
@@ -137,6 +138,8 @@ private:
     bool FWholeFrame = false;
     // The last frame left part of a grown scene to the frames after it.
     bool FShort = false;
+    // The items the last frame showed, from the first; -1 before the first frame.
+    int64_t FShownItems = -1;
     // What adding one item to the kept picture costs here, from the frames so far.
     double FMsPerGrowthItem = 0;
     double FrameMs = 0;
