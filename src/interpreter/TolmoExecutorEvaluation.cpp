@@ -167,7 +167,8 @@ inline bool TTolmoExecutor::LeafNumeric(TTolmoExpresion* expression, TTolmoParam
     return ObjectNumeric(LeafObject(expression, locals), result, sawTemporary);
 }
 
-inline bool TTolmoExecutor::ObjectNumeric(const TTolmoObject* object, TNumeric& result, bool& sawTemporary)
+[[gnu::always_inline]] inline bool TTolmoExecutor::ObjectNumeric(const TTolmoObject* object, TNumeric& result,
+                                                                bool& sawTemporary)
 {
     if (!object || object->ObjectKind() != okValue)
         return false;

@@ -75,12 +75,10 @@ inline bool SameShortText(const std::string& a, const std::string& b)
     }
     if (size >= 4)
         return same(uint32_t{}, x, y) && same(uint32_t{}, x + size - 4, y + size - 4);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (x[i] != y[i])
-            return false;
-    }
-    return true;
+    // Quoted one-letter names ("i) are the commonest of all.
+    if (size >= 2)
+        return same(uint16_t{}, x, y) && same(uint16_t{}, x + size - 2, y + size - 2);
+    return size == 0 || x[0] == y[0];
 }
 
 // target = source for short texts: a text of the same length is overwritten in place, since two
