@@ -96,15 +96,12 @@ inline bool TTolmoExecutor::RefillArgument(TTolmoExpresion* argument, TTolmoPara
             return false;
         if (slot->ScalarClass() != object->ScalarClass() && !SwapSpareOfClass(slot, object->ScalarClass()))
             return false;
+        // The classes match now: a word is swapped in or copied, a value's data copied.
         if (object->ScalarClass() == scVariable)
-        {
             tolmo_executor::RefillWord(slot, *object, FSparesByClass[scVariable]);
-            slot->Temporary = 0;
-        }
-        else if (!CopyScalarInto(*slot, *object))
-        {
-            return false;
-        }
+        else
+            static_cast<TTolmoObjectValue*>(slot)->Data.Assign(static_cast<const TTolmoObjectValue*>(object)->Data);
+        slot->Temporary = 0;
         ReleaseOwnTemporary(argument);
         return true;
     }
