@@ -306,6 +306,9 @@ inline bool TTolmoExecutor::RunFlatSteps(TTolmoExpresion* expression, TTolmoPara
         // An operation holding a value of its own takes the general path, which frees it.
         if (node->Value)
             return false;
+        // Brackets and a unary plus give their operand as it is.
+        if (!step.HasRight && (step.Operator == opParen || step.Operator == opPlus))
+            continue;
         const TNumeric* right = nullptr;
         TNumeric constant;
         if (step.Constant)
