@@ -165,9 +165,11 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
     const bool stepRequested = FHost.TakeStepRequest();
 
     // A copy: the command may let the user interface run another command through this handler.
-    const TDispatch dispatch = Lookup(command);
+    TTolmoParamsList::TWordMemo* assignedSlot = nullptr;
+    const TDispatch dispatch = Lookup(command, assignedSlot);
     TTolmoCommandCall call{sender, command, dispatch.Predef ? locals : args, locals, code, value};
     call.Force = stepRequested;
+    call.AssignedSlot = assignedSlot;
 
     const bool direct = FHost.DirectEditorShown();
     if (dispatch.Proc)
@@ -189,7 +191,8 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
     }
 }
 
-TTolmoCommandHandler::TDispatch TTolmoCommandHandler::Lookup(const TTolmoCommand& command)
+TTolmoCommandHandler::TDispatch TTolmoCommandHandler::Lookup(const TTolmoCommand& command,
+                                                             TTolmoParamsList::TWordMemo*& assignedSlot)
 {
     const int serial = command.SerialNo;
     if (serial < 0 || serial >= CacheLimit)
@@ -202,7 +205,9 @@ TTolmoCommandHandler::TDispatch TTolmoCommandHandler::Lookup(const TTolmoCommand
         entry.Dispatch = Resolve(command.Name);
         entry.Command = &command;
         entry.RawName = command.Name;
+        entry.AssignedSlot = {};
     }
+    assignedSlot = &entry.AssignedSlot;
     return entry.Dispatch;
 }
 

@@ -6,12 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/TolmoParams.h"
+
 class ITolmoCommandHost;
 class TTolmoCommand;
 class TTolmoExecutor;
 class TTolmoObject;
 class TTolmoObjectList;
-class TTolmoParamsList;
 
 // What one built-in command works with.
 struct TTolmoCommandCall
@@ -28,6 +29,9 @@ struct TTolmoCommandCall
     TTolmoObject*& Value;
     // Set by commands whose effect must be shown at once, whatever the drawing speed.
     bool Force = false;
+    // Where this command's assignment last found its variable (nil when not remembered); read
+    // before the command lets the user interface run anything.
+    TTolmoParamsList::TWordMemo* AssignedSlot = nullptr;
 };
 
 // The subscriber of the executor's OnCommand: recognises a built-in command by its upper-cased
@@ -82,9 +86,12 @@ private:
         const TTolmoCommand* Command = nullptr;
         std::string RawName;
         TDispatch Dispatch;
+        // Where an assignment by this command last found its variable.
+        TTolmoParamsList::TWordMemo AssignedSlot;
     };
 
-    TDispatch Lookup(const TTolmoCommand& command);
+    // The command's dispatch, and its cache entry's assignment memo (nil when not cached).
+    TDispatch Lookup(const TTolmoCommand& command, TTolmoParamsList::TWordMemo*& assignedSlot);
     TDispatch Resolve(const std::string& rawName);
     void UnknownNameFeedback(const std::string& name);
 

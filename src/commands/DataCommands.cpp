@@ -131,7 +131,9 @@ void TTolmoCommandHandler::Assign(TTolmoCommandCall& call, const std::string& wo
         return;
     TTolmoObject* given = GetAnyParam(call.Command, call.Params, valueIndex);
     // A number assigned again and again (a loop's counter) is copied into the object it replaces.
-    if (!call.Locals.SetValueInPlaceAt(call.Locals.IndexOfWord(word), *given))
+    const int index = call.AssignedSlot ? call.Locals.IndexOfWord(word, *call.AssignedSlot)
+                                        : call.Locals.IndexOfWord(word);
+    if (!call.Locals.SetValueInPlaceAt(index, *given))
     {
         std::string name = word;
         name[0] = ':';

@@ -523,11 +523,13 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
                 FArgs.RenameSlot(i, ArgName(i));
             if (item->Value && RefillArgument(argument, FCurrentLocals, item->Value))
                 continue;
+            FArgsMayHoldLists = true;
             std::unique_ptr<TTolmoObject> spare(std::exchange(item->Value, nullptr));
             item->Value = EvaluateArgumentInto(argument, FCurrentLocals, spare).release();
         }
         else
         {
+            FArgsMayHoldLists = true;
             std::unique_ptr<TTolmoObject> value = EvaluateArgument(argument, FCurrentLocals);
             FArgs.Append(ArgName(i), value);
         }
@@ -592,6 +594,10 @@ void TTolmoExecutor::ReleaseArgs()
             item->Value = nullptr;
     }
     FArgsCommandSlots.clear();
+    // Slots refilled in place hold scalars and words only.
+    if (!FArgsMayHoldLists)
+        return;
+    FArgsMayHoldLists = false;
     // Scalars and words stay in their slots for the next command's arguments; lists go now.
     for (int i = 0; i < FArgs.Count(); ++i)
     {

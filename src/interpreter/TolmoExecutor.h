@@ -375,6 +375,8 @@ private:
                                                       TNumeric& result);
     // The number or truth value of a leaf; false for anything else.
     bool LeafNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result, bool& sawTemporary);
+    // The number or truth value of a leaf's object; false for anything else.
+    static bool ObjectNumeric(const TTolmoObject* object, TNumeric& result, bool& sawTemporary);
     // TryEvaluateNumeric for a whole expression, freeing the function results it used as the
     // general path does.
     bool EvaluateNumeric(TTolmoExpresion* expression, TTolmoParamsList* locals, TNumeric& result);
@@ -436,6 +438,9 @@ private:
     TTolmoParamsList FArgs;
     // Args slots holding command objects (colour or texture names) rather than owned values.
     std::vector<int> FArgsCommandSlots;
+    // Whether an argument slot may hold something other than a scalar or a word (a list), which
+    // ReleaseArgs frees; slots refilled in place never do.
+    bool FArgsMayHoldLists = true;
     // One scalar object per class, left over when an argument slot needed another class: slots
     // that alternate between integers and floats (NP :l, LW 30) then stop allocating.
     std::array<std::unique_ptr<TTolmoObject>, scVariable + 1> FSparesByClass;

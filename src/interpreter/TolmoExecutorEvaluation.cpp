@@ -164,7 +164,12 @@ inline bool TTolmoExecutor::LeafNumeric(TTolmoExpresion* expression, TTolmoParam
 {
     if (expression->ExprKind == ekList)
         return false;
-    const TTolmoObject* object = LeafObject(expression, locals);
+    return ObjectNumeric(LeafObject(expression, locals), result, sawTemporary);
+}
+
+[[gnu::always_inline]] inline bool TTolmoExecutor::ObjectNumeric(const TTolmoObject* object, TNumeric& result,
+                                                                bool& sawTemporary)
+{
     if (!object || object->ObjectKind() != okValue)
         return false;
     if (object->Temporary == 1)
@@ -208,12 +213,41 @@ uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
         {
             if (node->ExprKind == ekList)
                 return FlatNot;
-            steps.push_back({node, opNone, true, false});
+            TTolmoExpresion::TFlatStep leaf{node, opNone, true, false};
+            const TTolmoObject* constant = node->ExprKind == ekConstant ? node->Value.get() : nullptr;
+            if (constant && constant->ObjectKind() == okValue && constant->Temporary == 0)
+            {
+                const TTolmoData& data = static_cast<const TTolmoObjectValue*>(constant)->Data;
+                leaf.ConstantKind = data.Kind();
+                if (leaf.ConstantKind == vkInteger)
+                    leaf.ConstantInteger = data.Integer();
+                else if (leaf.ConstantKind == vkFloat)
+                    leaf.ConstantFloat = data.Float();
+                else if (leaf.ConstantKind == vkBoolean)
+                    leaf.ConstantBoolean = data.Boolean();
+                if (leaf.ConstantKind == vkInteger || leaf.ConstantKind == vkFloat || leaf.ConstantKind == vkBoolean)
+                    leaf.Constant = constant;
+            }
+            steps.push_back(leaf);
             continue;
         }
         if (top.Expanded)
         {
-            steps.push_back({node, node->Operator, false, node->Right != nullptr});
+            TTolmoExpresion::TFlatStep operation{node, node->Operator, false, node->Right != nullptr};
+            // A constant right operand (:i + 1, RESZTA 7) is read by the operation itself: its
+            // leaf is the step just made, and computing it has no effect to keep in order.
+            if (node->Right && !steps.empty() && steps.back().IsLeaf && steps.back().Node == node->Right.get()
+                && steps.back().Constant)
+            {
+                const TTolmoExpresion::TFlatStep constant = steps.back();
+                steps.pop_back();
+                operation.Constant = constant.Constant;
+                operation.ConstantKind = constant.ConstantKind;
+                operation.ConstantBoolean = constant.ConstantBoolean;
+                operation.ConstantInteger = constant.ConstantInteger;
+                operation.ConstantFloat = constant.ConstantFloat;
+            }
+            steps.push_back(operation);
             divides = divides || node->Operator == opDiv;
             continue;
         }
@@ -235,21 +269,59 @@ inline bool TTolmoExecutor::RunFlatSteps(TTolmoExpresion* expression, TTolmoPara
     // A stack as deep as the tree: each operation takes its operands from the top.
     std::array<TNumeric, 50> stack;
     size_t depth = 0;
+    // Computing changes no names, so the lists' versions that the variables' memos are checked
+    // against are read once.
+    const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
+    const uint64_t localsVersion = locals ? locals->NamesVersion() : 0;
+    const uint64_t globalsVersion = globals ? globals->NamesVersion() : 0;
+    auto constantOf = [](const TTolmoExpresion::TFlatStep& step) {
+        return TNumeric{static_cast<TValueKind>(step.ConstantKind), step.ConstantInteger, step.ConstantFloat,
+                        step.ConstantBoolean};
+    };
     for (const TTolmoExpresion::TFlatStep& step : expression->FlatSteps)
     {
+        TTolmoExpresion* node = step.Node;
         if (step.IsLeaf)
         {
-            if (!LeafNumeric(step.Node, locals, stack[depth], sawTemporary))
+            TNumeric& pushed = stack[depth++];
+            if (step.Constant && step.Constant == node->Value.get())
+            {
+                pushed = constantOf(step);
+                continue;
+            }
+            // A variable found before, as LeafObject checks it.
+            const TTolmoExpresion::TVariableMemo& memo = node->VariableMemo;
+            if (node->ExprKind == ekVariable && memo.Item && memo.Word == node->Value.get() && memo.Locals == locals
+                && memo.Globals == globals && memo.LocalsVersion == localsVersion
+                && memo.GlobalsVersion == globalsVersion)
+            {
+                if (!ObjectNumeric(memo.Item->Value, pushed, sawTemporary))
+                    return false;
+                continue;
+            }
+            if (!LeafNumeric(node, locals, pushed, sawTemporary))
                 return false;
-            ++depth;
             continue;
         }
         // An operation holding a value of its own takes the general path, which frees it.
-        if (step.Node->Value)
+        if (node->Value)
             return false;
+        // Brackets and a unary plus give their operand as it is.
+        if (!step.HasRight && (step.Operator == opParen || step.Operator == opPlus))
+            continue;
         const TNumeric* right = nullptr;
-        if (step.HasRight)
+        TNumeric constant;
+        if (step.Constant)
+        {
+            if (step.Constant != node->Right->Value.get())
+                return false;
+            constant = constantOf(step);
+            right = &constant;
+        }
+        else if (step.HasRight)
+        {
             right = &stack[--depth];
+        }
         TNumeric& top = stack[depth - 1];
         // A division by zero gives INF or NAN and the run goes on; the pupil is told once per line.
         if constexpr (CheckDivisors)

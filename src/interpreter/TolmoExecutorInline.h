@@ -24,6 +24,22 @@ inline bool IsComposite(const TTolmoExpresion* expression)
     return expression->ExprKind == ekOperation || expression->ExprKind == ekList;
 }
 
+// Puts the word source names into slot, a word too. Two commands that share the slot with
+// different words (PRZYPISZ "i ..., PRZYPISZ "x ...) swap the slot's word with the spare one
+// instead of copying the names back and forth.
+inline void RefillWord(TTolmoObject*& slot, const TTolmoObject& source, std::unique_ptr<TTolmoObject>& spare)
+{
+    const std::string& wanted = static_cast<const TTolmoObjectVariable&>(source).Name;
+    if (SameShortText(static_cast<const TTolmoObjectVariable*>(slot)->Name, wanted))
+        return;
+    if (!spare)
+        spare = source.Clone();
+    else if (!SameShortText(static_cast<const TTolmoObjectVariable&>(*spare).Name, wanted))
+        CopyScalarInto(*spare, source);
+    TTolmoObject* taken = spare.release();
+    spare.reset(std::exchange(slot, taken));
+}
+
 } // namespace tolmo_executor
 
 inline void TTolmoExecutor::ReleaseOwnTemporary(TTolmoExpresion* node)
@@ -80,8 +96,12 @@ inline bool TTolmoExecutor::RefillArgument(TTolmoExpresion* argument, TTolmoPara
             return false;
         if (slot->ScalarClass() != object->ScalarClass() && !SwapSpareOfClass(slot, object->ScalarClass()))
             return false;
-        if (!CopyScalarInto(*slot, *object))
-            return false;
+        // The classes match now: a word is swapped in or copied, a value's data copied.
+        if (object->ScalarClass() == scVariable)
+            tolmo_executor::RefillWord(slot, *object, FSparesByClass[scVariable]);
+        else
+            static_cast<TTolmoObjectValue*>(slot)->Data.Assign(static_cast<const TTolmoObjectValue*>(object)->Data);
+        slot->Temporary = 0;
         ReleaseOwnTemporary(argument);
         return true;
     }

@@ -239,7 +239,7 @@ inline bool CopyScalarInto(TTolmoObject& target, const TTolmoObject& source)
         std::string& name = static_cast<TTolmoObjectVariable&>(target).Name;
         const std::string& given = static_cast<const TTolmoObjectVariable&>(source).Name;
         if (!SameShortText(name, given))
-            name = given;
+            CopyShortText(name, given);
     }
     else
     {

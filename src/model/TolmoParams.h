@@ -55,6 +55,23 @@ public:
     // Index of the variable a word names ("x names :x): the name with its first character
     // taken as a colon, without making that name; -1 when absent.
     int IndexOfWord(const std::string& word) const;
+    // Where IndexOfWord last found a word in a list; trusted only while that list's names are
+    // unchanged (NamesVersion differs between any two lists and after any change of names).
+    struct TWordMemo
+    {
+        uint64_t Version = 0;
+        int Index = -1;
+    };
+    // IndexOfWord that first tries the slot remembered in memo, and remembers what it finds:
+    // an assignment in a loop then skips the search.
+    int IndexOfWord(const std::string& word, TWordMemo& memo) const
+    {
+        if (memo.Version == FNamesVersion && IsWordAt(memo.Index, word))
+            return memo.Index;
+        const int index = IndexOfWord(word);
+        memo = {FNamesVersion, index};
+        return index;
+    }
     // The value stored under name, nil when absent.
     TTolmoObject* Find(const std::string& name) const;
 
@@ -118,6 +135,23 @@ public:
     void ReleaseOwned(std::vector<TTolmoObject*>& owned) override;
 
 private:
+    // Whether the slot at index is the variable the word names (what IndexOfWord looks for).
+    bool IsWordAt(int index, const std::string& word) const
+    {
+        const TTolmoParamItem* item = Items(index);
+        if (!item)
+            return false;
+        const std::string& name = item->Name;
+        const size_t size = word.size();
+        if (size == 0 || name.size() != size || name[0] != ':')
+            return false;
+        for (size_t k = 1; k < size; ++k)
+        {
+            if (name[k] != word[k])
+                return false;
+        }
+        return true;
+    }
     bool AddSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
     void AppendSlot(const std::string& name, TTolmoObject* value, int startPos, int endPos);
     void Changed();

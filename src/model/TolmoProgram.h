@@ -248,6 +248,13 @@ public:
         uint8_t Operator = opNone;
         bool IsLeaf = false;
         bool HasRight = false;
+        // A number or truth value written in the program, copied when the steps are made so that
+        // computing skips its object; Constant is that object, checked at every use.
+        const TTolmoObject* Constant = nullptr;
+        uint8_t ConstantKind = 0;
+        bool ConstantBoolean = false;
+        int32_t ConstantInteger = 0;
+        double ConstantFloat = 0;
     };
     std::vector<TFlatStep> FlatSteps;
     // 0 not flattened yet, 1 flattened, 2 not computable that way (lists or deep nesting).

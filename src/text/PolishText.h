@@ -75,10 +75,42 @@ inline bool SameShortText(const std::string& a, const std::string& b)
     }
     if (size >= 4)
         return same(uint32_t{}, x, y) && same(uint32_t{}, x + size - 4, y + size - 4);
-    for (size_t i = 0; i < size; ++i)
+    // Quoted one-letter names ("i) are the commonest of all.
+    if (size >= 2)
+        return same(uint16_t{}, x, y) && same(uint16_t{}, x + size - 2, y + size - 2);
+    return size == 0 || x[0] == y[0];
+}
+
+// target = source for short texts: a text of the same length is overwritten in place, since two
+// commands sharing an argument slot ("i, "x) swap names of one length at every step.
+inline void CopyShortText(std::string& target, const std::string& source)
+{
+    const size_t size = source.size();
+    if (target.size() != size || size > 16)
     {
-        if (x[i] != y[i])
-            return false;
+        target = source;
+        return;
     }
-    return true;
+    char* x = target.data();
+    const char* y = source.data();
+    // Two words that may overlap, as in SameShortText.
+    auto copy = [](auto word, char* p, const char* q) {
+        std::memcpy(&word, q, sizeof word);
+        std::memcpy(p, &word, sizeof word);
+    };
+    if (size >= 8)
+    {
+        copy(uint64_t{}, x, y);
+        copy(uint64_t{}, x + size - 8, y + size - 8);
+    }
+    else if (size >= 4)
+    {
+        copy(uint32_t{}, x, y);
+        copy(uint32_t{}, x + size - 4, y + size - 4);
+    }
+    else
+    {
+        for (size_t i = 0; i < size; ++i)
+            x[i] = y[i];
+    }
 }
