@@ -66,8 +66,10 @@ python=/usr/bin/python3
 if [[ -x "$python" ]]; then
     printf 'x = 0\nn = 1000000\nfor i in range(1, n + 1):\n    x = (x + i * 2) %% 7\nprint(x)\n' >"$work/w2.py"
     for ((i = 0; i < ${RUNS:-5}; i++)); do
+        start=$(date +%s.%N)
         /usr/bin/time -v "$python" "$work/w2.py" >/dev/null 2>"$work/time_py"
-        echo "$(wall_seconds "$work/time_py") $(cpu_seconds "$work/time_py")"
+        end=$(date +%s.%N)
+        echo "$(seconds_between "$start" "$end") $(cpu_seconds "$work/time_py")"
     done | sort -n | awk '{ w[NR] = $1; c[NR] = $2 } END { m = int((NR + 1) / 2); print w[m], c[m] }' >"$work/py"
     read -r py_s py_cpu <"$work/py"
     read -r w2_s w2_cpu _ <<<"$w2_result"

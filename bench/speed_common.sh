@@ -17,17 +17,26 @@ peak_kb() {
     awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"
 }
 
+# Seconds between two `date +%s.%N` readings; /usr/bin/time's own clock shows only hundredths,
+# too coarse for runs of a tenth of a second.
+seconds_between() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'
+}
+
 # Runs a program text under the name NAME; prints "wall_seconds cpu_seconds peak_kb".
 measure_program() {
     local name=$1 text=$2
     local program="$work/$name.tgo"
     printf '%s\n' "$text" >"$program"
+    local start end
+    start=$(date +%s.%N)
     /usr/bin/time -v "$tolmo" run --no-wait "$program" >"$work/out" 2>"$work/time_$name" || {
         echo "tolmo run failed:" >&2
         cat "$work/time_$name" >&2
         exit 1
     }
-    echo "$(wall_seconds "$work/time_$name") $(cpu_seconds "$work/time_$name") $(peak_kb "$work/time_$name")"
+    end=$(date +%s.%N)
+    echo "$(seconds_between "$start" "$end") $(cpu_seconds "$work/time_$name") $(peak_kb "$work/time_$name")"
 }
 
 # Runs a program text RUNS times (default 1) and prints the median "wall_seconds cpu_seconds
