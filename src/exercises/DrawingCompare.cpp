@@ -1167,9 +1167,19 @@ void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expec
         RunBoth(
             true, [&] { UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces); },
             [&] { UncoveredOnSameLines(theirs, mine, tolerance, otherRoom.Pieces); });
+        // Each thread then gives back what only it still holds: freeing that much memory takes
+        // time too.
         RunBoth(
-            true, [&] { missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room); },
-            [&] { extra = UncoveredWithinTolerance(otherRoom.Pieces, mine, tolerance, otherRoom); });
+            true,
+            [&] {
+                missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room);
+                room = {};
+            },
+            [&] {
+                extra = UncoveredWithinTolerance(otherRoom.Pieces, mine, tolerance, otherRoom);
+                otherRoom = {};
+                mine = {};
+            });
     }
     else
     {
@@ -1507,8 +1517,9 @@ TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& act
         shift = theirLow - low;
     result.Shift = ToVector3(shift);
 
-    const bool apart = threads == TCompareThreads::Two && std::thread::hardware_concurrency() > 1
-                       && expected.Strokes.size() + actual.Strokes.size() >= kSecondThreadFrom;
+    const bool apart = threads == TCompareThreads::Two
+                       && expected.Strokes.size() + actual.Strokes.size() >= kSecondThreadFrom
+                       && std::thread::hardware_concurrency() > 1;
     CompareStrokes(expected, actual, shift, used, apart, result);
     CompareFills(expected, actual, shift, used, result);
     if (used.ColoursMatter && !SameColour(expected.Background, actual.Background))
