@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -375,7 +378,8 @@ bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& o
                 bool& flipped);
 
 // One drawing's strokes joined into segments. Segments find their line in space from their
-// model stroke only when asked: identical drawings never need it.
+// model stroke only when asked: identical drawings never need it. The two threads of a
+// comparison may ask at the same time; the lines are found once, by the first.
 struct TJoinedStrokes
 {
     const std::vector<TDrawnStroke>* Strokes = nullptr;
@@ -386,31 +390,48 @@ struct TJoinedStrokes
     // The line of the segment with this index.
     const TLine& Line(uint32_t segment) const
     {
-        if (Lines.size() != Segments.size())
-            FindLines();
-        return Lines[segment];
+        if (!Found->Ready.load(std::memory_order_acquire))
+            FindLinesOnce();
+        return Found->Lines[segment];
     }
 
 private:
+    void FindLinesOnce() const
+    {
+        const std::lock_guard lock(Found->Finding);
+        if (Found->Ready.load(std::memory_order_relaxed))
+            return;
+        FindLines();
+        Found->Ready.store(true, std::memory_order_release);
+    }
+
     // All at once: the model strokes lie all over the drawing, and fetching them ahead of use
     // keeps a million lookups from waiting on memory one by one.
     void FindLines() const
     {
         constexpr size_t kAhead = 64;
-        Lines.clear();
-        Lines.reserve(Segments.size());
+        std::vector<TLine>& lines = Found->Lines;
+        lines.clear();
+        lines.reserve(Segments.size());
         for (size_t i = 0; i < Segments.size(); ++i)
         {
             if (i + kAhead < Segments.size())
                 FetchAhead((*Strokes)[Segments[i + kAhead].Model]);
-            TLine& line = Lines.emplace_back();
+            TLine& line = lines.emplace_back();
             double from = 0.0, to = 0.0;
             bool flipped = false;
             StrokeLine((*Strokes)[Segments[i].Model], Shift, line.Direction, line.Origin, from, to, flipped);
         }
     }
 
-    mutable std::vector<TLine> Lines;
+    struct TFoundLines
+    {
+        std::atomic<bool> Ready{false};
+        std::mutex Finding;
+        std::vector<TLine> Lines;
+    };
+    // Held apart, as a lock cannot move with the joined strokes.
+    std::unique_ptr<TFoundLines> Found = std::make_unique<TFoundLines>();
 };
 
 // The stroke's line: unit direction with the chosen sign, and the point nearest the origin;
@@ -1127,8 +1148,8 @@ int32_t SourceLineOf(const TPiece& piece, const TJoinedStrokes& joined, const st
     return strokes[first].SourceLine;
 }
 
-// Apart: the two drawings are joined, and the missing and extra pieces looked for, on two threads
-// at once, each with room of its own; the results are those of one thread.
+// Apart: the two drawings are joined, and then the missing and extra pieces looked for, on two
+// threads at once, each with room of its own; the results are those of one thread.
 void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expectedShift,
                     const TCompareOptions& options, bool apart, TDrawingComparison& result)
 {
@@ -1158,36 +1179,24 @@ void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expec
     }
     const double tolerance = options.Tolerance;
 
+    // One thread after the other, the missing and the extra pieces share one room. Apart, each
+    // thread gives its room back itself: freeing that much memory takes time too.
+    TCompareRoom& extraRoom = apart ? otherRoom : room;
     std::vector<TPiece> missing;
     std::vector<TPiece> extra;
-    if (apart)
-    {
-        // A drawing's lines are found when first asked for, by the one thread that reads them in
-        // each step: its own in the first, the other's in the second.
-        RunBoth(
-            true, [&] { UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces); },
-            [&] { UncoveredOnSameLines(theirs, mine, tolerance, otherRoom.Pieces); });
-        // Each thread then gives back what only it still holds: freeing that much memory takes
-        // time too.
-        RunBoth(
-            true,
-            [&] {
-                missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room);
+    RunBoth(
+        apart,
+        [&] {
+            UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces);
+            missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room);
+            if (apart)
                 room = {};
-            },
-            [&] {
-                extra = UncoveredWithinTolerance(otherRoom.Pieces, mine, tolerance, otherRoom);
-                otherRoom = {};
-                mine = {};
-            });
-    }
-    else
-    {
-        UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces);
-        missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room);
-        UncoveredOnSameLines(theirs, mine, tolerance, room.Pieces);
-        extra = UncoveredWithinTolerance(room.Pieces, mine, tolerance, room);
-    }
+        },
+        [&] {
+            UncoveredOnSameLines(theirs, mine, tolerance, extraRoom.Pieces);
+            extra = UncoveredWithinTolerance(extraRoom.Pieces, mine, tolerance, extraRoom);
+            extraRoom = {};
+        });
     auto add = [&](TDrawingDifference::TKind kind, const TPiece& piece, int32_t line) {
         TDrawingDifference difference;
         difference.Kind = kind;
