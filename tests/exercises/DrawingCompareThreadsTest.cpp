@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "exercises/DrawingCompare.h"
+#include "exercises/ExerciseTestSupport.h"
 
 #include <cmath>
-#include <random>
 #include <tuple>
 
 namespace {
@@ -45,28 +45,13 @@ constexpr size_t kNearlySameColour = 8 * kPerRow + 3;
 // close enough to the expected ones to count as them, and a stroke added between two rows.
 TDrawing BigPupil(const TDrawing& expected)
 {
-    TDrawing pupil;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> shake(-0.004f, 0.004f);
-    for (size_t i = expected.Strokes.size(); i-- > 0;)
-    {
-        if (i == kLeftOut)
-            continue;
-        TDrawnStroke s = expected.Strokes[i];
-        std::swap(s.Start, s.End);
-        std::swap(s.StartColour, s.EndColour);
-        for (TTolmoVector3* p : {&s.Start, &s.End})
-        {
-            p->X += shake(random);
-            p->Y += shake(random);
-        }
+    TDrawing pupil = ShakenBackwards(expected, 5, kLeftOut, [](size_t i, TDrawnStroke& s) {
         if (i == kRecoloured)
             s.StartColour = s.EndColour = {0.5f, 0.5f, 0.5f};
         if (i == kNearlySameColour || i >= (kRows - 1) * kPerRow)
             for (TTolmoColour* colour : {&s.StartColour, &s.EndColour})
                 colour->G += 0.01f;
-        pupil.Strokes.push_back(s);
-    }
+    });
     pupil.Strokes.push_back({{1, 20.5f, 0}, {4, 20.5f, 0}, kRed, kRed, 99999});
     return pupil;
 }
