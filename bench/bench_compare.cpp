@@ -73,7 +73,8 @@ void BM_CompareMillionStrokesDrawnBackwards(benchmark::State& state)
         benchmark::DoNotOptimize(comparison);
     }
 }
-BENCHMARK(BM_CompareMillionStrokesDrawnBackwards)->Unit(benchmark::kMillisecond);
+// Timed by the clock on the wall: a big comparison takes a second thread.
+BENCHMARK(BM_CompareMillionStrokesDrawnBackwards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CompareMillionStrokesWithinTolerance(benchmark::State& state)
 {
@@ -87,6 +88,6 @@ void BM_CompareMillionStrokesWithinTolerance(benchmark::State& state)
         benchmark::DoNotOptimize(comparison);
     }
 }
-BENCHMARK(BM_CompareMillionStrokesWithinTolerance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareMillionStrokesWithinTolerance)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

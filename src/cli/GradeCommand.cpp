@@ -76,20 +76,23 @@ void GradeAll(std::vector<TGradedProgram>& programs, const TDrawing& expected, c
     std::mutex progressLock;
     TProgressBar progress(programs.size());
     progress.Done(0);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workerCount = std::min<size_t>(cores, programs.size());
+    // Pupils compared side by side already take every core.
+    const TCompareThreads threads = workerCount > 1 ? TCompareThreads::One : TCompareThreads::Two;
     auto work = [&] {
         for (size_t i = next++; i < programs.size(); i = next++)
         {
             TGradedProgram& program = programs[i];
             program.Run = RunProgramForDrawing(program.Path);
             if (program.Run.Outcome != TRunOutcome::Unreadable && program.Run.Outcome != TRunOutcome::NotBuilt)
-                program.Comparison = CompareDrawings(expected, program.Run.Drawing, options);
+                program.Comparison = CompareDrawings(expected, program.Run.Drawing, options, threads);
             const std::lock_guard lock(progressLock);
             progress.Done(++done);
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> workers;
-    for (unsigned c = 1; c < std::min<size_t>(cores, programs.size()); ++c)
+    for (size_t c = 1; c < workerCount; ++c)
         workers.emplace_back(work);
     work();
     for (std::thread& worker : workers)

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <unordered_map>
@@ -28,6 +34,9 @@ constexpr double kFillAllowance = 0.01;
 constexpr int kFillRaster = 400;
 // Strokes shorter than this draw nothing worth comparing (NP 0 and rounding).
 constexpr double kNoLength = 1e-9;
+// Drawings with fewer strokes than this together are compared on one thread: starting a second
+// one costs more than it saves.
+constexpr size_t kSecondThreadFrom = 40000;
 
 struct TVec
 {
@@ -46,6 +55,52 @@ TVec ToVec(const TTolmoVector3& v) { return {v.X, v.Y, v.Z}; }
 TTolmoVector3 ToVector3(TVec v)
 {
     return {static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z)};
+}
+
+// Runs both tasks, the second on a thread of its own when apart is set (or beside the first when
+// no thread can be had). An exception from either reaches the caller once both have stopped.
+template <typename TFirst, typename TSecond>
+void RunBoth(bool apart, const TFirst& first, const TSecond& second)
+{
+    std::thread worker;
+    std::exception_ptr secondFailed;
+    if (apart)
+    {
+        try
+        {
+            worker = std::thread([&second, &secondFailed] {
+                try
+                {
+                    second();
+                }
+                catch (...)
+                {
+                    secondFailed = std::current_exception();
+                }
+            });
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
+    try
+    {
+        first();
+    }
+    catch (...)
+    {
+        if (worker.joinable())
+            worker.join();
+        throw;
+    }
+    if (!worker.joinable())
+        second();
+    else
+    {
+        worker.join();
+        if (secondFailed)
+            std::rethrow_exception(secondFailed);
+    }
 }
 
 // A direction's sign chosen so that opposite directions give one: the first clearly non-zero
@@ -155,6 +210,12 @@ struct TStrokeColours
 bool SameStrokeColours(const TStrokeColours& a, const TStrokeColours& b)
 {
     return SameColour(a.Start, b.Start) && SameColour(a.End, b.End);
+}
+
+TStrokeColours ColoursAlongLine(const TDrawnStroke& stroke, bool flipped)
+{
+    return flipped ? TStrokeColours{stroke.EndColour, stroke.StartColour}
+                   : TStrokeColours{stroke.StartColour, stroke.EndColour};
 }
 
 // The key of a line of one colour class: its direction and its point nearest the origin on a
@@ -317,7 +378,8 @@ bool StrokeLine(const TDrawnStroke& stroke, TVec shift, TVec& direction, TVec& o
                 bool& flipped);
 
 // One drawing's strokes joined into segments. Segments find their line in space from their
-// model stroke only when asked: identical drawings never need it.
+// model stroke only when asked: identical drawings never need it. The two threads of a
+// comparison may ask at the same time; the lines are found once, by the first.
 struct TJoinedStrokes
 {
     const std::vector<TDrawnStroke>* Strokes = nullptr;
@@ -328,31 +390,48 @@ struct TJoinedStrokes
     // The line of the segment with this index.
     const TLine& Line(uint32_t segment) const
     {
-        if (Lines.size() != Segments.size())
-            FindLines();
-        return Lines[segment];
+        if (!Found->Ready.load(std::memory_order_acquire))
+            FindLinesOnce();
+        return Found->Lines[segment];
     }
 
 private:
+    void FindLinesOnce() const
+    {
+        const std::lock_guard lock(Found->Finding);
+        if (Found->Ready.load(std::memory_order_relaxed))
+            return;
+        FindLines();
+        Found->Ready.store(true, std::memory_order_release);
+    }
+
     // All at once: the model strokes lie all over the drawing, and fetching them ahead of use
     // keeps a million lookups from waiting on memory one by one.
     void FindLines() const
     {
         constexpr size_t kAhead = 64;
-        Lines.clear();
-        Lines.reserve(Segments.size());
+        std::vector<TLine>& lines = Found->Lines;
+        lines.clear();
+        lines.reserve(Segments.size());
         for (size_t i = 0; i < Segments.size(); ++i)
         {
             if (i + kAhead < Segments.size())
                 FetchAhead((*Strokes)[Segments[i + kAhead].Model]);
-            TLine& line = Lines.emplace_back();
+            TLine& line = lines.emplace_back();
             double from = 0.0, to = 0.0;
             bool flipped = false;
             StrokeLine((*Strokes)[Segments[i].Model], Shift, line.Direction, line.Origin, from, to, flipped);
         }
     }
 
-    mutable std::vector<TLine> Lines;
+    struct TFoundLines
+    {
+        std::atomic<bool> Ready{false};
+        std::mutex Finding;
+        std::vector<TLine> Lines;
+    };
+    // Held apart, as a lock cannot move with the joined strokes.
+    std::unique_ptr<TFoundLines> Found = std::make_unique<TFoundLines>();
 };
 
 // The stroke's line: unit direction with the chosen sign, and the point nearest the origin;
@@ -395,9 +474,7 @@ TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift,
         bool flipped = false;
         if (!StrokeLine(stroke, shift, u, origin, from, to, flipped))
             continue;
-        TStrokeColours strokeColours{stroke.StartColour, stroke.EndColour};
-        if (flipped)
-            std::swap(strokeColours.Start, strokeColours.End);
+        const TStrokeColours strokeColours = ColoursAlongLine(stroke, flipped);
         TPlacedStroke placed;
         placed.Colour = expected ? colours.Expected(strokeColours) : colours.Actual(strokeColours);
         placed.Key = LineKey(placed.Colour, u, origin);
@@ -437,6 +514,29 @@ TJoinedStrokes JoinStrokes(const std::vector<TDrawnStroke>& strokes, TVec shift,
         i = j;
     }
     return joined;
+}
+
+// The expected drawing's colour classes, numbered as joining its strokes numbers them, without
+// joining them: the pupil's strokes can then be joined on another thread at the same time.
+void FindExpectedColours(const std::vector<TDrawnStroke>& strokes, TVec shift, TColourClasses<TStrokeColours>& colours)
+{
+    bool anyPlain = false;
+    TTolmoColour lastPlain;
+    for (const TDrawnStroke& stroke : strokes)
+    {
+        // A stroke of one colour met just before finds the same class whichever way it runs.
+        const bool plain = stroke.StartColour == stroke.EndColour;
+        if (plain && anyPlain && stroke.StartColour == lastPlain)
+            continue;
+        TVec u, origin;
+        double from = 0.0, to = 0.0;
+        bool flipped = false;
+        if (!StrokeLine(stroke, shift, u, origin, from, to, flipped))
+            continue;
+        colours.Expected(ColoursAlongLine(stroke, flipped));
+        anyPlain = plain;
+        lastPlain = stroke.StartColour;
+    }
 }
 
 // A piece of a segment not yet known to be covered.
@@ -1048,22 +1148,55 @@ int32_t SourceLineOf(const TPiece& piece, const TJoinedStrokes& joined, const st
     return strokes[first].SourceLine;
 }
 
+// Apart: the two drawings are joined, and then the missing and extra pieces looked for, on two
+// threads at once, each with room of its own; the results are those of one thread.
 void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expectedShift,
-                    const TCompareOptions& options, TDrawingComparison& result)
+                    const TCompareOptions& options, bool apart, TDrawingComparison& result)
 {
     TColourClasses<TStrokeColours> colours(options.ColoursMatter, &SameStrokeColours);
     TCompareRoom room;
-    TJoinedStrokes mine = JoinStrokes(expected.Strokes, expectedShift, true, colours, room.Placed);
-    // Only the pupil's placed strokes are looked into again (for the lines of extra pieces): the
-    // expected drawing's give their room to them.
-    const TJoinedStrokes theirs =
-        JoinStrokes(actual.Strokes, TVec{}, false, colours, room.Placed, std::move(mine.Placed));
+    TCompareRoom otherRoom;
+    TJoinedStrokes mine;
+    TJoinedStrokes theirs;
+    if (apart)
+    {
+        // The pupil's colours are numbered after all the expected ones, which a quick pass finds
+        // first; the expected drawing is joined with classes of its own that number alike.
+        TColourClasses<TStrokeColours> expectedColours(options.ColoursMatter, &SameStrokeColours);
+        RunBoth(
+            true, [&] { mine = JoinStrokes(expected.Strokes, expectedShift, true, expectedColours, room.Placed); },
+            [&] {
+                FindExpectedColours(expected.Strokes, expectedShift, colours);
+                theirs = JoinStrokes(actual.Strokes, TVec{}, false, colours, otherRoom.Placed);
+            });
+    }
+    else
+    {
+        mine = JoinStrokes(expected.Strokes, expectedShift, true, colours, room.Placed);
+        // Only the pupil's placed strokes are looked into again (for the lines of extra pieces):
+        // the expected drawing's give their room to them.
+        theirs = JoinStrokes(actual.Strokes, TVec{}, false, colours, room.Placed, std::move(mine.Placed));
+    }
     const double tolerance = options.Tolerance;
 
-    UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces);
-    const std::vector<TPiece> missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room);
-    UncoveredOnSameLines(theirs, mine, tolerance, room.Pieces);
-    const std::vector<TPiece> extra = UncoveredWithinTolerance(room.Pieces, mine, tolerance, room);
+    // One thread after the other, the missing and the extra pieces share one room. Apart, each
+    // thread gives its room back itself: freeing that much memory takes time too.
+    TCompareRoom& extraRoom = apart ? otherRoom : room;
+    std::vector<TPiece> missing;
+    std::vector<TPiece> extra;
+    RunBoth(
+        apart,
+        [&] {
+            UncoveredOnSameLines(mine, theirs, tolerance, room.Pieces);
+            missing = UncoveredWithinTolerance(room.Pieces, theirs, tolerance, room);
+            if (apart)
+                room = {};
+        },
+        [&] {
+            UncoveredOnSameLines(theirs, mine, tolerance, extraRoom.Pieces);
+            extra = UncoveredWithinTolerance(extraRoom.Pieces, mine, tolerance, extraRoom);
+            extraRoom = {};
+        });
     auto add = [&](TDrawingDifference::TKind kind, const TPiece& piece, int32_t line) {
         TDrawingDifference difference;
         difference.Kind = kind;
@@ -1379,7 +1512,8 @@ int TDrawingComparison::Count(TDrawingDifference::TKind kind) const
                                           [kind](const TDrawingDifference& d) { return d.Kind == kind; }));
 }
 
-TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& actual, const TCompareOptions& options)
+TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& actual, const TCompareOptions& options,
+                                   TCompareThreads threads)
 {
     TDrawingComparison result;
     TCompareOptions used = options;
@@ -1392,7 +1526,10 @@ TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& act
         shift = theirLow - low;
     result.Shift = ToVector3(shift);
 
-    CompareStrokes(expected, actual, shift, used, result);
+    const bool apart = threads == TCompareThreads::Two
+                       && expected.Strokes.size() + actual.Strokes.size() >= kSecondThreadFrom
+                       && std::thread::hardware_concurrency() > 1;
+    CompareStrokes(expected, actual, shift, used, apart, result);
     CompareFills(expected, actual, shift, used, result);
     if (used.ColoursMatter && !SameColour(expected.Background, actual.Background))
     {

@@ -65,10 +65,19 @@ struct TDrawingComparison
     int ExtraStrokes() const { return Count(TDrawingDifference::TKind::ExtraStroke); }
 };
 
+// Whether a big comparison may take a second thread: not when the caller already keeps every
+// core busy with comparisons of its own.
+enum class TCompareThreads
+{
+    Two,
+    One,
+};
+
 // Compares a pupil's drawing with the expected one. Strokes count as the points they cover:
 // order, direction, pieces and overlaps do not matter; collinear overlapping strokes of one
 // colour are joined first, then every piece of one drawing farther than the tolerance from
 // strokes of the other running alongside is reported (pieces shorter than the tolerance are
 // not). Fills compare by area per plane (and colour and material when colours matter): a
 // difference of at most one hundredth of the expected area is allowed.
-TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& actual, const TCompareOptions& options);
+TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& actual, const TCompareOptions& options,
+                                   TCompareThreads threads = TCompareThreads::Two);

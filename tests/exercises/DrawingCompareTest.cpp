@@ -5,7 +5,6 @@
 #include "exercises/ExerciseTestSupport.h"
 
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -175,23 +174,7 @@ TEST(DrawingCompare, ManyShakenStrokesMatchButForTheOneLeftOutAndTheOneAdded)
             expected.Strokes.push_back({at(c), at(c + 1), {}, {}, 0});
         }
     constexpr size_t kLeftOut = 1777;
-    TDrawing pupil;
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> shake(-0.004f, 0.004f);
-    for (size_t i = expected.Strokes.size(); i-- > 0;)
-    {
-        if (i == kLeftOut)
-            continue;
-        TDrawnStroke s = expected.Strokes[i];
-        std::swap(s.Start, s.End);
-        for (TTolmoVector3* p : {&s.Start, &s.End})
-        {
-            p->X += shake(random);
-            p->Y += shake(random);
-        }
-        s.SourceLine = 1;
-        pupil.Strokes.push_back(s);
-    }
+    TDrawing pupil = ShakenBackwards(expected, 11, kLeftOut, [](size_t, TDrawnStroke& s) { s.SourceLine = 1; });
     pupil.Strokes.push_back({{0, -5, 0}, {3, -5, 0}, {}, {}, 2});
 
     const TDrawingComparison comparison = CompareDrawings(expected, pupil, {});
