@@ -180,21 +180,19 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double stopSeconds = run.nsecsElapsed() / 1e9;
     // The run ends for the pupil when its last picture is shown, which a big drawing may finish
-    // in a few frames; the window keeps answering meanwhile.
-    TTolmoGLWidget* view = code->pnCanvas->GLWidget();
+    // in a few frames; the window keeps answering meanwhile. A hidden view shows nothing.
+    TTolmoGLWidget* gl = code->pnCanvas->GLWidget();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    while (!view->PictureComplete())
+    while (gl->isVisible() && !gl->PictureComplete())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     heartbeat.stop();
     PerfControl("disable\n");
     const double runSeconds = run.nsecsElapsed() / 1e9;
     const double runCpuSeconds = (ProcessCpuMs() - runCpuStart) / 1e3;
-    const int64_t framesDuringRun = code->pnCanvas->GLWidget()->FramesRendered() - framesBefore;
-
+    const int64_t framesDuringRun = gl->FramesRendered() - framesBefore;
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
-    TTolmoGLWidget* gl = code->pnCanvas->GLWidget();
     std::printf("strokes %d\n", code->Turtle().DrawItems.Count());
     std::printf("run_seconds %.3f\n", runSeconds);
     std::printf("run_cpu_seconds %.3f\n", runCpuSeconds);
