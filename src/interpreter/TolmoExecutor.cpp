@@ -622,14 +622,27 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
     if (code == cmdReturn && value)
         StoreFunctionResult(value);
     argsGuard.Armed = false;
-    ReleaseArgs();
-    // Most commands hand over to the next one in their block.
-    if (code != cmdReturn)
+    // Arguments refilled in place (numbers and words, no taken commands) stay for the next command.
+    if (FArgsMayHoldLists || !FArgsCommandSlots.empty())
+        ReleaseArgs();
+    // Most commands hand over to the next one in their block, or start the next pass of the loop
+    // they end.
+    if (code != cmdReturn && FCurrentCommand && FCurrentCommand->OwnerBlock)
+    {
         if (TTolmoCommand* following = FollowingCommand(FCurrentCommand))
         {
             FCurrentCommand = EnterPreBlock(following);
             return;
         }
+        const TTolmoBlock* top = FCallStack->TopBlock();
+        const int32_t passes = FCallStack->TopRepeatCount();
+        if (passes > 1 && top && top->Kind != bkFunctions)
+        {
+            FCallStack->SetTopRepeatCount(passes - 1);
+            FCurrentCommand = EnterPreBlock(FCurrentCommand->OwnerBlock->Commands.Items(0));
+            return;
+        }
+    }
     FCurrentCommand = NextCommand(FCurrentCommand, true, true, code == cmdReturn);
 }
 
