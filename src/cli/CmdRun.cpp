@@ -184,7 +184,7 @@ int RunRunCommand(const std::vector<std::string>& args)
     executor.Run();
     // A plain loop instead of the environment's tick: nothing else needs the thread.
     while (executor.State() == esRunning)
-        executor.Step();
+        executor.RunSteps(1 << 20);
     executor.ReleaseRun();
 
     // What was drawn up to a run-time error is shown as well: it is what the pupil would see.

@@ -149,12 +149,20 @@ void TTolmoCommandHandler::Attach(TTolmoExecutor& executor)
 {
     executor.OnCommand = [this](TTolmoExecutor& sender, TTolmoCommand& command, TTolmoParamsList& args,
                                 TTolmoParamsList& locals, uint8_t& code, TTolmoObject*& value) {
-        HandleCommand(sender, command, args, locals, code, value);
+        Handle(sender, command, args, locals, code, value);
     };
 }
 
 void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& command, TTolmoParamsList& args,
                                          TTolmoParamsList& locals, uint8_t& code, TTolmoObject*& value)
+{
+    Handle(sender, command, args, locals, code, value);
+}
+
+// Every command of a run passes here: kept in one piece with the executor's call into it.
+[[gnu::always_inline]] inline void TTolmoCommandHandler::Handle(TTolmoExecutor& sender, TTolmoCommand& command,
+                                                                TTolmoParamsList& args, TTolmoParamsList& locals,
+                                                                uint8_t& code, TTolmoObject*& value)
 {
     code = cmdContinue;
     if (++RunCommandCount > MaxRunCommands)
@@ -165,11 +173,12 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
     const bool stepRequested = FHost.TakeStepRequest();
 
     // A copy: the command may let the user interface run another command through this handler.
-    TTolmoParamsList::TWordMemo* assignedSlot = nullptr;
-    const TDispatch dispatch = Lookup(command, assignedSlot);
+    const TCacheEntry* entry = Lookup(command);
+    const TDispatch dispatch = entry->Dispatch;
     TTolmoCommandCall call{sender, command, dispatch.Predef ? locals : args, locals, code, value};
     call.Force = stepRequested;
-    call.AssignedSlot = assignedSlot;
+    // Outside the cache the memo is not kept: a command beyond it searches every time.
+    call.AssignedSlot = entry == &FUncached ? nullptr : &const_cast<TCacheEntry*>(entry)->AssignedSlot;
 
     const bool direct = FHost.DirectEditorShown();
     if (dispatch.Proc)
@@ -191,24 +200,22 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
     }
 }
 
-TTolmoCommandHandler::TDispatch TTolmoCommandHandler::Lookup(const TTolmoCommand& command,
-                                                             TTolmoParamsList::TWordMemo*& assignedSlot)
+const TTolmoCommandHandler::TCacheEntry* TTolmoCommandHandler::LookupMiss(const TTolmoCommand& command)
 {
     const int serial = command.SerialNo;
     if (serial < 0 || serial >= CacheLimit)
-        return Resolve(command.Name);
+    {
+        FUncached.Dispatch = Resolve(command.Name);
+        return &FUncached;
+    }
     if (static_cast<size_t>(serial) >= FCache.size())
         FCache.resize(static_cast<size_t>(serial) + 1);
     TCacheEntry& entry = FCache[static_cast<size_t>(serial)];
-    if (entry.Command != &command || !SameShortText(entry.RawName, command.Name))
-    {
-        entry.Dispatch = Resolve(command.Name);
-        entry.Command = &command;
-        entry.RawName = command.Name;
-        entry.AssignedSlot = {};
-    }
-    assignedSlot = &entry.AssignedSlot;
-    return entry.Dispatch;
+    entry.Dispatch = Resolve(command.Name);
+    entry.Command = &command;
+    entry.RawName = command.Name;
+    entry.AssignedSlot = {};
+    return &entry;
 }
 
 TTolmoCommandHandler::TDispatch TTolmoCommandHandler::Resolve(const std::string& rawName)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "model/TolmoParams.h"
+#include "model/TolmoProgram.h"
+#include "text/PolishText.h"
 
 class ITolmoCommandHost;
 class TTolmoCommand;
@@ -90,8 +92,21 @@ private:
         TTolmoParamsList::TWordMemo AssignedSlot;
     };
 
-    // The command's dispatch, and its cache entry's assignment memo (nil when not cached).
-    TDispatch Lookup(const TTolmoCommand& command, TTolmoParamsList::TWordMemo*& assignedSlot);
+    // The command's cache entry, made on its first run; a command beyond the cache gets FUncached.
+    const TCacheEntry* Lookup(const TTolmoCommand& command)
+    {
+        const auto serial = static_cast<size_t>(command.SerialNo);
+        if (serial < FCache.size())
+        {
+            const TCacheEntry& entry = FCache[serial];
+            if (entry.Command == &command && SameShortText(entry.RawName, command.Name))
+                return &entry;
+        }
+        return LookupMiss(command);
+    }
+    const TCacheEntry* LookupMiss(const TTolmoCommand& command);
+    void Handle(TTolmoExecutor& sender, TTolmoCommand& command, TTolmoParamsList& args, TTolmoParamsList& locals,
+                uint8_t& code, TTolmoObject*& value);
     TDispatch Resolve(const std::string& rawName);
     void UnknownNameFeedback(const std::string& name);
 
@@ -179,4 +194,6 @@ private:
     // Dispatch results by command serial number; an entry is trusted only for the same command
     // object with the same name, so rebuilt programs never see stale results.
     std::vector<TCacheEntry> FCache;
+    // The answer for a command beyond the cache, made afresh each time.
+    TCacheEntry FUncached;
 };

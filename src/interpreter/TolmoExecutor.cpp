@@ -293,6 +293,24 @@ void TTolmoExecutor::ReleaseRun()
     FColourCache.clear();
 }
 
+inline void TTolmoExecutor::EndStep()
+{
+    if (!FCurrentCommand)
+    {
+        FState = esStopped;
+        FCurrentLine = -1;
+        if (OnLine)
+            OnLine(-1);
+        return;
+    }
+    // A run stopped while the command yielded stays stopped.
+    if (FState == esRunning && FBreakpoints && FBreakpoints->HasLine(FCurrentCommand->Line))
+        FState = esPaused;
+    FCurrentLine = FCurrentCommand->Line;
+    if (OnLine)
+        OnLine(FCurrentLine);
+}
+
 void TTolmoExecutor::Tick()
 {
     SetTick(false);
@@ -301,24 +319,74 @@ void TTolmoExecutor::Tick()
         TTolmoExecutor& Executor;
         ~TReenable() { Executor.SetTick(Executor.FState == esRunning); }
     } reenable{*this};
-    for (int i = 0; i < StepsPerTick && FState == esRunning; ++i)
-        Step();
+    RunSteps(StepsPerTick);
 }
+
+namespace
+{
+struct TStepGuard
+{
+    bool& InStep;
+    explicit TStepGuard(bool& inStep) : InStep(inStep) { InStep = true; }
+    ~TStepGuard() { InStep = false; }
+};
+} // namespace
 
 void TTolmoExecutor::Step()
 {
     if (FState == esStopped || FInStep)
         return;
-    struct TStepGuard
-    {
-        bool& InStep;
-        explicit TStepGuard(bool& inStep) : InStep(inStep) { InStep = true; }
-        ~TStepGuard() { InStep = false; }
-    } guard(FInStep);
-
+    TStepGuard guard(FInStep);
     try
     {
         ExecuteStep(FCurrentCommand, FCurrentLocals);
+    }
+    catch (...)
+    {
+        ReportStepError();
+    }
+}
+
+void TTolmoExecutor::RunSteps(int most)
+{
+    if (FInStep)
+        return;
+    TStepGuard guard(FInStep);
+    int done = 0;
+    // The guard and the handlers are set up once for the lot, not for every command of a loop.
+    while (done < most && FState == esRunning)
+    {
+        try
+        {
+            while (done < most && FState == esRunning)
+            {
+                ++done;
+                // A built-in command with no wait pending, the usual step, goes straight in.
+                TTolmoCommand* command = FCurrentCommand;
+                if (command && command->Kind == ckCommand && !command->Body() && WaitUntil <= FReachedTime)
+                {
+                    ++FStepsDone;
+                    ExecuteBuiltIn(command, FCurrentLocals);
+                    EndStep();
+                }
+                else
+                {
+                    ExecuteStep(command, FCurrentLocals);
+                }
+            }
+        }
+        catch (...)
+        {
+            ReportStepError();
+        }
+    }
+}
+
+void TTolmoExecutor::ReportStepError()
+{
+    try
+    {
+        throw;
     }
     catch (const EStepAbandoned&)
     {
@@ -535,7 +603,11 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
         }
     }
     FPlainArgSlots = std::max(FPlainArgSlots, count);
-    TakeFollowingNames(command);
+    // Only a command may be a colour or texture name taken as one more argument; one known to be
+    // neither is passed over here.
+    if (const TTolmoCommand* next = FollowingCommand(command); next && next->Kind == ckCommand)
+        if (!IsKnownPlainName(next))
+            TakeFollowingNames(command);
 
     uint8_t code = cmdContinue;
     TTolmoObject* value = nullptr;
@@ -550,7 +622,27 @@ void TTolmoExecutor::ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* lo
     if (code == cmdReturn && value)
         StoreFunctionResult(value);
     argsGuard.Armed = false;
-    ReleaseArgs();
+    // Arguments refilled in place (numbers and words, no taken commands) stay for the next command.
+    if (FArgsMayHoldLists || !FArgsCommandSlots.empty())
+        ReleaseArgs();
+    // Most commands hand over to the next one in their block, or start the next pass of the loop
+    // they end.
+    if (code != cmdReturn && FCurrentCommand && FCurrentCommand->OwnerBlock)
+    {
+        if (TTolmoCommand* following = FollowingCommand(FCurrentCommand))
+        {
+            FCurrentCommand = EnterPreBlock(following);
+            return;
+        }
+        const TTolmoBlock* top = FCallStack->TopBlock();
+        const int32_t passes = FCallStack->TopRepeatCount();
+        if (passes > 1 && top && top->Kind != bkFunctions)
+        {
+            FCallStack->SetTopRepeatCount(passes - 1);
+            FCurrentCommand = EnterPreBlock(FCurrentCommand->OwnerBlock->Commands.Items(0));
+            return;
+        }
+    }
     FCurrentCommand = NextCommand(FCurrentCommand, true, true, code == cmdReturn);
 }
 
@@ -566,10 +658,7 @@ void TTolmoExecutor::TakeFollowingNames(TTolmoCommand* command)
         FArgs.Append(std::to_string(slot + 1), taken);
         FCurrentCommand = taken;
     };
-    // One cache look-up answers both questions for a command seen before.
-    const TColourCacheEntry* entry = CacheEntry(next);
-    if (entry && !entry->IsColour && FHost && entry->TextureVersion != 0
-        && entry->TextureVersion == FHost->TextureNamesVersion() && !entry->IsTexture)
+    if (IsKnownPlainName(next))
         return;
     if (IsColourCommand(next))
     {
@@ -627,23 +716,6 @@ void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
     }
 }
 
-void TTolmoExecutor::EndStep()
-{
-    if (!FCurrentCommand)
-    {
-        FState = esStopped;
-        FCurrentLine = -1;
-        if (OnLine)
-            OnLine(-1);
-        return;
-    }
-    // A run stopped while the command yielded stays stopped.
-    if (FState == esRunning && FBreakpoints && FBreakpoints->HasLine(FCurrentCommand->Line))
-        FState = esPaused;
-    FCurrentLine = FCurrentCommand->Line;
-    if (OnLine)
-        OnLine(FCurrentLine);
-}
 
 TTolmoExecutor::TColourCacheEntry* TTolmoExecutor::NewCacheEntry(const TTolmoCommand* command)
 {

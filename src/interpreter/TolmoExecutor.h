@@ -191,6 +191,8 @@ public:
     // Executes one step when paused or running; errors stop the run and fire OnError. A step
     // asked for while another step of this executor is yielding is ignored.
     void Step();
+    // Up to most steps, each only while the run is running (what a plain loop of Step would do).
+    void RunSteps(int most);
     // The tick's handler: up to StepsPerTick steps while running, the tick off meanwhile.
     void Tick();
     // Ends any run and forgets it: clears the call stack and the current command and block, so
@@ -283,6 +285,9 @@ private:
     };
 
     void ExecuteStep(TTolmoCommand* command, TTolmoParamsList* locals);
+    // Within a catch handler: reports what the step's exception means (an abandoned step needs no
+    // word), which stops the run.
+    void ReportStepError();
     void ExecuteBuiltIn(TTolmoCommand* command, TTolmoParamsList* locals);
     void TakeFollowingNames(TTolmoCommand* command);
     void StoreFunctionResult(TTolmoObject* value);
@@ -326,6 +331,14 @@ private:
         return NewCacheEntry(command);
     }
     TColourCacheEntry* NewCacheEntry(const TTolmoCommand* command);
+    // Whether the command's name was found to be neither a colour nor a texture, and the host's
+    // texture names have not changed since: one cache look-up answers both questions.
+    bool IsKnownPlainName(const TTolmoCommand* command)
+    {
+        const TColourCacheEntry* entry = CacheEntry(command);
+        return entry && !entry->IsColour && FHost && entry->TextureVersion != 0
+               && entry->TextureVersion == FHost->TextureNamesVersion() && !entry->IsTexture;
+    }
     bool IsTextureCommand(const TTolmoCommand* command);
     bool CallStackAlive() const;
     // Takes this executor's run off the call stack before that stack is cleared or reused.
@@ -338,13 +351,7 @@ private:
     TTolmoValueRef EvaluateLeaf(TTolmoExpresion* expression, TTolmoParamsList* locals);
     // A number or truth value met while computing an arithmetic tree without objects.
     // Plain data, so that a stack of them costs nothing to set up; written whole before use.
-    struct TNumeric
-    {
-        TValueKind Kind;
-        int32_t Integer;
-        double Float;
-        bool Boolean;
-    };
+    using TNumeric = TTolmoExpresion::TFlatNumber;
     // Computes an operation tree of numbers and truth values through its flat steps, without
     // objects, exactly as EvaluateInto would; false (nothing changed that EvaluateInto relies on)
     // when the tree holds anything else or nests deeper than a few dozen levels.

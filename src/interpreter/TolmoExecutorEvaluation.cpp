@@ -214,19 +214,24 @@ uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
             if (node->ExprKind == ekList)
                 return FlatNot;
             TTolmoExpresion::TFlatStep leaf{node, opNone, true, false};
+            leaf.Code = node->ExprKind == ekVariable ? TTolmoExpresion::fcLeafVariable : TTolmoExpresion::fcLeafOther;
             const TTolmoObject* constant = node->ExprKind == ekConstant ? node->Value.get() : nullptr;
             if (constant && constant->ObjectKind() == okValue && constant->Temporary == 0)
             {
                 const TTolmoData& data = static_cast<const TTolmoObjectValue*>(constant)->Data;
-                leaf.ConstantKind = data.Kind();
-                if (leaf.ConstantKind == vkInteger)
-                    leaf.ConstantInteger = data.Integer();
-                else if (leaf.ConstantKind == vkFloat)
-                    leaf.ConstantFloat = data.Float();
-                else if (leaf.ConstantKind == vkBoolean)
-                    leaf.ConstantBoolean = data.Boolean();
-                if (leaf.ConstantKind == vkInteger || leaf.ConstantKind == vkFloat || leaf.ConstantKind == vkBoolean)
+                TNumeric& number = leaf.Number;
+                number.Kind = data.Kind();
+                if (number.Kind == vkInteger)
+                    number.Integer = data.Integer();
+                else if (number.Kind == vkFloat)
+                    number.Float = data.Float();
+                else if (number.Kind == vkBoolean)
+                    number.Boolean = data.Boolean();
+                if (number.Kind == vkInteger || number.Kind == vkFloat || number.Kind == vkBoolean)
+                {
                     leaf.Constant = constant;
+                    leaf.Code = TTolmoExpresion::fcLeafConstant;
+                }
             }
             steps.push_back(leaf);
             continue;
@@ -234,6 +239,9 @@ uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
         if (top.Expanded)
         {
             TTolmoExpresion::TFlatStep operation{node, node->Operator, false, node->Right != nullptr};
+            operation.Code = !node->Right ? (node->Operator == opParen || node->Operator == opPlus ? TTolmoExpresion::fcPass
+                                                                                                    : TTolmoExpresion::fcUnary)
+                                          : TTolmoExpresion::fcBinary;
             // A constant right operand (:i + 1, RESZTA 7) is read by the operation itself: its
             // leaf is the step just made, and computing it has no effect to keep in order.
             if (node->Right && !steps.empty() && steps.back().IsLeaf && steps.back().Node == node->Right.get()
@@ -242,10 +250,8 @@ uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
                 const TTolmoExpresion::TFlatStep constant = steps.back();
                 steps.pop_back();
                 operation.Constant = constant.Constant;
-                operation.ConstantKind = constant.ConstantKind;
-                operation.ConstantBoolean = constant.ConstantBoolean;
-                operation.ConstantInteger = constant.ConstantInteger;
-                operation.ConstantFloat = constant.ConstantFloat;
+                operation.Number = constant.Number;
+                operation.Code = TTolmoExpresion::fcConstantRight;
             }
             steps.push_back(operation);
             divides = divides || node->Operator == opDiv;
@@ -274,26 +280,28 @@ inline bool TTolmoExecutor::RunFlatSteps(TTolmoExpresion* expression, TTolmoPara
     const TTolmoParamsList* globals = FMemory ? &FMemory->Variables() : nullptr;
     const uint64_t localsVersion = locals ? locals->NamesVersion() : 0;
     const uint64_t globalsVersion = globals ? globals->NamesVersion() : 0;
-    auto constantOf = [](const TTolmoExpresion::TFlatStep& step) {
-        return TNumeric{static_cast<TValueKind>(step.ConstantKind), step.ConstantInteger, step.ConstantFloat,
-                        step.ConstantBoolean};
-    };
     for (const TTolmoExpresion::TFlatStep& step : expression->FlatSteps)
     {
         TTolmoExpresion* node = step.Node;
-        if (step.IsLeaf)
+        const TNumeric* right = nullptr;
+        switch (step.Code)
         {
-            TNumeric& pushed = stack[depth++];
-            if (step.Constant && step.Constant == node->Value.get())
+        case TTolmoExpresion::fcLeafConstant:
+            if (step.Constant == node->Value.get())
             {
-                pushed = constantOf(step);
+                stack[depth++] = step.Number;
                 continue;
             }
+            if (!LeafNumeric(node, locals, stack[depth++], sawTemporary))
+                return false;
+            continue;
+        case TTolmoExpresion::fcLeafVariable:
+        {
+            TNumeric& pushed = stack[depth++];
             // A variable found before, as LeafObject checks it.
             const TTolmoExpresion::TVariableMemo& memo = node->VariableMemo;
-            if (node->ExprKind == ekVariable && memo.Item && memo.Word == node->Value.get() && memo.Locals == locals
-                && memo.Globals == globals && memo.LocalsVersion == localsVersion
-                && memo.GlobalsVersion == globalsVersion)
+            if (memo.Item && memo.Word == node->Value.get() && memo.Locals == locals && memo.Globals == globals
+                && memo.LocalsVersion == localsVersion && memo.GlobalsVersion == globalsVersion)
             {
                 if (!ObjectNumeric(memo.Item->Value, pushed, sawTemporary))
                     return false;
@@ -303,24 +311,29 @@ inline bool TTolmoExecutor::RunFlatSteps(TTolmoExpresion* expression, TTolmoPara
                 return false;
             continue;
         }
-        // An operation holding a value of its own takes the general path, which frees it.
-        if (node->Value)
-            return false;
-        // Brackets and a unary plus give their operand as it is.
-        if (!step.HasRight && (step.Operator == opParen || step.Operator == opPlus))
-            continue;
-        const TNumeric* right = nullptr;
-        TNumeric constant;
-        if (step.Constant)
-        {
-            if (step.Constant != node->Right->Value.get())
+        case TTolmoExpresion::fcLeafOther:
+            if (!LeafNumeric(node, locals, stack[depth++], sawTemporary))
                 return false;
-            constant = constantOf(step);
-            right = &constant;
-        }
-        else if (step.HasRight)
-        {
+            continue;
+        case TTolmoExpresion::fcPass:
+            // An operation holding a value of its own takes the general path, which frees it.
+            if (node->Value)
+                return false;
+            continue;
+        case TTolmoExpresion::fcConstantRight:
+            if (node->Value || step.Constant != node->Right->Value.get())
+                return false;
+            right = &step.Number;
+            break;
+        case TTolmoExpresion::fcBinary:
+            if (node->Value)
+                return false;
             right = &stack[--depth];
+            break;
+        default:
+            if (node->Value)
+                return false;
+            break;
         }
         TNumeric& top = stack[depth - 1];
         // A division by zero gives INF or NAN and the run goes on; the pupil is told once per line.

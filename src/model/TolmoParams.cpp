@@ -174,15 +174,6 @@ void TTolmoParamsList::SetValue(const std::string& name, TTolmoObject* value)
     Changed();
 }
 
-bool TTolmoParamsList::SetValueInPlaceAt(int index, const TTolmoObject& value)
-{
-    TTolmoParamItem* item = Items(index);
-    if (!item || !item->Value || IsProgramObject(item->Value) || !CopyScalarInto(*item->Value, value))
-        return false;
-    Changed();
-    return true;
-}
-
 void TTolmoParamsList::SetValue(const std::string& name, std::unique_ptr<TTolmoObject> value)
 {
     SetValue(name, value.release());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/TolmoObjectAtomValue.h"
 #include "model/TolmoObjectProgram.h"
 
 // One named slot of a TTolmoParamsList. It owns its value unless that value is a program object
@@ -164,3 +165,13 @@ private:
     std::vector<std::unique_ptr<TTolmoParamItem>> FSpare;
     uint64_t FNamesVersion = 0;
 };
+
+// Inline: a loop's assignments pass here at every command.
+inline bool TTolmoParamsList::SetValueInPlaceAt(int index, const TTolmoObject& value)
+{
+    TTolmoParamItem* item = Items(index);
+    if (!item || !item->Value || IsProgramObject(item->Value) || !CopyScalarInto(*item->Value, value))
+        return false;
+    Changed();
+    return true;
+}

@@ -242,19 +242,37 @@ public:
     // The executor's flat form of an operation tree rooted here: its nodes in the order they are
     // computed (operands before their operation), made at the first evaluation. Trees do not
     // change once built, so it stays valid as long as the expression.
+    // A number or truth value as computing handles it, without an object. No initial values:
+    // computing keeps a stack of these, which must cost nothing to set up.
+    struct TFlatNumber
+    {
+        TValueKind Kind;
+        int32_t Integer;
+        double Float;
+        bool Boolean;
+    };
+    // What a flat step does, decided when the steps are made.
+    enum TFlatCode : uint8_t
+    {
+        fcLeafConstant, // pushes Number, while Constant is still the leaf's value
+        fcLeafVariable, // pushes a variable's value
+        fcLeafOther,    // pushes any other leaf's value
+        fcPass,         // brackets or a unary plus: the operand stays as it is
+        fcUnary,        // an operation on the top of the stack
+        fcBinary,       // an operation on the two topmost
+        fcConstantRight // an operation on the top and Number, while Constant is the right leaf's value
+    };
     struct TFlatStep
     {
         TTolmoExpresion* Node = nullptr;
         uint8_t Operator = opNone;
         bool IsLeaf = false;
         bool HasRight = false;
+        uint8_t Code = fcLeafOther;
         // A number or truth value written in the program, copied when the steps are made so that
         // computing skips its object; Constant is that object, checked at every use.
         const TTolmoObject* Constant = nullptr;
-        uint8_t ConstantKind = 0;
-        bool ConstantBoolean = false;
-        int32_t ConstantInteger = 0;
-        double ConstantFloat = 0;
+        TFlatNumber Number{vkNull, 0, 0, false};
     };
     std::vector<TFlatStep> FlatSteps;
     // 0 not flattened yet, 1 flattened, 2 not computable that way (lists or deep nesting).

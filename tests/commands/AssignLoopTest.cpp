@@ -41,3 +41,42 @@ TEST(AssignLoop, TheSameCommandFollowsItsVariableWherever)
         EXPECT_EQ(run.Host.Output, c.Output);
     }
 }
+
+// A tick and `tolmo` run many steps per call; what a pupil sees must be what stepping one command
+// at a time gives: output, errors, variables, drawing and every refresh the window is asked for.
+TEST(AssignLoop, StepsRunInBatchesDoExactlyWhatSingleStepsDo)
+{
+    TDecimalSeparatorGuard separator(',');
+    const std::vector<std::vector<std::string>> programs = {
+        {"PRZYPISZ \"x 0", "PRZYPISZ \"i 0", "POWTÓRZ 50 [PRZYPISZ \"i :i + 1 PRZYPISZ \"x (:x + :i * 2) RESZTA 7]",
+         "PISZ :x :i"},
+        {"OTO S :n", "JEŻELI :n < 1 [WYNIK 1]", "WYNIK :n * {S :n - 1}", "JUŻ", "PISZ {S 10}", "PISZ {S 3} + {S 2}"},
+        {"OTO P :k", "POWTÓRZ 3 [JEŻELI :k > 1 [STOP] PISZ :k PRZYPISZ \"k :k + 1]", "PISZ 99", "JUŻ",
+         "POWTÓRZ 2 [P 0]", "PISZ 7"},
+        {"POWTÓRZ 3 [POWTÓRZ 2 [NP 10 PW 90] KOLOR CZERWONY NP 5]", "PISZ 1"},
+        {"PRZYPISZ \"a 10", "POWTÓRZ 5 [PISZ :a PRZYPISZ \"a :a - 3 PISZ 100 / :a]"},
+        {"PRZYPISZ \"n 4", "POWTÓRZ 6 [PRZYPISZ \"n :n - 1 PISZ 12 RESZTA :n]", "PISZ 5"},
+        {"PISZ 1", "PISZ :brak", "PISZ 2"},
+        {"OTO F :x WYNIK :x * 2 JUŻ", "POWTÓRZ 3 [PISZ {F 1} + 1]", "WYNIK 5", "PISZ 8"},
+    };
+    for (const std::vector<std::string>& lines : programs)
+    {
+        SCOPED_TRACE(lines.front());
+        TCommandRun single;
+        single.Run(lines);
+        for (const int batch : {1, 11, 1 << 20})
+        {
+            SCOPED_TRACE(batch);
+            TCommandRun batched;
+            batched.Run(lines, batch);
+            EXPECT_EQ(batched.Host.Output, single.Host.Output);
+            EXPECT_EQ(batched.Error(), single.Error());
+            EXPECT_EQ(batched.Host.SoftErrors, single.Host.SoftErrors);
+            EXPECT_EQ(batched.Host.Refreshes, single.Host.Refreshes);
+            EXPECT_EQ(batched.Memory.Variables().ValuesText(true), single.Memory.Variables().ValuesText(true));
+            EXPECT_EQ(batched.Host.Turtle.DrawItems.Count(), single.Host.Turtle.DrawItems.Count());
+            EXPECT_EQ(batched.Handler.CommandCount, single.Handler.CommandCount);
+            EXPECT_EQ(batched.Executor.CurrentLine(), single.Executor.CurrentLine());
+        }
+    }
+}

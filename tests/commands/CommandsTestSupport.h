@@ -150,8 +150,9 @@ public:
         Executor.OnError = [this](int line, const std::string& text) { Errors.emplace_back(line, Utf8(text)); };
     }
 
-    // Builds (failing the test on a build error), starts and steps the program to its end.
-    void Run(const std::vector<std::string>& lines)
+    // Builds (failing the test on a build error), starts and steps the program to its end, one
+    // step at a time or, with batch above 0, that many steps per call as a tick or `tolmo` runs.
+    void Run(const std::vector<std::string>& lines, int batch = 0)
     {
         const bool built = Parser.Parse(Lines(lines), Program, StandardPredefinedFunctions());
         ASSERT_TRUE(built) << (Parser.Errors.Count() ? Utf8(Parser.Errors.Items(0)->Text) : std::string());
@@ -159,7 +160,12 @@ public:
         Executor.Start(Program, Memory, nullptr, CallStack);
         Executor.Run();
         while (Executor.State() == esRunning)
-            Executor.Step();
+        {
+            if (batch > 0)
+                Executor.RunSteps(batch);
+            else
+                Executor.Step();
+        }
     }
 
     // The first run-time error as "line: text", or "" when the run ended normally.
