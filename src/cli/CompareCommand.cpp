@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "cli/CliHost.h"
 #include "cli/ProgramDrawing.h"
@@ -56,7 +59,36 @@ std::optional<TExpected> LoadExpected(const std::string& path, int& exitStatus)
     return TExpected{std::move(run.Drawing), TCompareOptions{}};
 }
 
+// The failure a test asked for on the pupil's program at path, if any.
+void FailIfAskedForTest(const std::string& path)
+{
+    static const std::string asked = [] {
+        const char* value = std::getenv("TOLMO_COMPARE_FAILS_FOR_TEST");
+        return std::string(value ? value : "");
+    }();
+    if (asked.empty())
+        return;
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (asked == "memory:" + name)
+        throw std::bad_alloc();
+    if (asked == "other:" + name)
+        throw std::runtime_error("comparison failed for a test");
+}
+
+int CompareOrFail(const std::vector<std::string>& args);
+
 } // namespace
+
+const char kNoMemoryToCompare[] = "Za ma\xb3o pami\xea" "ci, by sprawdzi\xe6 ten rysunek.";
+const char kCompareFailed[] =
+    "Wyst\xb9pi\xb3 b\xb3\xb9" "d wewn\xeatrzny, nie uda\xb3o si\xea sprawdzi\xe6 tego rysunku.";
+
+TDrawingComparison ComparePupilDrawing(const std::string& path, const TDrawing& expected, const TDrawing& actual,
+                                       const TCompareOptions& options, TCompareThreads threads)
+{
+    FailIfAskedForTest(path);
+    return CompareDrawings(expected, actual, options, threads);
+}
 
 const std::vector<std::string>& CompareValueOptions()
 {
@@ -106,6 +138,26 @@ bool IsExerciseFileName(const std::string& path)
 // likewise) and tells whether the drawings agree and where they do not.
 int RunCompareCommand(const std::vector<std::string>& args)
 {
+    // A huge drawing on a small computer is told as a failed run, never as a crash.
+    try
+    {
+        return CompareOrFail(args);
+    }
+    catch (const std::bad_alloc&)
+    {
+        PrintMessage(kNoMemoryToCompare);
+    }
+    catch (...)
+    {
+        PrintMessage(kCompareFailed);
+    }
+    return kExitRunError;
+}
+
+namespace {
+
+int CompareOrFail(const std::vector<std::string>& args)
+{
     TCliArguments cli;
     if (!ParseCliArguments(args, CompareValueOptions(), CompareFlagOptions(), cli) || cli.Positional.size() != 2)
         return kExitUsage;
@@ -132,7 +184,8 @@ int RunCompareCommand(const std::vector<std::string>& args)
         return kExitRunError;
     }
 
-    const TDrawingComparison comparison = CompareDrawings(expected->Drawing, pupil.Drawing, expected->Options);
+    const TDrawingComparison comparison =
+        ComparePupilDrawing(cli.Positional[0], expected->Drawing, pupil.Drawing, expected->Options);
     std::string out = ComparisonSummary(comparison) + "\n";
     for (size_t i = 0; i < comparison.Differences.size() && i < kMaxDifferenceLines; ++i)
         out += DifferenceText(comparison.Differences[i], expected->Options.ColoursMatter) + "\n";
@@ -141,3 +194,5 @@ int RunCompareCommand(const std::vector<std::string>& args)
     WriteCp1250(stdout, out);
     return comparison.Matches() ? kExitOk : kExitDiffers;
 }
+
+} // namespace

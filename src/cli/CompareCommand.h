@@ -19,6 +19,17 @@ bool ApplyCompareOptions(const TCliArguments& cli, TCompareOptions& options);
 const std::vector<std::string>& CompareValueOptions();
 const std::vector<std::string>& CompareFlagOptions();
 
+// Why a pupil's drawing could not be checked, in code page 1250: memory ran out, or anything
+// else went wrong.
+extern const char kNoMemoryToCompare[];
+extern const char kCompareFailed[];
+
+// CompareDrawings for the drawing of the pupil's program at path. Tests make it run out of memory
+// or fail otherwise for one program, named in TOLMO_COMPARE_FAILS_FOR_TEST as "memory:NAME" or
+// "other:NAME" (the bare file name).
+TDrawingComparison ComparePupilDrawing(const std::string& path, const TDrawing& expected, const TDrawing& actual,
+                                       const TCompareOptions& options, TCompareThreads threads = TCompareThreads::Two);
+
 // Whether the name ends in ".tzad", in any case.
 bool IsExerciseFileName(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unistd.h>
 
@@ -67,6 +68,38 @@ private:
     bool Shown;
 };
 
+// The pupil's program failed as a whole, for a reason no line of it is to blame for.
+void MarkUnchecked(TGradedProgram& program, const char* reasonCp1250)
+{
+    // The drawing that could not be checked is let go first: it is likely what filled the memory.
+    program.Run.Drawing = TDrawing();
+    program.Comparison = TDrawingComparison();
+    program.Run.Outcome = TRunOutcome::Failed;
+    program.Run.ErrorLine = 0;
+    program.Run.ErrorText = reasonCp1250;
+}
+
+// Runs and compares one program; whatever goes wrong becomes its verdict and never escapes to
+// end the whole grading.
+void GradeOne(TGradedProgram& program, const TDrawing& expected, const TCompareOptions& options,
+              TCompareThreads threads)
+{
+    try
+    {
+        program.Run = RunProgramForDrawing(program.Path);
+        if (program.Run.Outcome != TRunOutcome::Unreadable && program.Run.Outcome != TRunOutcome::NotBuilt)
+            program.Comparison = ComparePupilDrawing(program.Path, expected, program.Run.Drawing, options, threads);
+    }
+    catch (const std::bad_alloc&)
+    {
+        MarkUnchecked(program, kNoMemoryToCompare);
+    }
+    catch (...)
+    {
+        MarkUnchecked(program, kCompareFailed);
+    }
+}
+
 // Runs and compares every program on all the machine's cores; one program's failure is its
 // own verdict and never stops the others.
 void GradeAll(std::vector<TGradedProgram>& programs, const TDrawing& expected, const TCompareOptions& options)
@@ -83,10 +116,7 @@ void GradeAll(std::vector<TGradedProgram>& programs, const TDrawing& expected, c
     auto work = [&] {
         for (size_t i = next++; i < programs.size(); i = next++)
         {
-            TGradedProgram& program = programs[i];
-            program.Run = RunProgramForDrawing(program.Path);
-            if (program.Run.Outcome != TRunOutcome::Unreadable && program.Run.Outcome != TRunOutcome::NotBuilt)
-                program.Comparison = CompareDrawings(expected, program.Run.Drawing, options, threads);
+            GradeOne(programs[i], expected, options, threads);
             const std::lock_guard lock(progressLock);
             progress.Done(++done);
         }
@@ -204,7 +234,16 @@ int RunGradeCommand(const std::vector<std::string>& args)
 
     if (const std::string* report = cli.Value("--report"))
     {
-        if (!WriteGradeReport(*report, *exercise, options, programs))
+        bool written = false;
+        try
+        {
+            written = WriteGradeReport(*report, *exercise, options, programs);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The pictures of a class may not fit in memory; the table above is already out.
+        }
+        if (!written)
         {
             std::fprintf(stderr, "Nie uda\xc5\x82o si\xc4\x99 zapisa\xc4\x87 raportu %s.\n", report->c_str());
             return kExitExpectedError;

@@ -95,8 +95,12 @@ std::string RunOutcomeText(const TProgramDrawing& run)
         return {};
     case TRunOutcome::Unreadable:
         return Utf8ToCp1250(run.ErrorText);
-    case TRunOutcome::NotBuilt:
     case TRunOutcome::Failed:
+        // No line is to blame when the drawing could not be checked at all.
+        if (run.ErrorLine == 0)
+            return run.ErrorText;
+        [[fallthrough]];
+    case TRunOutcome::NotBuilt:
         return "linia " + std::to_string(run.ErrorLine) + ": " + run.ErrorText;
     case TRunOutcome::TooLong:
         return "program nie ko\xf1" "czy si\xea (za du\xbfo polece\xf1)";

@@ -19,7 +19,8 @@ enum class TRunOutcome
 struct TProgramDrawing
 {
     TRunOutcome Outcome = TRunOutcome::Finished;
-    // The error's line and text (code page 1250); for Unreadable the reason (UTF-8), line 0.
+    // The error's line and text (code page 1250); for Unreadable the reason (UTF-8), line 0;
+    // line 0 for Failed too when the drawing could not be checked (memory ran out).
     int ErrorLine = 0;
     std::string ErrorText;
     // Everything drawn, also up to an error.

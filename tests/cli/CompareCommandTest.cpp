@@ -225,6 +225,77 @@ TEST(GradeCommand, MissingFolder)
     EXPECT_EQ(result.Out, "");
 }
 
+// A comparison that runs out of memory (or fails otherwise) is that pupil's failure: the rest of
+// the class is graded as usual and the teacher still gets the whole table and report.
+TEST(GradeCommand, APupilWhoseDrawingCannotBeCheckedIsReportedWithTheRest)
+{
+    const fs::path exercise = ScratchExercise("kwadrat.tzad", SquareExercise());
+    const fs::path folder = CliScratchDir() / "klasa z brakiem pami\u0119ci";
+    fs::create_directories(folder);
+    WriteWholeFile(folder / "ala.tgo", "POWTÓRZ 4 [NP 100 PRAWO 90]\n");
+    WriteWholeFile(folder / "bartek.tgo", "POWTÓRZ 3 [NP 100 PRAWO 90]\n");
+    struct TCase
+    {
+        const char* Failure;
+        const char* Table;
+        const char* Reason;
+    };
+    const TCase cases[] = {
+        {"memory:bartek.tgo",
+         "Plik        Wynik             Brakuje  Zbędne  Błąd\n"
+         "ala.tgo     zgadza się        0        0\n"
+         "bartek.tgo  błąd w programie  -        -       Za mało pamięci, by sprawdzić ten rysunek.\n"
+         "Zgodnych z wzorem: 1 z 2.\n",
+         "Za mało pamięci, by sprawdzić ten rysunek."},
+        {"other:ala.tgo",
+         "Plik        Wynik             Brakuje  Zbędne  Błąd\n"
+         "ala.tgo     błąd w programie  -        -       Wystąpił błąd wewnętrzny, nie udało się sprawdzić tego rysunku.\n"
+         "bartek.tgo  różni się         1        0\n"
+         "Zgodnych z wzorem: 0 z 2.\n",
+         "Wystąpił błąd wewnętrzny, nie udało się sprawdzić tego rysunku."},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Failure);
+        const fs::path report = CliScratchDir() / "raport-pamiec.html";
+        fs::remove(report);
+        const TCliResult result =
+            RunTolmo("grade " + Quoted(exercise) + " " + Quoted(folder) + " --report " + Quoted(report),
+                     std::string("TOLMO_COMPARE_FAILS_FOR_TEST=") + c.Failure + " ");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out, c.Table);
+        const std::string html = ReadWholeFile(report);
+        EXPECT_NE(html.find(">ala.tgo</a>"), std::string::npos);
+        EXPECT_NE(html.find(">bartek.tgo</a>"), std::string::npos);
+        EXPECT_NE(html.find(std::string("<p>") + c.Reason + "</p>"), std::string::npos);
+    }
+}
+
+// Out of memory while comparing is a failure of the run, told in a sentence, never a crash.
+TEST(CompareCommand, AComparisonThatCannotBeMadeIsToldNotCrashed)
+{
+    const fs::path exercise = ScratchExercise("kwadrat.tzad", SquareExercise());
+    const std::string program = ScratchProgram("pelny.tgo", "POWTÓRZ 4 [NP 100 PRAWO 90]\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"memory:pelny.tgo", "Za mało pamięci, by sprawdzić ten rysunek.\n"},
+        {"other:pelny.tgo", "Wystąpił błąd wewnętrzny, nie udało się sprawdzić tego rysunku.\n"},
+    };
+    for (const auto& [failure, message] : cases)
+    {
+        SCOPED_TRACE(failure);
+        const TCliResult result = RunTolmo("compare " + program + " " + Quoted(exercise),
+                                           std::string("TOLMO_COMPARE_FAILS_FOR_TEST=") + failure + " ");
+        EXPECT_EQ(result.ExitCode, kExitRunError);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, message);
+    }
+    // Another pupil's program is compared as usual.
+    EXPECT_EQ(RunTolmo("compare " + program + " " + Quoted(exercise), "TOLMO_COMPARE_FAILS_FOR_TEST=memory:inny.tgo ")
+                  .ExitCode,
+              kExitOk);
+}
+
 // Every shipped exercise is solved by its teacher's program, and not by just any stroke.
 TEST(ShippedExercises, TheirOwnSolutionsMatch)
 {
