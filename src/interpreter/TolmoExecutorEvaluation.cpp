@@ -348,7 +348,12 @@ inline bool TTolmoExecutor::RunFlatSteps(TTolmoExpresion* expression, TTolmoPara
         if (!ApplyNumeric(step.Operator, top, right, top))
             return false;
     }
-    result = stack[0];
+    // Field by field: the stack's number was written in parts, and reading it back whole would
+    // wait for those writes to reach memory.
+    result.Kind = stack[0].Kind;
+    result.Integer = stack[0].Integer;
+    result.Float = stack[0].Float;
+    result.Boolean = stack[0].Boolean;
     return true;
 }
 
@@ -385,8 +390,10 @@ inline bool TTolmoExecutor::ApplyNumeric(uint8_t op, const TNumeric& left, const
         {
             if (b == 0)
                 throw EDivByZero();
+            // Dividing 32-bit numbers is several times quicker; only INT32_MIN % -1 would overflow
+            // it, and every number leaves 0 divided by -1.
             result.Kind = vkInteger;
-            result.Integer = static_cast<int32_t>(a % b);
+            result.Integer = b == -1 ? 0 : left.Integer % right.Integer;
             return true;
         }
         const int64_t wide = op == opAdd ? a + b : op == opSub ? a - b : a * b;

@@ -40,7 +40,7 @@ std::string ObjectResult(uint8_t op, int32_t a, int32_t b)
 // division included.
 TEST(IntegerArithmetic, RunningProgramsAgreeWithTheValueObjects)
 {
-    const std::vector<int32_t> values = {0, 1, 7, -7, 3, -2, INT32_MAX, INT32_MIN};
+    const std::vector<int32_t> values = {0, 1, 7, -7, 3, -1, -2, INT32_MAX, INT32_MIN};
     // Each operator as a pupil writes it.
     const std::vector<std::pair<uint8_t, std::string>> operators = {
         {opAdd, "+"},  {opSub, "-"}, {opMul, "*"}, {opDiv, "/"},   {opIntDiv, "DZIEL"},
