@@ -54,7 +54,7 @@ TEST(AssignLoop, StepsRunInBatchesDoExactlyWhatSingleStepsDo)
         {"OTO P :k", "POWTÓRZ 3 [JEŻELI :k > 1 [STOP] PISZ :k PRZYPISZ \"k :k + 1]", "PISZ 99", "JUŻ",
          "POWTÓRZ 2 [P 0]", "PISZ 7"},
         {"POWTÓRZ 3 [POWTÓRZ 2 [NP 10 PW 90] KOLOR CZERWONY NP 5]", "PISZ 1"},
-        {"PRZYPISZ \"a 10", "POWTÓRZ 5 [PISZ :a PRZYPISZ \"a :a - 3 PISZ 100 / :a]"},
+        {"PRZYPISZ \"a 9", "POWTÓRZ 5 [PISZ :a PRZYPISZ \"a :a - 3 PISZ 100 / :a]"},
         {"PRZYPISZ \"n 4", "POWTÓRZ 6 [PRZYPISZ \"n :n - 1 PISZ 12 RESZTA :n]", "PISZ 5"},
         {"PISZ 1", "PISZ :brak", "PISZ 2"},
         {"OTO F :x WYNIK :x * 2 JUŻ", "POWTÓRZ 3 [PISZ {F 1} + 1]", "WYNIK 5", "PISZ 8"},
@@ -63,12 +63,17 @@ TEST(AssignLoop, StepsRunInBatchesDoExactlyWhatSingleStepsDo)
     {
         SCOPED_TRACE(lines.front());
         TCommandRun single;
+        std::vector<int> singleWarnings;
+        single.Executor.OnDivisionByZero = [&](int line) { singleWarnings.push_back(line); };
         single.Run(lines);
         for (const int batch : {1, 11, 1 << 20})
         {
             SCOPED_TRACE(batch);
             TCommandRun batched;
+            std::vector<int> warnings;
+            batched.Executor.OnDivisionByZero = [&](int line) { warnings.push_back(line); };
             batched.Run(lines, batch);
+            EXPECT_EQ(warnings, singleWarnings);
             EXPECT_EQ(batched.Host.Output, single.Host.Output);
             EXPECT_EQ(batched.Error(), single.Error());
             EXPECT_EQ(batched.Host.SoftErrors, single.Host.SoftErrors);
