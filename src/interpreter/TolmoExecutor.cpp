@@ -716,7 +716,6 @@ void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
     }
 }
 
-
 TTolmoExecutor::TColourCacheEntry* TTolmoExecutor::NewCacheEntry(const TTolmoCommand* command)
 {
     // Command names never change within a run, so each command is looked up in the tables once.
