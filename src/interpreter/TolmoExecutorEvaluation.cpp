@@ -213,8 +213,9 @@ uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
         {
             if (node->ExprKind == ekList)
                 return FlatNot;
-            TTolmoExpresion::TFlatStep leaf{node, opNone, true, false};
-            leaf.Code = node->ExprKind == ekVariable ? TTolmoExpresion::fcLeafVariable : TTolmoExpresion::fcLeafOther;
+            TTolmoExpresion::TFlatStep leaf{node, opNone,
+                                            node->ExprKind == ekVariable ? TTolmoExpresion::fcLeafVariable
+                                                                         : TTolmoExpresion::fcLeafOther};
             const TTolmoObject* constant = node->ExprKind == ekConstant ? node->Value.get() : nullptr;
             if (constant && constant->ObjectKind() == okValue && constant->Temporary == 0)
             {
@@ -238,14 +239,14 @@ uint8_t TTolmoExecutor::Flatten(TTolmoExpresion* root)
         }
         if (top.Expanded)
         {
-            TTolmoExpresion::TFlatStep operation{node, node->Operator, false, node->Right != nullptr};
-            operation.Code = !node->Right ? (node->Operator == opParen || node->Operator == opPlus ? TTolmoExpresion::fcPass
-                                                                                                    : TTolmoExpresion::fcUnary)
-                                          : TTolmoExpresion::fcBinary;
+            TTolmoExpresion::TFlatStep operation{node, node->Operator, TTolmoExpresion::fcBinary};
+            if (!node->Right)
+                operation.Code = node->Operator == opParen || node->Operator == opPlus ? TTolmoExpresion::fcPass
+                                                                                       : TTolmoExpresion::fcUnary;
             // A constant right operand (:i + 1, RESZTA 7) is read by the operation itself: its
             // leaf is the step just made, and computing it has no effect to keep in order.
-            if (node->Right && !steps.empty() && steps.back().IsLeaf && steps.back().Node == node->Right.get()
-                && steps.back().Constant)
+            if (node->Right && !steps.empty() && steps.back().Code == TTolmoExpresion::fcLeafConstant
+                && steps.back().Node == node->Right.get())
             {
                 const TTolmoExpresion::TFlatStep constant = steps.back();
                 steps.pop_back();

@@ -266,8 +266,6 @@ public:
     {
         TTolmoExpresion* Node = nullptr;
         uint8_t Operator = opNone;
-        bool IsLeaf = false;
-        bool HasRight = false;
         uint8_t Code = fcLeafOther;
         // A number or truth value written in the program, copied when the steps are made so that
         // computing skips its object; Constant is that object, checked at every use.
