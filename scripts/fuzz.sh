@@ -12,7 +12,10 @@ fi
 target=$1
 minutes=$2
 shift 2
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+# The cache outlives the clone, so a machine that has built before recompiles only what changed.
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tolmo3d-ccache}
+# Paths inside the clone hash as relative ones, so a clone in another folder still hits the cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLMO_BUILD_FUZZ=ON -DTOLMO_BUILD_IDE=OFF \
   -DTOLMO_BUILD_BENCH=OFF >/dev/null

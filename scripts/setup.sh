@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-core
   time
   dpkg-dev
   valgrind
