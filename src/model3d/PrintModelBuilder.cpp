@@ -199,6 +199,8 @@ struct TChain
     bool Closed = false;
     bool ExtendStart = false;
     bool ExtendEnd = false;
+    // Starts at the sharp corner where the chain before it ends.
+    bool FollowsPrevious = false;
 };
 
 TVec3 Perpendicular(const TVec3& d)
@@ -459,23 +461,52 @@ private:
     std::vector<uint32_t> Parent;
 };
 
-// Joins pieces whose shapes come closer than their thicknesses, on a grid of cells.
-uint32_t GroupPieces(std::vector<TPrintPiece>& pieces, const std::vector<TContactShape>& shapes, double cell)
+double ShapeDistance(const TContactShape& p, const TContactShape& q)
+{
+    if (!p.Triangle && !q.Triangle)
+        return SegmentDistance(p.A, p.B, q.A, q.B);
+    if (!p.Triangle)
+        return SegmentTriangleDistance(p.A, p.B, q.A, q.B, q.C);
+    if (!q.Triangle)
+        return SegmentTriangleDistance(q.A, q.B, p.A, p.B, p.C);
+    return std::min({SegmentTriangleDistance(p.A, p.B, q.A, q.B, q.C), SegmentTriangleDistance(p.B, p.C, q.A, q.B, q.C),
+                     SegmentTriangleDistance(p.C, p.A, q.A, q.B, q.C), SegmentTriangleDistance(q.A, q.B, p.A, p.B, p.C),
+                     SegmentTriangleDistance(q.B, q.C, p.A, p.B, p.C), SegmentTriangleDistance(q.C, q.A, p.A, p.B, p.C)});
+}
+
+// Joins pieces whose shapes come closer than their thicknesses. Shapes are sorted into the cells
+// of a grid they reach; within a cell only shapes of pieces not yet joined are compared.
+uint32_t GroupPieces(std::vector<TPrintPiece>& pieces, const std::vector<TContactShape>& shapes, double cell,
+                     const std::vector<std::pair<uint32_t, uint32_t>>& joined)
 {
     TUnionFind groups(pieces.size());
-    struct TKey
+    for (const auto& [a, b] : joined)
+        groups.Join(a, b);
+    // Boxes around the shapes with their thickness, to pass over far pairs cheaply.
+    std::vector<std::array<double, 6>> boxes(shapes.size());
+    for (size_t s = 0; s < shapes.size(); ++s)
     {
-        int64_t X, Y, Z;
-        bool operator==(const TKey&) const = default;
+        const auto& shape = shapes[s];
+        const TVec3& c = shape.Triangle ? shape.C : shape.B;
+        const double r = shape.Radius + 1e-6;
+        boxes[s] = {std::min({shape.A.X, shape.B.X, c.X}) - r, std::min({shape.A.Y, shape.B.Y, c.Y}) - r,
+                    std::min({shape.A.Z, shape.B.Z, c.Z}) - r, std::max({shape.A.X, shape.B.X, c.X}) + r,
+                    std::max({shape.A.Y, shape.B.Y, c.Y}) + r, std::max({shape.A.Z, shape.B.Z, c.Z}) + r};
+    }
+    auto apart = [&boxes](uint32_t p, uint32_t q) {
+        const auto& a = boxes[p];
+        const auto& b = boxes[q];
+        return a[3] < b[0] || b[3] < a[0] || a[4] < b[1] || b[4] < a[1] || a[5] < b[2] || b[5] < a[2];
     };
-    struct THash
-    {
-        size_t operator()(const TKey& k) const
-        {
-            return static_cast<size_t>(k.X * 73856093LL ^ k.Y * 19349663LL ^ k.Z * 83492791LL);
-        }
-    };
-    std::unordered_map<TKey, std::vector<uint32_t>, THash> grid;
+    TVec3 origin{1e300, 1e300, 1e300};
+    for (const auto& shape : shapes)
+        for (const TVec3* p : {&shape.A, &shape.B, &shape.C})
+            if (shape.Triangle || p != &shape.C)
+                origin = {std::min(origin.X, p->X - shape.Radius), std::min(origin.Y, p->Y - shape.Radius),
+                          std::min(origin.Z, p->Z - shape.Radius)};
+    // Cell coordinates counted from the lowest corner, 21 bits each.
+    std::vector<std::pair<uint64_t, uint32_t>> entries;
+    entries.reserve(shapes.size() * 8);
     for (uint32_t s = 0; s < shapes.size(); ++s)
     {
         const auto& shape = shapes[s];
@@ -486,37 +517,61 @@ uint32_t GroupPieces(std::vector<TPrintPiece>& pieces, const std::vector<TContac
             lo = {std::min(lo.X, shape.C.X), std::min(lo.Y, shape.C.Y), std::min(lo.Z, shape.C.Z)};
             hi = {std::max(hi.X, shape.C.X), std::max(hi.Y, shape.C.Y), std::max(hi.Z, shape.C.Z)};
         }
+        auto index = [&](double v, double from) {
+            return static_cast<uint64_t>(std::clamp((v - from) / cell, 0.0, double((1 << 21) - 1)));
+        };
         const double r = shape.Radius;
-        for (int64_t x = std::llround(std::floor((lo.X - r) / cell)); x <= std::llround(std::floor((hi.X + r) / cell)); ++x)
-            for (int64_t y = std::llround(std::floor((lo.Y - r) / cell)); y <= std::llround(std::floor((hi.Y + r) / cell)); ++y)
-                for (int64_t z = std::llround(std::floor((lo.Z - r) / cell)); z <= std::llround(std::floor((hi.Z + r) / cell)); ++z)
-                    grid[{x, y, z}].push_back(s);
+        for (uint64_t x = index(lo.X - r, origin.X); x <= index(hi.X + r, origin.X); ++x)
+            for (uint64_t y = index(lo.Y - r, origin.Y); y <= index(hi.Y + r, origin.Y); ++y)
+                for (uint64_t z = index(lo.Z - r, origin.Z); z <= index(hi.Z + r, origin.Z); ++z)
+                    entries.push_back({x << 42 | y << 21 | z, s});
     }
-    for (const auto& [key, list] : grid)
-        for (size_t i = 0; i < list.size(); ++i)
-            for (size_t j = i + 1; j < list.size(); ++j)
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::pair<uint32_t, uint32_t>> byPiece;
+    for (size_t i = 0; i < entries.size();)
+    {
+        size_t j = i;
+        byPiece.clear();
+        while (j < entries.size() && entries[j].first == entries[i].first)
+        {
+            byPiece.push_back({groups.Find(shapes[entries[j].second].Piece), entries[j].second});
+            ++j;
+        }
+        i = j;
+        std::sort(byPiece.begin(), byPiece.end());
+        if (byPiece.front().first == byPiece.back().first)
+            continue;
+        // Runs of one group each; every pair of runs is compared until they touch.
+        for (size_t a = 0; a < byPiece.size();)
+        {
+            size_t aEnd = a;
+            while (aEnd < byPiece.size() && byPiece[aEnd].first == byPiece[a].first)
+                ++aEnd;
+            for (size_t b = aEnd; b < byPiece.size();)
             {
-                const auto& p = shapes[list[i]];
-                const auto& q = shapes[list[j]];
-                if (groups.Find(p.Piece) == groups.Find(q.Piece))
-                    continue;
-                double distance = 0.0;
-                if (!p.Triangle && !q.Triangle)
-                    distance = SegmentDistance(p.A, p.B, q.A, q.B);
-                else if (!p.Triangle)
-                    distance = SegmentTriangleDistance(p.A, p.B, q.A, q.B, q.C);
-                else if (!q.Triangle)
-                    distance = SegmentTriangleDistance(q.A, q.B, p.A, p.B, p.C);
-                else
-                    distance = std::min({SegmentTriangleDistance(p.A, p.B, q.A, q.B, q.C),
-                                         SegmentTriangleDistance(p.B, p.C, q.A, q.B, q.C),
-                                         SegmentTriangleDistance(p.C, p.A, q.A, q.B, q.C),
-                                         SegmentTriangleDistance(q.A, q.B, p.A, p.B, p.C),
-                                         SegmentTriangleDistance(q.B, q.C, p.A, p.B, p.C),
-                                         SegmentTriangleDistance(q.C, q.A, p.A, p.B, p.C)});
-                if (distance <= p.Radius + q.Radius + 1e-6)
-                    groups.Join(p.Piece, q.Piece);
+                size_t bEnd = b;
+                while (bEnd < byPiece.size() && byPiece[bEnd].first == byPiece[b].first)
+                    ++bEnd;
+                if (groups.Find(byPiece[a].first) != groups.Find(byPiece[b].first))
+                {
+                    bool touching = false;
+                    for (size_t p = a; p < aEnd && !touching; ++p)
+                        for (size_t q = b; q < bEnd && !touching; ++q)
+                        {
+                            if (apart(byPiece[p].second, byPiece[q].second))
+                                continue;
+                            const auto& sp = shapes[byPiece[p].second];
+                            const auto& sq = shapes[byPiece[q].second];
+                            touching = ShapeDistance(sp, sq) <= sp.Radius + sq.Radius + 1e-6;
+                        }
+                    if (touching)
+                        groups.Join(byPiece[a].first, byPiece[b].first);
+                }
+                b = bEnd;
             }
+            a = aEnd;
+        }
+    }
     std::unordered_map<uint32_t, uint32_t> numbers;
     for (uint32_t i = 0; i < pieces.size(); ++i)
     {
@@ -549,6 +604,8 @@ TPrintModel BuildPrintModel(const TPrintScene& scene, const TPrintOptions& optio
         sines[j] = std::sin(a);
     }
     std::vector<TContactShape> shapes;
+    // Pieces known to touch: a tube that goes on from the sharp corner where another ended.
+    std::vector<std::pair<uint32_t, uint32_t>> touching;
 
     // Strokes: chains of continuing strokes, each stroke drawn twice kept once.
     std::vector<TChain> chains;
@@ -594,7 +651,7 @@ TPrintModel BuildPrintModel(const TPrintScene& scene, const TPrintOptions& optio
                 continue;
             }
             chain.ExtendEnd = true;
-            chains.push_back({{a, b}, {material}, false, true, false});
+            chains.push_back({{a, b}, {material}, false, true, false, true});
             continue;
         }
         chains.push_back({{a, b}, {material}, false, false, false});
@@ -622,6 +679,8 @@ TPrintModel BuildPrintModel(const TPrintScene& scene, const TPrintOptions& optio
         piece.ThicknessMm = static_cast<float>(options.LineMm);
         piece.Mesh = TubeMesh(chain, radius, sides, cosines, sines);
         const auto index = static_cast<uint32_t>(model.Pieces.size());
+        if (chain.FollowsPrevious && index > 0)
+            touching.push_back({index - 1, index});
         const size_t n = chain.Closed ? chain.Points.size() : chain.Points.size() - 1;
         for (size_t i = 0; i < n; ++i)
             shapes.push_back({index, false, chain.Points[i], chain.Points[(i + 1) % chain.Points.size()], {}, radius});
@@ -799,7 +858,8 @@ TPrintModel BuildPrintModel(const TPrintScene& scene, const TPrintOptions& optio
     if (model.Pieces.empty())
         return model;
 
-    model.GroupCount = GroupPieces(model.Pieces, shapes, std::max({options.LineMm, options.PlateMm, options.SizeMm / 128.0}));
+    model.GroupCount =
+        GroupPieces(model.Pieces, shapes, std::max({options.LineMm, options.PlateMm, options.SizeMm / 64.0}), touching);
 
     // On the bed: the lowest point at z = 0, the model in the positive corner.
     float lo[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
