@@ -69,6 +69,22 @@ void Cube(TTolmoPathCache& t)
     Colour(t, 0.5f, 0, 1), FilledSquare(t, a, false);
 }
 
+// The cube without its front: the walls do not close a volume, so each stays a plate.
+void OpenBox(TTolmoPathCache& t)
+{
+    Cube(t);
+    const TPrintScene all = PrintSceneFromDrawItems(t.DrawItems);
+    t.Reset();
+    for (size_t f = 0; f + 1 < all.Fills.size(); ++f)
+    {
+        t.PenKind = pkPolygon;
+        for (const TTolmoVector3& p : all.Fills[f].Outline)
+            t.AddItem({p, {}, {}, pkPolygon, 0});
+        t.PenKind = pkPenDown;
+        t.AddItem({all.Fills[f].Outline.back(), {}, {}, pkPenDown, 0});
+    }
+}
+
 void Spring(TTolmoPathCache& t)
 {
     t.Pitch(-90);
@@ -95,6 +111,7 @@ const TDrawingCase kDrawings[] = {
     {"gwiazda", [](TTolmoPathCache& t) { for (int i = 0; i < 5; ++i) Go(t, 200), t.Turn(144); }, 5, 1, true},
     {"sprezyna", Spring, 1, 1, false},
     {"szescian", Cube, 1, 1, false},
+    {"otwarte_pudelko", OpenBox, 5, 1, false},
     {"plaski_wielokat", [](TTolmoPathCache& t) {
          t.PenKind = pkPolygon;
          for (int i = 0; i < 6; ++i) Go(t, 80), t.Turn(60);
@@ -248,7 +265,7 @@ TEST(PrintModel, SummaryTellsOfSeparatePartsAndOfPartsTooThinToPrint)
 {
     TPrintOptions options;
     options.LineMm = 0.4;
-    const TPrintModel model = ModelOf(kDrawings[9].Draw, options);
+    const TPrintModel model = ModelOf(kDrawings[10].Draw, options);
     const TPrintSummary summary = SummarisePrintModel(model);
     std::vector<std::string> warnings;
     for (const auto& w : summary.Warnings)
