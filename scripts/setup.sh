@@ -14,6 +14,7 @@ PACKAGES=(
   time
   dpkg-dev
   valgrind
+  lib3mf-dev libtinygltf-dev admesh nodejs
 )
 
 missing=()
@@ -29,4 +30,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Instaluję brakujące pakiety: ${missing[*]}"
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The glTF validator checks the models the tests write; Node's own package manager brings it.
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends npm
+fi
+if ! NODE_PATH="$(npm root -g)" node -e "require('gltf-validator')" >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "Instaluję walidator glTF (npm gltf-validator)"
+  $SUDO npm install -g --silent gltf-validator
 fi

@@ -3,6 +3,7 @@
 #include "cli/CliHints.h"
 #include "cli/CliHost.h"
 #include "cli/CmdDescribe.h"
+#include "cli/ModelExport.h"
 
 #include "commands/CommandHandler.h"
 #include "graphics/ImageExport.h"
@@ -119,7 +120,8 @@ bool WriteRunImage(TCliHost& host, const std::string& outPath, const TImageSize&
 int RunRunCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
-    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size", "--animation", "--frames", "--seconds"},
+    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size", "--animation", "--frames", "--seconds", "--model",
+                            "--size-mm", "--line-mm", "--plate-mm"},
                            {"--no-wait", "--scene", "--turtle", "--turn", "--hold", DescribeOption}, cli)
         || cli.Positional.size() != 1)
         return kExitUsage;
@@ -144,6 +146,10 @@ int RunRunCommand(const std::vector<std::string>& args)
         return kExitUsage;
     animation.Width = imageSize.Width;
     animation.Height = imageSize.Height;
+    TPrintOptions printOptions;
+    if (!ParseModelOptions(cli, printOptions))
+        return kExitUsage;
+    const std::string* modelPath = cli.Value("--model");
     std::string text;
     if (!ReadProgramForBuilder(cli.Positional.front(), text))
         return kExitNoInput;
@@ -209,5 +215,8 @@ int RunRunCommand(const std::vector<std::string>& args)
         if (!WriteRunAnimation(host, *animationPath, animation, LoadTurtleModel(model)))
             return kExitImageError;
     }
+    if (modelPath)
+        if (const int status = WriteRunModel(host, *modelPath, printOptions); status != kExitOk)
+            return status;
     return failed ? kExitRunError : kExitOk;
 }

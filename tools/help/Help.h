@@ -25,3 +25,6 @@ bool IsInternalCommandName(const std::string& nameUtf8);
 
 // The "how to start" and language part of the index page (HTML body, UTF-8).
 const char* HelpIntroduction();
+
+// The page "Drukowanie w 3D" (HTML body, UTF-8): making a drawing into a model for a 3D printer.
+const char* HelpPrinting();

@@ -190,7 +190,7 @@ std::string IndexPage(const std::vector<THelpTopic>& topics)
                        "chodzi w przestrzeni i rysuje linie oraz wypełnione kolorem lub obrazkiem wielokąty "
                        "&ndash; tak, jak mu każesz w programie.</p>\n"
                        "<p><a href=\"#start\">Jak zacząć</a> &middot; <a href=\"#jezyk\">Język</a> &middot; "
-                       "<a href=\"#polecenia\">Polecenia</a></p>\n";
+                       "<a href=\"#polecenia\">Polecenia</a> &middot; <a href=\"druk3d.html\">Drukowanie w 3D</a></p>\n";
     body += HelpIntroduction();
     body += "<h2 id=\"polecenia\">Polecenia</h2>\n";
     std::string group;
@@ -286,6 +286,10 @@ int main(int argc, char* argv[])
         const bool written = run.Ok && WriteText(options.Out / "polecenia" / (topic.Id + ".html"), CommandPage(options, topic, run));
         ok = written && ok;
     }
+    ok = WriteText(options.Out / "druk3d.html",
+                   Page("Drukowanie w 3D - pomoc Tolmo 3D LOGO",
+                        "<p class=\"nav\"><a href=\"index.html\">Spis treści</a></p>\n" + std::string(HelpPrinting())))
+         && ok;
     // The index goes last: it is what the build waits for, so a failed run is tried again.
     return ok && WriteText(options.Out / "index.html", IndexPage(topics)) ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
 #include "ide/output/ExportDialog.h"
+#include "ide/output/ModelExportDialog.h"
 #include "ide/output/PictureExport.h"
 #include "ide/output/TextOutputPanel.h"
 #include "ide/text/QtText.h"
@@ -258,7 +259,11 @@ void TFormCode::CreateActions()
 
 QToolBar* TFormCode::CreateViewToolBar()
 {
-    auto* bar = new CodeViewToolBar(this, {acExpotujGrafike, acEksportujAnimacje}, {acExportHtml, acExportRTF});
+    auto* acEksportujModel3D = new QAction(QStringLiteral("Eksportuj model 3D…"), this);
+    acEksportujModel3D->setObjectName(QStringLiteral("acEksportujModel3D"));
+    connect(acEksportujModel3D, &QAction::triggered, this, [this] { ExportPrintModel(this, FPathCache, FTextures); });
+    auto* bar = new CodeViewToolBar(this, {acExpotujGrafike, acEksportujAnimacje, acEksportujModel3D},
+                                    {acExportHtml, acExportRTF});
     acTryb2d = bar->acTryb2d;
     acTryb3d = bar->acTryb3d;
     acZerujObrotyPrzesuniecie = bar->acZerujObrotyPrzesuniecie;
