@@ -185,6 +185,8 @@ void TTolmoCommandHandler::HandleCommand(TTolmoExecutor& sender, TTolmoCommand& 
         (this->*dispatch.Proc)(call);
     else if (direct)
         UnknownNameFeedback(FNames[dispatch.NameId]);
+    else
+        FHost.CommandSkipped(command);
 
     if (direct)
         FHost.RefreshNow();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class TTolmoCommand;
 class TTolmoExecutor;
 class TTolmoPathCache;
 class TTolmoViewState;
@@ -61,6 +62,9 @@ public:
     // One more line for the balloon about an unknown name typed in the console (the nearest
     // names); "" adds nothing.
     virtual std::string UnknownNameHint(const std::string& /*name*/) { return std::string(); }
+    // A command of the program that names nothing the handler knows, so the run skips it (not
+    // called for a command typed in the console, which has its own answer).
+    virtual void CommandSkipped(const TTolmoCommand& /*command*/) {}
     // Shows a workplace (wpGraphics, wpText, wpStructure) as its tool button would.
     virtual void ShowWorkplace(int kind) = 0;
     // Makes a docking panel of the main window visible and brings it to the front.

@@ -6,6 +6,7 @@
 #include "text/PolishText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -274,6 +275,50 @@ TAnswer MissingBlockBrackets(const TSituation& s)
     return {};
 }
 
+// "POWTUZ 4 [NP 50]" or "POWTÓRZ4 [NP 50]": without its word the block reads as a list, and the
+// first command in it as a word of that list. The word before is what the pupil needs to hear of.
+TAnswer MisspeltBlockWord(const TSituation& s)
+{
+    const int bracket = s.OpenBracket("[", "]");
+    if (bracket < 1 || !s.BracketOwner(bracket).empty())
+        return {};
+    // The command word that takes the list: right before it, or before its one value.
+    const TInfo* word = nullptr;
+    for (int i = bracket - 1; i >= 0 && i >= bracket - 2; --i)
+    {
+        if (s.At(i).Symbol == "Identifier")
+        {
+            word = &s.At(i);
+            break;
+        }
+    }
+    if (!word)
+        return {};
+    const std::string written = ComparableName(word->Text);
+    for (const char* owner : {"POWTORZ", "JEZELI"})
+    {
+        const std::string example = std::strcmp(owner, "POWTORZ") == 0 ? Cp1250("POWTÓRZ 4 [NP 50 PW 90]")
+                                                                     : Cp1250("JEŻELI :x > 5 [PISZ 'duże']");
+        const std::string name = OwnerWord(owner);
+        // The count glued to the word: "POWTORZ4".
+        const size_t length = std::strlen(owner);
+        if (std::strcmp(owner, "POWTORZ") == 0 && written.size() > length && written.compare(0, length, owner) == 0
+            && written.find_first_not_of("0123456789", length) == std::string::npos)
+        {
+            return {Cp1250("Między ") + name + Cp1250(" a liczbą powtórzeń wstaw spację: ") + name + " "
+                        + written.substr(length) + Cp1250(" [ … ]."),
+                    word};
+        }
+        if (NameDistance(written, owner) <= MaxSuggestionDistance(written) && word->Line == s.At(bracket).Line)
+        {
+            return {Cp1250("Nie znam polecenia ") + word->Text + Cp1250(". Czy chodziło o ") + name
+                        + Cp1250("? Napisz je tak: ") + example + ".",
+                    word};
+        }
+    }
+    return {};
+}
+
 TAnswer WordInList(const TSituation& s)
 {
     if (!s.FoundAny({"Identifier", "JEZELI", "POWTORZ", "OTO", "JUZ", "PRZECIWNIE"}))
@@ -402,7 +447,7 @@ constexpr TRow kSituations[] = {
     {LexicalError},   {EmptyProgram},      {MissingClosingParenthesis}, {MissingClosingBracket},
     {MissingEnd},     {EmptyProcedure},    {ExtraEnd},                  {ExtraClosingBracket},
     {EmptyBlock},     {BracketInsteadOfValue}, {MissingCondition},  {MissingCount},              {MissingProcedureName},
-    {LetterAfterOpenApostrophe}, {BraceWithoutName}, {MissingBlockBrackets}, {WordInList},           {AssignWithEquals},
+    {LetterAfterOpenApostrophe}, {BraceWithoutName}, {MissingBlockBrackets}, {MisspeltBlockWord}, {WordInList},           {AssignWithEquals},
     {TwoComparisons}, {VariableStartsCommand}, {ElseWithoutIf},         {MissingOperand},
     {ValueWithoutCommand},
 };
@@ -520,30 +565,12 @@ TBuildHint ExplainBuildError(const TTolmoParser& parser)
     }
     if (!hint.Specific)
         hint.Text = GeneralExplanation(situation);
-    // The end of the text has no token to mark; its line does not exist in the editor.
+    // The end of the text has no token to mark; the builder reports it at the last written line.
     if (parser.ErrorSite.Found.Symbol == "EOF" && hint.StartPos == parser.ErrorSite.Found.StartPos)
     {
         hint.StartPos = -1;
         hint.EndPos = -1;
-        hint.Line = std::max(1, error.Line - 1);
+        hint.Line = error.Line;
     }
     return hint;
-}
-
-int OriginalPosition(const std::string& original, int preparedPos)
-{
-    int prepared = 1;
-    bool quoted = false;
-    for (size_t i = 0; i < original.size(); ++i)
-    {
-        char ch = original[i];
-        if (ch == '\'')
-            quoted = !quoted;
-        const int width = quoted ? static_cast<int>(PolishLetterCode(ch).size()) : 1;
-        const int next = prepared + std::max(1, width);
-        if (preparedPos < next)
-            return static_cast<int>(i) + 1;
-        prepared = next;
-    }
-    return static_cast<int>(original.size()) + (preparedPos - prepared) + 1;
 }

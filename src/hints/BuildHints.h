@@ -6,7 +6,7 @@ class TTolmoParser;
 
 // The explanation of a build error under the builder's own message, and the token the editor
 // marks: the one found at the error, or the bracket or OTO that was never closed when the text
-// ended too early. Positions are those of the prepared text (see OriginalPosition).
+// ended too early. Positions are those of the prepared text (see TOriginalPositions).
 struct TBuildHint
 {
     std::string Text; // code page 1250; empty when there is nothing to add
@@ -18,7 +18,3 @@ struct TBuildHint
 
 // Explains the first error of the builder's latest Parse.
 TBuildHint ExplainBuildError(const TTolmoParser& parser);
-
-// The 1-based position in the text as written of a 1-based position in the prepared text, which
-// is longer after every Polish letter inside apostrophes.
-int OriginalPosition(const std::string& original, int preparedPos);

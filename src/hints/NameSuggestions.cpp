@@ -48,47 +48,9 @@ int MaxSuggestionDistance(std::string_view word)
     return word.size() <= 3 ? 1 : 2;
 }
 
-namespace
-{
-
-// Words pupils bring from other Logos and from English, with the command meant.
-const char* OtherLogoWord(const std::string& comparable)
-{
-    struct TWord
-    {
-        const char* Word;
-        const char* Meant;
-    };
-    static const TWord words[] = {
-        {"NAPRZOD", "NP"},   {"FORWARD", "NP"},   {"FD", "NP"},        {"WSTECZ", "NP"},    {"BACK", "NP"},
-        {"RIGHT", "PW"},     {"RT", "PW"},        {"LEFT", "LW"},      {"LT", "LW"},        {"REPEAT", "POWTÓRZ"},
-        {"PRINT", "PISZ"},   {"TO", "OTO"},       {"END", "JUŻ"},      {"KONIEC", "JUŻ"},   {"IF", "JEŻELI"},
-        {"PENUP", "POD"},    {"PU", "POD"},       {"PENDOWN", "OPU"},  {"PD", "OPU"},       {"MAKE", "PRZYPISZ"},
-        {"CLEARSCREEN", "CS"}, {"WYCZYSC", "CS"}, {"ZMAZ", "CS"},
-    };
-    for (const TWord& entry : words)
-    {
-        if (comparable == entry.Word)
-            return entry.Meant;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 std::vector<std::string> NearestNames(std::string_view word, const std::vector<std::string>& candidates)
 {
     const std::string key = ComparableName(word);
-    // A word of another Logo is offered its command when the candidates hold it.
-    if (const char* meant = OtherLogoWord(key))
-    {
-        const std::string command = Utf8ToCp1250(meant);
-        for (const std::string& candidate : candidates)
-        {
-            if (ComparableName(candidate) == ComparableName(command))
-                return {candidate};
-        }
-    }
     const int limit = MaxSuggestionDistance(key);
     struct TNear
     {

@@ -2,16 +2,19 @@
 
 #include "graphics/NamedColours.h"
 #include "graphics/TextureCatalogue.h"
-#include "hints/BuildHints.h"
 #include "hints/HintTexts.h"
 #include "hints/NameSuggestions.h"
+#include "hints/OriginalPositions.h"
+#include "hints/OtherLogoWords.h"
 #include "model/TolmoProgram.h"
 #include "text/PolishText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_set>
 
 namespace
 {
@@ -49,6 +52,12 @@ bool IsAssignCommand(const std::string& comparable)
     return comparable == "PRZYPISZ" || comparable == "PRZYP" || comparable == "NAZWIJ";
 }
 
+// The first sentence about a word the run skips.
+std::string SkippedText(const std::string& name)
+{
+    return Cp1250("Nie znam polecenia ") + name + Cp1250(", więc je pomijam.");
+}
+
 // "NP100" is NP with its number glued on: the command and the digits apart, or nothing.
 bool SplitGluedNumber(const std::string& word, std::string& command, std::string& number)
 {
@@ -66,7 +75,7 @@ class TScan
 {
 public:
     TScan(const TTolmoProgram& program, const TKnownNames& known, const std::string& text)
-        : FProgram(program), FKnown(known), FText(text)
+        : FProgram(program), FKnown(known), FText(text), FPositions(text)
     {
         for (const std::string& header : known.LearnedProcedures)
             FLearned.insert(ComparableName(HeaderName(header)));
@@ -109,7 +118,7 @@ public:
             std::string text = Explain(*command, word);
             if (text.empty())
                 continue;
-            warnings.push_back({command->Line, command->StartPos, command->EndPos, word, std::move(text)});
+            warnings.push_back({command->Line, command->StartPos, command->EndPos, word, std::move(text), command});
         }
         std::stable_sort(warnings.begin(), warnings.end(),
                          [](const TNameWarning& a, const TNameWarning& b) { return a.StartPos < b.StartPos; });
@@ -122,8 +131,8 @@ private:
     {
         if (FText.empty() || command.StartPos < 1 || command.EndPos < command.StartPos)
             return command.Name;
-        const int first = OriginalPosition(FText, command.StartPos);
-        const int last = OriginalPosition(FText, command.EndPos);
+        const int first = FPositions(command.StartPos);
+        const int last = FPositions(command.EndPos);
         if (last > static_cast<int>(FText.size()))
             return command.Name;
         const std::string word = FText.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
@@ -140,14 +149,10 @@ private:
     const TTolmoCommand* Previous(const TTolmoCommand& command) const
     {
         const TTolmoBlock* block = command.OwnerBlock;
-        if (!block)
+        const int index = command.Index;
+        if (!block || index < 1 || index >= block->Commands.Count() || block->Commands.Items(index) != &command)
             return nullptr;
-        for (int i = 1; i < block->Commands.Count(); ++i)
-        {
-            if (block->Commands.Items(i) == &command)
-                return block->Commands.Items(i - 1);
-        }
-        return nullptr;
+        return block->Commands.Items(index - 1);
     }
 
     bool IsKnown(const std::string& name, const std::string& comparable) const
@@ -174,38 +179,54 @@ private:
         std::string command1, number;
         if (SplitGluedNumber(name, command1, number))
         {
-            return Cp1250("Nie znam polecenia ") + name + Cp1250(". Między poleceniem a liczbą wstaw spację: ")
-                   + command1 + " " + number + ".";
+            return SkippedText(name) + Cp1250(" Między poleceniem a liczbą wstaw spację: ") + command1 + " "
+                   + number + ".";
         }
         const TTolmoCommand* previous = Previous(command);
         const std::string before = previous && previous->Kind == ckCommand ? ComparableName(previous->Name) : "";
         if (!before.empty() && (IsColourCommand(before) || IsColourName(previous->Name)))
         {
+            if (const TOtherLogoWord* other = FindOtherLogoWord(name); other && !other->Advice.empty())
+                return "'" + name + Cp1250("' nie jest nazwą koloru. ") + other->Advice;
             const std::string text = NotAColourText(name);
             return text.back() == '.' ? text + Cp1250(" Nazwy kolorów podpowiada lista „Materiały i kolory” (Ctrl+Spacja).")
                                       : text;
         }
         if (!before.empty() && IsMaterialCommand(before))
             return NotAMaterialText(name, FKnown.MaterialNames);
-        std::string text = Cp1250("Nie znam polecenia ") + name + ".";
+        const std::string text = SkippedText(name);
         if (!before.empty() && IsAssignCommand(before) && previous->Arguments.Count() == 0)
             return text + Cp1250(" Jeśli to nazwa zmiennej, postaw przed nią cudzysłów: ") + previous->Name + " \""
                    + name + Cp1250(" …");
         if (const auto variable = FVariables.find(comparable); variable != FVariables.end())
             return text + Cp1250(" Jeśli to zmienna, napisz z dwukropkiem: :") + variable->second + ".";
-        std::vector<std::string> candidates = BuiltInSpellings();
-        candidates.insert(candidates.end(), FProcedureNames.begin(), FProcedureNames.end());
-        const std::string suggestion = SuggestionText(NearestNames(name, candidates));
+        const std::string& suggestion = Suggestion(name, comparable);
         return suggestion.empty() ? text : text + " " + suggestion;
+    }
+
+    // A misspelt word often comes back many times: its nearest names are looked for once.
+    const std::string& Suggestion(const std::string& name, const std::string& comparable) const
+    {
+        if (const auto found = FSuggestions.find(comparable); found != FSuggestions.end())
+            return found->second;
+        if (FCandidates.empty())
+        {
+            FCandidates = BuiltInSpellings();
+            FCandidates.insert(FCandidates.end(), FProcedureNames.begin(), FProcedureNames.end());
+        }
+        return FSuggestions.emplace(comparable, CommandSuggestion(name, FCandidates)).first->second;
     }
 
     const TTolmoProgram& FProgram;
     const TKnownNames& FKnown;
     const std::string& FText;
+    const TOriginalPositions FPositions;
     std::set<std::string> FLearned;
     std::multimap<std::string, const TTolmoBlock*> FProcedures;
     std::vector<std::string> FProcedureNames;
     std::map<std::string, std::string> FVariables;
+    mutable std::vector<std::string> FCandidates;
+    mutable std::map<std::string, std::string> FSuggestions;
 };
 
 } // namespace
@@ -221,9 +242,18 @@ TKnownNames CatalogueNames(const TTextureCatalogue* catalogue)
     TKnownNames known;
     if (!catalogue)
         return known;
-    known.IsMaterial = [catalogue](const std::string& name) { return catalogue->IsTextureName(name); };
+    // A copy of the names, as IsTextureName compares them: the answer may be used on another
+    // thread while the catalogue changes.
+    auto names = std::make_shared<std::unordered_set<std::string>>();
     for (const std::string& name : catalogue->Names())
+    {
+        std::string folded = name;
+        for (char& ch : folded)
+            FoldPolishLetter(ch);
+        names->insert(UpperCaseCp1250(folded));
         known.MaterialNames.push_back(LowerCaseCp1250(name));
+    }
+    known.IsMaterial = [names](const std::string& name) { return names->count(UpperCaseCp1250(name)) > 0; };
     return known;
 }
 
@@ -232,7 +262,7 @@ std::string UnknownCommandSuggestion(const std::string& name, const TKnownNames&
     std::vector<std::string> candidates = BuiltInSpellings();
     for (const std::string& header : known.LearnedProcedures)
         candidates.push_back(HeaderName(header));
-    return SuggestionText(NearestNames(name, candidates));
+    return CommandSuggestion(name, candidates);
 }
 
 std::string WarningLine(int line, const std::string& text)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class TTextureCatalogue;
+class TTolmoCommand;
 class TTolmoProgram;
 
 // A word of a built program that the run will skip without a word: an unknown command or a
@@ -17,6 +18,8 @@ struct TNameWarning
     int EndPos = -1;
     std::string Word;
     std::string Text;
+    // The command of the program that will be skipped.
+    const TTolmoCommand* Command = nullptr;
 };
 
 // Names the program may use without defining them.
@@ -30,8 +33,8 @@ struct TKnownNames
     std::vector<std::string> MaterialNames;
 };
 
-// The materials of a catalogue as names a program may use (none for nil). The catalogue must
-// outlive the answer.
+// The materials of a catalogue as names a program may use (none for nil): a copy, which any
+// thread may use however the catalogue changes afterwards.
 TKnownNames CatalogueNames(const TTextureCatalogue* catalogue);
 
 // The warnings of a built program, in the order of its text. With the text the program was built

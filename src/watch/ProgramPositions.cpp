@@ -1,5 +1,7 @@
 #include "watch/ProgramPositions.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -36,23 +38,32 @@ int ProgramPositionOf(std::u16string_view text, int offset)
     return position + (offset - static_cast<int>(i));
 }
 
-int EditorOffsetOf(std::u16string_view text, int position)
+TEditorOffsets::TEditorOffsets(std::u16string_view text)
 {
     int at = 1;
     size_t i = 0;
-    while (i < text.size() && at < position)
+    while (i < text.size())
     {
         const int ending = EndingLength(text, i);
-        if (ending == 0)
-        {
-            ++at;
-            ++i;
-            continue;
-        }
-        if (at + 2 > position)
-            return static_cast<int>(i) + (ending == 2 ? position - at : 0);
-        at += 2;
-        i += static_cast<size_t>(ending);
+        if (ending == 1)
+            FLoneEndings.push_back(at);
+        at += ending == 0 ? 1 : 2;
+        i += static_cast<size_t>(std::max(ending, 1));
     }
-    return static_cast<int>(i) + (position - at);
+}
+
+int TEditorOffsets::operator()(int position) const
+{
+    // Each lone ending wholly before the position takes one character off; the LF added to one
+    // stands where the ending itself does.
+    const auto before = std::lower_bound(FLoneEndings.begin(), FLoneEndings.end(), position - 1);
+    const int shift = static_cast<int>(before - FLoneEndings.begin());
+    if (before != FLoneEndings.end() && *before == position - 1)
+        return position - 2 - shift;
+    return position - 1 - shift;
+}
+
+int EditorOffsetOf(std::u16string_view text, int position)
+{
+    return TEditorOffsets(text)(position);
 }

@@ -31,15 +31,15 @@ std::string Repeat(const std::string& piece, int count)
 TEST(CheckCommand, CorrectProgramsAndErrorRecords)
 {
     const CheckCase cases[] = {
-        {"NAPRZÓD 100", "", "linia 1: uwaga: Nie znam polecenia NAPRZÓD. Czy chodziło o: NP?\n"},
+        {"NAPRZÓD 100", "", "linia 1: uwaga: Nie znam polecenia NAPRZÓD, więc je pomijam. Czy chodziło o: NP?\n"},
         {"OTO KWADRAT :bok\r\n  POWTÓRZ 4 [NAPRZÓD :bok PRAWO 90]\r\nJUŻ\r\nKWADRAT 50\r\n", "",
-         "linia 2: uwaga: Nie znam polecenia NAPRZÓD. Czy chodziło o: NP?\n"},
+         "linia 2: uwaga: Nie znam polecenia NAPRZÓD, więc je pomijam. Czy chodziło o: NP?\n"},
         {"JEŻELI 1 = 1 [PISZ 1] PRZECIWNIE [PISZ 2]", ""},
         {"PISZ [1 2 3] [] [:a] {LISTA.DLUGOSC [1 2]}", ""},
         {"PISZ 'Zażółć' 1,5 $FF 99999999999", ""},
-        {"", "linia 2: Błąd składni, linia 2.\n"
+        {"", "linia 1: Błąd składni, linia 1.\n"
              "  wskazówka: Program jest pusty: wpisz jakieś polecenie, np. NP 100.\n"},
-        {"; tylko komentarz\n", "linia 3: Błąd składni, linia 3.\n"
+        {"; tylko komentarz\n", "linia 1: Błąd składni, linia 1.\n"
                                 "  wskazówka: Program jest pusty: wpisz jakieś polecenie, np. NP 100.\n"},
         {"PISZ 1 ? 2", "linia 1: Błąd leksykalny. Nie można rozpoznać polecenia ? linia 1.\n"
                        "  wskazówka: Znak „?” nie należy do języka Tolmo — usuń go. Teksty z innymi znakami "
@@ -53,8 +53,12 @@ TEST(CheckCommand, CorrectProgramsAndErrorRecords)
         {"PISZ 1 < 2 < 3", "linia 1: Błąd składni, linia 1.\n"
                            "  wskazówka: Dwa porównania jedno po drugim nie działają (< <). Połącz je słowem I: "
                            "JEŻELI (:x > 1) I (:x < 9) […].\n"},
-        {"PISZ {NIEZNANA 1}", "linia 2: Błąd wewnętrzny kompilacji programu. Linia 2.\n" + kBraceHint},
-        {"A\nB\nPISZ [{LISTA.DLUGOSC [1]}]\n", "linia 5: Błąd wewnętrzny kompilacji programu. Linia 5.\n" + kBraceHint},
+        {"PISZ {NIEZNANA 1}", "linia 1: Błąd wewnętrzny kompilacji programu. Linia 1.\n" + kBraceHint},
+        {"A\nB\nPISZ [{LISTA.DLUGOSC [1]}]\n", "linia 3: Błąd wewnętrzny kompilacji programu. Linia 3.\n" + kBraceHint},
+        // A ] missing when the text ends: the last line of the program, not the one after it.
+        {"NP 1\nPOWTÓRZ 4 [NP 50\nPW 90\n\n",
+         "linia 3: Błąd składni, linia 3.\n"
+         "  wskazówka: Brakuje nawiasu ] zamykającego polecenia POWTÓRZ otwarte nawiasem [ w linii 2.\n"},
         // An apostrophe in a comment quotes the text up to the next one: NAPRZ{#211}D no longer parses.
         {"; Ala's turtle\nNAPRZÓD 10\nPISZ 'x'",
          "linia 2: Błąd składni, linia 2.\n"

@@ -74,7 +74,7 @@ TEST(CompareCommand, TellsWhetherTheDrawingMatchesAndWhereNot)
         {"KOLOR czerwony\nPOWTÓRZ 4 [NP 100 PRAWO 90]\n", "--no-colours", 0, "Rysunek zgadza się z wzorem.\n", ""},
         {"POD NP 300 OPU\nPOWTÓRZ 4 [NP 100 PRAWO 90]\n", "--anywhere", 0, "Rysunek zgadza się z wzorem.\n", ""},
         // Programs that do not come to an end give the statuses of `run`.
-        {"POWTÓRZ 4 [NP 100 PRAWO 90\n", "", 2, "", "linia 3: Błąd składni, linia 3.\n"},
+        {"POWTÓRZ 4 [NP 100 PRAWO 90\n", "", 2, "", "linia 1: Błąd składni, linia 1.\n"},
         {"NP 100\nNP :nic\n", "", 2, "", nullptr},
         {"POWTÓRZ 10000000 [PRAWO 1]\n", "", 2, "", "program nie kończy się (za dużo poleceń)\n"},
     };
@@ -184,7 +184,7 @@ TEST(GradeCommand, GradesAClassIntoATableAndAReport)
               "Plik        Wynik           Brakuje  Zbędne  Błąd\n"
               "ala.tgo     zgadza się      0        0\n"
               "bartek.tgo  różni się       1        0\n"
-              "celina.tgo  błąd składni    -        -       linia 3: Błąd składni, linia 3.\n"
+              "celina.tgo  błąd składni    -        -       linia 1: Błąd składni, linia 1.\n"
               "darek.tgo   nie kończy się  -        -       program nie kończy się (za dużo poleceń)\n"
               "ewa.tgo     różni się       0        1\n"
               "Zgodnych z wzorem: 1 z 5.\n");

@@ -72,5 +72,5 @@ TEST(Mistakes, CheckExplainsAsRunDoes)
     const auto warned = RunTolmo("check " + ShellQuote((kMistakesDir / "misspelt_command.tgo").string()));
     EXPECT_EQ(warned.ExitCode, 0);
     EXPECT_EQ(warned.Out, "Program ma poprawną składnię.\n");
-    EXPECT_EQ(warned.Err, "linia 2: uwaga: Nie znam polecenia PRAWOO. Czy chodziło o: PRAWO?\n");
+    EXPECT_EQ(warned.Err, "linia 2: uwaga: Nie znam polecenia PRAWOO, więc je pomijam. Czy chodziło o: PRAWO?\n");
 }

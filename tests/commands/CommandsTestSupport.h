@@ -99,6 +99,7 @@ public:
     {
         Balloons.push_back({Utf8(text), Utf8(title), milliseconds});
     }
+    void CommandSkipped(const TTolmoCommand& command) override { Skipped.push_back(Utf8(command.Name)); }
     void ShowWorkplace(int kind) override { Workplaces.push_back(kind); }
     void ShowPanel(TTolmoPanel panel) override { Panels.push_back(panel); }
     void PauseProgram() override { ++Pauses; }
@@ -130,6 +131,8 @@ public:
     std::vector<std::pair<int64_t, bool>> Refreshes;
     int DirectRefreshes = 0;
     std::vector<TBalloon> Balloons;
+    // Names of the program's commands the handler skipped, in the order met.
+    std::vector<std::string> Skipped;
     std::vector<int> Workplaces;
     std::vector<TTolmoPanel> Panels;
     int Pauses = 0;

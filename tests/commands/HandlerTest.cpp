@@ -95,8 +95,9 @@ TEST(Dispatch, EveryNameAndSpellingIsRecognised)
     }
 }
 
-// In a program an unknown word is skipped without a message, after its arguments were evaluated.
-TEST(Dispatch, UnknownCommandsInAProgramAreSkippedSilently)
+// In a program an unknown word is skipped after its arguments were evaluated; the handler shows
+// nothing itself but tells the window which command it skipped.
+TEST(Dispatch, UnknownCommandsInAProgramAreSkippedAndReportedToTheWindow)
 {
     TCommandRun run;
     run.Run({"NIEZNANE 1 2", "KWADRAT 5", "OTO KWADRAT :a", "PISZ :a", "JUŻ", "KWADRAT 6", "czerwony", "NIEZNANE :x",
@@ -104,6 +105,7 @@ TEST(Dispatch, UnknownCommandsInAProgramAreSkippedSilently)
     EXPECT_EQ(run.Host.Output, std::vector<std::string>{"6 "});
     EXPECT_EQ(run.Error(), "8: Zmienna :x nie została zdefiniowana");
     EXPECT_TRUE(run.Host.Balloons.empty());
+    EXPECT_EQ(run.Host.Skipped, (std::vector<std::string>{"NIEZNANE", "KWADRAT", "czerwony"}));
 }
 
 TEST(Dispatch, UnknownNameFeedbackInTheDirectEditor)
@@ -148,6 +150,7 @@ TEST(Dispatch, UnknownNameFeedbackInTheDirectEditor)
         EXPECT_EQ(host.Balloons[0].Text, c.Text);
         EXPECT_EQ(host.Balloons[0].Title, c.Title);
         EXPECT_EQ(host.Balloons[0].Milliseconds, c.Ms);
+        EXPECT_TRUE(host.Skipped.empty()) << "the console answers a typed word itself";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "hints/BuildHints.h"
+#include "hints/OriginalPositions.h"
 
 #include "HintsTestSupport.h"
 
@@ -50,6 +51,14 @@ TEST(BuildHints, SituationsExplainAndMarkTheirToken)
         {"PISZ (1 + 2", "Brakuje nawiasu ) zamykającego nawias ( z linii 1.", 1, "("},
         {"", "Program jest pusty", 1, ""},
         {"PISZ 1 +", "Po + brakuje wartości", 1, ""},
+        // Found at the end of the text: its last written line, never the line after it.
+        {"NP 5\nPISZ 1 +\n\n", "Po + brakuje wartości", 2, ""},
+        // Without its word (or with its count glued on) the block reads as a list of words.
+        {"POWTUZ 4 [NP 100 PW 90]",
+         "Nie znam polecenia POWTUZ. Czy chodziło o POWTÓRZ? Napisz je tak: POWTÓRZ 4 [NP 50 PW 90].", 1, "POWTUZ"},
+        {"NP 1\npowtórz4 [NP 100 PW 90]", "Między POWTÓRZ a liczbą powtórzeń wstaw spację: POWTÓRZ 4 [ … ].", 2,
+         "powtórz4"},
+        {"JEZELII 1 > 0 [PISZ 1]", "Czy chodziło o JEŻELI? Napisz je tak: JEŻELI :x > 5 [PISZ 'duże'].", 1, "JEZELII"},
     };
     for (const TCase& c : cases)
     {

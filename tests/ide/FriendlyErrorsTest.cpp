@@ -10,6 +10,8 @@
 
 #include <QToolTip>
 
+#include <thread>
+
 namespace
 {
 
@@ -62,7 +64,7 @@ TEST_F(FriendlyErrors, ASkippedWordIsUnderlinedAfterTypingStopsAndExplainedOnHov
     const int word = static_cast<int>(editor->text().indexOf(QStringLiteral("PRAWOO")));
     EXPECT_EQ(mark.Begin, word);
     EXPECT_EQ(mark.End, word + 6);
-    EXPECT_EQ(mark.Text, QStringLiteral("Nie znam polecenia PRAWOO. Czy chodziło o: PRAWO?"));
+    EXPECT_EQ(mark.Text, QStringLiteral("Nie znam polecenia PRAWOO, więc je pomijam. Czy chodziło o: PRAWO?"));
     EXPECT_TRUE(IndicatorAt(editor, WarningIndicator, word));
     EXPECT_FALSE(IndicatorAt(editor, WarningIndicator, 0)) << "NP is known";
 
@@ -80,7 +82,38 @@ TEST_F(FriendlyErrors, ASkippedWordIsUnderlinedAfterTypingStopsAndExplainedOnHov
     EXPECT_FALSE(IndicatorAt(editor, WarningIndicator, word));
 }
 
-TEST_F(FriendlyErrors, CheckListsTheWarningsUnderItsText)
+// A long program is checked on a worker over a copy of its text: the window goes on taking keys,
+// and the underlines shown are those of the text as it ends up.
+TEST_F(FriendlyErrors, ALongProgramIsCheckedOffTheWindowsThread)
+{
+    QByteArray text;
+    for (int i = 0; i < 40000; ++i)
+        text += "NP 1 PW 1\r\n";
+    text += "PRAWOO 90\r\n";
+    TFormCode* window = OpenProgram(QStringLiteral("dlugi.tgo"), text);
+    ASSERT_NE(window, nullptr);
+    TProblemMarks* marks = window->ProblemMarks();
+    TTolmoCodeEditor* editor = window->edCode;
+
+    marks->Refresh();
+    EXPECT_TRUE(marks->IsChecking()) << "the check goes on while the window answers";
+    editor->setCursorPosition(0, 0);
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("LEWOO 5 "));
+    EXPECT_TRUE(editor->text().startsWith(QStringLiteral("LEWOO 5 NP 1 PW 1")));
+
+    ASSERT_TRUE(WaitFor([&] { return marks->Marks().size() == 2 && !marks->IsChecking(); }, 60000));
+    const int prawoo = static_cast<int>(editor->text().indexOf(QStringLiteral("PRAWOO")));
+    EXPECT_EQ(marks->Marks()[0].Begin, 0);
+    EXPECT_EQ(marks->Marks()[1].Begin, prawoo);
+    EXPECT_EQ(marks->Marks()[1].End, prawoo + 6);
+    EXPECT_TRUE(IndicatorAt(editor, WarningIndicator, prawoo));
+    EXPECT_TRUE(IndicatorAt(editor, WarningIndicator, 0));
+    EXPECT_NE(marks->LastCheckThread(), std::this_thread::get_id());
+    window->File()->Modified = false;
+}
+
+TEST_F(FriendlyErrors, CheckLeadsWithTheWordsTheRunWillSkip)
 {
     TFormCode* window = OpenProgram(QStringLiteral("sprawdz.tgo"),
                                     "kwadrat 50\r\nOTO kwadrat :bok\r\nNP :bok\r\nJUŻ\r\nWS 5\r\n");
@@ -90,10 +123,63 @@ TEST_F(FriendlyErrors, CheckListsTheWarningsUnderItsText)
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->Title(), QStringLiteral("Sprawdzono"));
     EXPECT_EQ(balloon->Text(),
-              QStringLiteral("Program ma poprawną składnię.\n"
-                             "linia 1: Procedura kwadrat jest zdefiniowana dopiero w linii 2 — przenieś jej definicję "
+              QStringLiteral("linia 1: Procedura kwadrat jest zdefiniowana dopiero w linii 2 — przenieś jej definicję "
                              "(OTO kwadrat …) nad to wywołanie.\n"
-                             "linia 5: Nie znam polecenia WS. Czy chodziło o: WY, WK, CS?"));
+                             "linia 5: Nie znam polecenia WS, więc je pomijam. Żeby Tolmo się cofnął, napisz NP z "
+                             "minusem, np. NP -100."));
+    // The words are underlined at once, without waiting for typing to stop.
+    EXPECT_EQ(window->ProblemMarks()->Marks().size(), 2u);
+
+    window->edCode->setText(QStringLiteral("NP 10\r\n"));
+    window->acSprawdz->trigger();
+    balloon = EditorBalloon(window);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->Text(), QStringLiteral("Program ma poprawną składnię."));
+    EXPECT_TRUE(window->ProblemMarks()->Marks().empty());
+}
+
+// A run that meets a word it skips says so once, as F7 would, and goes on drawing.
+TEST_F(FriendlyErrors, ARunTellsOnceOfTheWordItSkips)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("pomija.tgo"), "NP 10\r\nPOWTÓRZ 3 [PRAWOO 90 NP 10]\r\nPW 5\r\n");
+    ASSERT_NE(window, nullptr);
+    const QString told = QStringLiteral("linia 2: uwaga: Nie znam polecenia PRAWOO, więc je pomijam. "
+                                        "Czy chodziło o: PRAWO?");
+    // Every balloon shown, as the pupil sees them one after another.
+    struct TShown : QObject
+    {
+        QStringList Texts;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+            {
+                if (auto* balloon = qobject_cast<TTolmoBalloon*>(watched))
+                    Texts << balloon->Text();
+            }
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+
+    window->SetDrawingSpeed(0);
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }, 20000));
+    EXPECT_EQ(shown.Texts, QStringList{told});
+    TTolmoBalloon* balloon = EditorBalloon(window);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->Title(), QStringLiteral("Uwaga"));
+    EXPECT_EQ(window->ErrorLine, -1) << "the run went on to its end";
+
+    // Each run tells again; stepping through tells once too.
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }, 20000));
+    EXPECT_EQ(shown.Texts.count(told), 2);
+    window->acNastepnyKrok->trigger();
+    for (int step = 0; step < 40 && !RunEnded(window); ++step)
+        window->acNastepnyKrok->trigger();
+    EXPECT_TRUE(RunEnded(window));
+    EXPECT_EQ(shown.Texts.count(told), 3);
+    qApp->removeEventFilter(&shown);
 }
 
 TEST_F(FriendlyErrors, ASyntaxErrorMarksItsTokenAndRunShowsTheSameBalloonAsCheck)

@@ -230,6 +230,11 @@ std::string CodeRunHost::UnknownNameHint(const std::string& name)
     return FWindow.UnknownNameHint(name);
 }
 
+void CodeRunHost::CommandSkipped(const TTolmoCommand& command)
+{
+    FWindow.TellSkippedCommand(command);
+}
+
 void CodeRunHost::ShowWorkplace(int kind)
 {
     FWindow.ShowWorkplace(kind);

@@ -65,6 +65,7 @@ public:
     bool DirectEditorShown() const override;
     void ShowBalloon(const std::string& text, const std::string& title, int milliseconds) override;
     std::string UnknownNameHint(const std::string& name) override;
+    void CommandSkipped(const TTolmoCommand& command) override;
     void ShowWorkplace(int kind) override;
     void ShowPanel(TTolmoPanel panel) override;
     void PauseProgram() override;

@@ -38,6 +38,7 @@
 #include "editing/EditorWords.h"
 #include "hints/BuildHints.h"
 #include "hints/NameSuggestions.h"
+#include "hints/NameWarnings.h"
 #include "hints/RunHints.h"
 
 #include <QActionGroup>
@@ -510,6 +511,10 @@ bool TFormCode::PrepareRun(bool showMessage)
     executor->ReleaseRun();
     const std::string text = ProgramTextForBuilder(SplitProgramLines(EditorText()));
     FFile->Builder->Parse(text, *FFile->Program, StandardPredefinedFunctions());
+    FBuiltText = text;
+    FSkipWarnings.clear();
+    FSkipWarningsFound = false;
+    FSkipTold = false;
     ProgramTree->SetProgram(FFile->Program.get(), text);
     if (FFile->Builder->Errors.Count() > 0)
     {
@@ -612,11 +617,11 @@ void TFormCode::CheckSyntax()
     if (PrepareRun(true))
     {
         FJustChecked = true;
-        FProblemMarks->Refresh();
-        QString text = QStringLiteral("Program ma poprawną składnię.");
-        if (const QString warnings = FProblemMarks->WarningsText(); !warnings.isEmpty())
-            text += QLatin1Char('\n') + warnings;
-        ::ShowBalloon(edCode, text, QStringLiteral("Sprawdzono"), false, 3000);
+        FProblemMarks->ShowWarnings(FindNameWarnings(*FFile->Program, KnownNames(), FBuiltText), FBuiltText);
+        // Words the run will skip come first: a pupil must not read "correct" and miss them.
+        const QString warnings = FProblemMarks->WarningsText();
+        ::ShowBalloon(edCode, warnings.isEmpty() ? QStringLiteral("Program ma poprawną składnię.") : warnings,
+                      QStringLiteral("Sprawdzono"), false, warnings.isEmpty() ? 3000 : 6000);
     }
     UpdateRunActions();
     Redraw(false);
@@ -1032,6 +1037,23 @@ TKnownNames TFormCode::KnownNames() const
 std::string TFormCode::UnknownNameHint(const std::string& name)
 {
     return UnknownCommandSuggestion(name, KnownNames());
+}
+
+void TFormCode::TellSkippedCommand(const TTolmoCommand& command)
+{
+    if (FSkipTold || !FFile)
+        return;
+    if (!FSkipWarningsFound)
+    {
+        FSkipWarningsFound = true;
+        for (const TNameWarning& warning : FindNameWarnings(*FFile->Program, KnownNames(), FBuiltText))
+            FSkipWarnings.emplace(warning.Command, WarningLine(warning.Line, warning.Text));
+    }
+    const auto found = FSkipWarnings.find(&command);
+    if (found == FSkipWarnings.end())
+        return;
+    FSkipTold = true;
+    ::ShowBalloon(edCode, FromCp1250(found->second), QStringLiteral("Uwaga"), false, 6000);
 }
 
 bool TFormCode::DirectEditorShown() const

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CodeRunHost;
@@ -41,6 +42,7 @@ class TTextureCatalogue;
 class TProblemMarks;
 struct TKnownNames;
 class TTolmoCodeEditor;
+class TTolmoCommand;
 class TTolmoGutterMark;
 class TTolmoObject;
 class TTolmoViewPanel;
@@ -195,6 +197,8 @@ public:
     TTextureList& TextureList() { return FTextures; }
     TTolmoExecutor* WaitExecutor();
     std::string UnknownNameHint(const std::string& name);
+    // The run met a command it skips: the first one of a run with a warning is told in a balloon.
+    void TellSkippedCommand(const TTolmoCommand& command);
 
     // The run of the program: the executor's host, the tick and how the picture follows it.
     CodeRunHost& RunHost() const { return *FRunHost; }
@@ -276,6 +280,13 @@ private:
     TRunRewind FRewind;
     // A run was started since the program was last edited: the timeline may show its drawing.
     bool FTimelineWanted = false;
+    // The text the file's program was last built from.
+    std::string FBuiltText;
+    // The warnings of the skipped words of the program being run, found when the run meets the
+    // first of them; whether one was told in this run.
+    std::unordered_map<const TTolmoCommand*, std::string> FSkipWarnings;
+    bool FSkipWarningsFound = false;
+    bool FSkipTold = false;
 
 public:
     // A command typed in the console changed the run's state from outside it.

@@ -1,5 +1,6 @@
 #include "language/builder/TolmoParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -358,6 +359,22 @@ TParseErrorSite SiteOf(const TGOLDParser& engine, bool lexical)
     return site;
 }
 
+// The last line of the text that holds anything but white space (1 for none): an error found
+// only when the text has ended is reported there, not on the line after the text.
+int LastWrittenLine(const std::string& text)
+{
+    int line = 1;
+    int last = 1;
+    for (const char ch : text)
+    {
+        if (ch == '\n')
+            ++line;
+        else if (static_cast<unsigned char>(ch) > ' ')
+            last = line;
+    }
+    return last;
+}
+
 } // namespace
 
 const std::vector<std::string>& StandardPredefinedFunctions()
@@ -422,9 +439,10 @@ void TTolmoParser::DefinePredefinedFunctions()
 void TTolmoParser::ParseText(const std::string& text)
 {
     TGOLDParser engine;
+    std::string prepared;
     try
     {
-        const std::string prepared = PrepareSourceText(text);
+        prepared = PrepareSourceText(text);
         if (!engine.LoadTables(FGrammarTable))
         {
             // Without a table nothing can be checked; say so instead of reporting an empty program.
@@ -460,19 +478,26 @@ void TTolmoParser::ParseText(const std::string& text)
                     done = true;
                     break;
                 }
-                case prSyntaxError:
+                case prSyntaxError: {
                     ErrorSite = SiteOf(engine, false);
-                    AddError(erSyntax, engine.LineNumber(), kSyntaxError + line() + ".");
+                    int at = engine.LineNumber();
+                    if (ErrorSite.Found.Symbol == "EOF")
+                        ErrorSite.Found.Line = at = std::min(at, LastWrittenLine(prepared));
+                    AddError(erSyntax, at, kSyntaxError + std::to_string(at) + ".");
                     done = true;
                     break;
+                }
                 case prNotLoaded:
                     AddError(erInternal, -1, kNotLoaded);
                     done = true;
                     break;
-                case prCommentError:
-                    AddError(erComment, engine.LineNumber(), kCommentError + line() + ".");
+                case prCommentError: {
+                    // An unclosed comment is found only at the end of the text.
+                    const int at = std::min(engine.LineNumber(), LastWrittenLine(prepared));
+                    AddError(erComment, at, kCommentError + std::to_string(at) + ".");
                     done = true;
                     break;
+                }
                 case prInternalError:
                     AddError(erInternal, engine.LineNumber(), kInternalError + line() + ".");
                     done = true;
@@ -485,8 +510,9 @@ void TTolmoParser::ParseText(const std::string& text)
     {
         if (Errors.Count() == 0)
         {
-            AddError(erInternal, engine.LineNumber(),
-                     kBuildError + std::to_string(engine.LineNumber()) + ".");
+            // The walk fails only after the whole text was read.
+            const int at = std::min(engine.LineNumber(), LastWrittenLine(prepared));
+            AddError(erInternal, at, kBuildError + std::to_string(at) + ".");
         }
     }
     FProgram->AddEndCommand(engine.LineNumber());

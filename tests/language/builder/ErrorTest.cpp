@@ -35,11 +35,13 @@ TEST_P(ErrorTest, RecordsOneErrorWithItsLineAndText)
 INSTANTIATE_TEST_SUITE_P(
     Errors, ErrorTest,
     ::testing::Values(
-        TErrorCase{"", erSyntax, 2, "Błąd składni, linia 2."},
+        TErrorCase{"", erSyntax, 1, "Błąd składni, linia 1."},
         TErrorCase{"OTO KWADRAT JUZ", erSyntax, 1, "Błąd składni, linia 1."},
         TErrorCase{"PISZ 1 < 2 < 3", erSyntax, 1, "Błąd składni, linia 1."},
         TErrorCase{"NAPRZOD 10\r\n\r\nPRAWO )", erSyntax, 3, "Błąd składni, linia 3."},
-        TErrorCase{"POWTORZ 4 [NAPRZOD 10", erSyntax, 2, "Błąd składni, linia 2."},
+        // An error found only when the text has ended is reported at its last written line.
+        TErrorCase{"POWTORZ 4 [NAPRZOD 10", erSyntax, 1, "Błąd składni, linia 1."},
+        TErrorCase{"NAPRZOD 10\r\nPOWTORZ 2 [PRAWO 1\r\n\r\n   \r\n", erSyntax, 2, "Błąd składni, linia 2."},
         // The apostrophe in the comment makes the later Ó a code, which splits the name.
         TErrorCase{"; Ala's turtle\r\nNAPRZÓD 10", erSyntax, 2, "Błąd składni, linia 2."},
         TErrorCase{"PISZ 1 ? 2", erLexical, 1, "Błąd leksykalny. Nie można rozpoznać polecenia ? linia 1."},
@@ -47,12 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Błąd leksykalny. Nie można rozpoznać polecenia ' linia 2."},
         TErrorCase{"PISZ 'Zażółć' €", erLexical, 1, "Błąd leksykalny. Nie można rozpoznać polecenia € linia 1."},
         TErrorCase{"PISZ :1", erLexical, 1, "Błąd leksykalny. Nie można rozpoznać polecenia : linia 1."},
-        // Walk errors come after the whole text was read: the line after the last one.
-        TErrorCase{"PISZ {NIEZNANA 1}", erInternal, 2, "Błąd wewnętrzny kompilacji programu. Linia 2."},
-        TErrorCase{"PISZ {G 1}\r\nOTO G :a WYNIK :a JUZ", erInternal, 3,
-                   "Błąd wewnętrzny kompilacji programu. Linia 3."},
-        TErrorCase{"PISZ [1 {LISTA.DLUGOSC [1]}]", erInternal, 2,
-                   "Błąd wewnętrzny kompilacji programu. Linia 2."}));
+        // Walk errors come after the whole text was read: its last written line.
+        TErrorCase{"PISZ {NIEZNANA 1}", erInternal, 1, "Błąd wewnętrzny kompilacji programu. Linia 1."},
+        TErrorCase{"PISZ {G 1}\r\nOTO G :a WYNIK :a JUZ", erInternal, 2,
+                   "Błąd wewnętrzny kompilacji programu. Linia 2."},
+        TErrorCase{"PISZ [1 {LISTA.DLUGOSC [1]}]", erInternal, 1,
+                   "Błąd wewnętrzny kompilacji programu. Linia 1."}));
 
 TEST_F(BuilderTest, MessagesAreCodePage1250)
 {
