@@ -3,6 +3,7 @@
 #include "cli/CliHints.h"
 #include "cli/CliHost.h"
 #include "cli/CmdDescribe.h"
+#include "cli/CliUsage.h"
 
 #include "commands/CommandHandler.h"
 #include "graphics/ImageExport.h"
@@ -122,7 +123,7 @@ int RunRunCommand(const std::vector<std::string>& args)
     if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size", "--animation", "--frames", "--seconds"},
                            {"--no-wait", "--scene", "--turtle", "--turn", "--hold", DescribeOption}, cli)
         || cli.Positional.size() != 1)
-        return kExitUsage;
+        return WrongUse();
     if (!ApplyDecimalSeparatorOption(cli))
         return kExitUsage;
     const std::string* imagePath = cli.Value("--image");
