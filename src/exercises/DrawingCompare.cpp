@@ -1414,6 +1414,9 @@ struct TPlacedPolygon
 
 // Normals this close in each component are one direction of a plane.
 constexpr double kNormalStep = 1e-3;
+// Within this part of a step of the edge of a normal's cell, the rounding of a polygon drawn
+// another way may put the same normal in the next cell.
+constexpr double kNormalEdge = 0.1;
 
 bool PlacePolygon(const TDrawnPolygon& polygon, TVec shift, bool expected, uint32_t colour, TPlacedPolygon& placed)
 {
@@ -1477,15 +1480,29 @@ std::vector<std::vector<uint32_t>> PlaneGroups(const std::vector<TPlacedPolygon>
         if (i > 0 && placed[i - 1].Colour == p.Colour && placed[i - 1].NormalKey == p.NormalKey
             && p.Offset - placed[i - 1].Offset <= reach)
             unite(i, i - 1);
-        // The neighbouring keys after this one (the pairs with those before are found from
-        // there). The polygons within reach on a key are chained but for at most one gap wider
-        // than reach, so joining the first and the last of them joins them all.
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz)
+        // A normal by the edge of its key's cell may have its plane's other polygons in the cell
+        // beyond: those keys are looked into too. The polygons within reach on a key are chained
+        // but for at most one gap wider than reach, so joining the first and the last of them
+        // joins them all.
+        int64_t from[3];
+        int64_t to[3];
+        const double components[3] = {p.Normal.X, p.Normal.Y, p.Normal.Z};
+        bool byAnEdge = false;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const double within = components[axis] / kNormalStep - static_cast<double>(p.NormalKey[axis]);
+            from[axis] = within < kNormalEdge - 0.5 ? -1 : 0;
+            to[axis] = within > 0.5 - kNormalEdge ? 1 : 0;
+            byAnEdge = byAnEdge || from[axis] != 0 || to[axis] != 0;
+        }
+        if (!byAnEdge)
+            continue;
+        for (int64_t dx = from[0]; dx <= to[0]; ++dx)
+            for (int64_t dy = from[1]; dy <= to[1]; ++dy)
+                for (int64_t dz = from[2]; dz <= to[2]; ++dz)
                 {
                     const std::array<int64_t, 3> key{p.NormalKey[0] + dx, p.NormalKey[1] + dy, p.NormalKey[2] + dz};
-                    if (!(p.NormalKey < key))
+                    if (key == p.NormalKey)
                         continue;
                     const auto first = std::lower_bound(placed.begin(), placed.end(),
                                                         std::make_tuple(p.Colour, key, p.Offset - reach), before);
