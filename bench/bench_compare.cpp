@@ -1,5 +1,5 @@
 // Comparing a pupil's drawing with the expected one, at the size of the largest scenes: a million
-// strokes on each side.
+// strokes on each side; and thousands of fills on planes at several heights.
 #include "exercises/DrawingCompare.h"
 
 #include <benchmark/benchmark.h>
@@ -89,5 +89,50 @@ void BM_CompareMillionStrokesWithinTolerance(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CompareMillionStrokesWithinTolerance)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten floors of 30 x 30 filled tiles each, a step apart in height: 9,000 fills to group by plane.
+TDrawing TiledFloors()
+{
+    constexpr int kFloors = 10;
+    constexpr int kSide = 30;
+    TDrawing drawing;
+    drawing.Polygons.reserve(kFloors * kSide * kSide);
+    for (int floor = 0; floor < kFloors; ++floor)
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column < kSide; ++column)
+            {
+                const float z = static_cast<float>(floor);
+                auto at = [z](float x, float y) { return TDrawnVertex{{x, y, z}, {0.2f, 0.6f, 0.2f}}; };
+                const float x = static_cast<float>(column);
+                const float y = static_cast<float>(row);
+                drawing.Polygons.push_back({{at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)}, "", 1});
+            }
+    return drawing;
+}
+
+// The same fills in the opposite order, each floor reached by another way: lifted by a hair.
+TDrawing LiftedByAHair(const TDrawing& drawing)
+{
+    TDrawing lifted = drawing;
+    std::reverse(lifted.Polygons.begin(), lifted.Polygons.end());
+    for (TDrawnPolygon& polygon : lifted.Polygons)
+        for (TDrawnVertex& v : polygon.Outline)
+            v.Position.Z += 1e-5f;
+    return lifted;
+}
+
+void BM_CompareNineThousandFills(benchmark::State& state)
+{
+    const TDrawing expected = TiledFloors();
+    const TDrawing pupil = LiftedByAHair(expected);
+    for (auto _ : state)
+    {
+        const TDrawingComparison comparison = CompareDrawings(expected, pupil, {});
+        if (!comparison.Matches())
+            state.SkipWithError("the drawings should match");
+        benchmark::DoNotOptimize(comparison);
+    }
+}
+BENCHMARK(BM_CompareNineThousandFills)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cli/CliCommon.h"
 #include "cli/CliHints.h"
 #include "cli/CliHost.h"
+#include "cli/CliUsage.h"
 
 #include "language/builder/TolmoParser.h"
 
@@ -11,7 +12,7 @@ int RunCheckCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
     if (!ParseCliArguments(args, {"--decimal-separator"}, {}, cli) || cli.Positional.size() != 1)
-        return kExitUsage;
+        return WrongUse();
     if (!ApplyDecimalSeparatorOption(cli))
         return kExitUsage;
     std::string text;

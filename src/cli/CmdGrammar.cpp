@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "cli/CliUsage.h"
 
 #include "language/engine/EmbeddedData.h"
 #include "language/engine/GOLDParser.h"
@@ -10,7 +11,7 @@ int RunGrammarCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
     if (!ParseCliArguments(args, {"--save"}, {}, cli) || !cli.Positional.empty())
-        return kExitUsage;
+        return WrongUse();
     const std::string_view table = FindEmbeddedData("TOLMOCGT");
     if (const std::string* path = cli.Value("--save")) {
         std::ofstream out(*path, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,7 @@
 #include "cli/CliHints.h"
 #include "cli/CliHost.h"
 #include "cli/CmdDescribe.h"
+#include "cli/CliUsage.h"
 #include "cli/ModelExport.h"
 
 #include "commands/CommandHandler.h"
@@ -124,7 +125,7 @@ int RunRunCommand(const std::vector<std::string>& args)
                             "--size-mm", "--line-mm", "--plate-mm"},
                            {"--no-wait", "--scene", "--turtle", "--turn", "--hold", DescribeOption}, cli)
         || cli.Positional.size() != 1)
-        return kExitUsage;
+        return WrongUse();
     if (!ApplyDecimalSeparatorOption(cli))
         return kExitUsage;
     const std::string* imagePath = cli.Value("--image");

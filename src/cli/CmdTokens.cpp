@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "cli/CliUsage.h"
 
 #include "language/engine/EmbeddedData.h"
 #include "language/engine/GOLDParser.h"
@@ -11,7 +12,7 @@ int RunTokensCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
     if (!ParseCliArguments(args, {}, {}, cli) || cli.Positional.size() != 1)
-        return kExitUsage;
+        return WrongUse();
     std::string text;
     if (!ReadProgramForBuilder(cli.Positional.front(), text))
         return kExitNoInput;

@@ -1,4 +1,5 @@
 #include "cli/CompareCommand.h"
+#include "cli/CliUsage.h"
 
 #include <cctype>
 #include <cmath>
@@ -160,7 +161,7 @@ int CompareOrFail(const std::vector<std::string>& args)
 {
     TCliArguments cli;
     if (!ParseCliArguments(args, CompareValueOptions(), CompareFlagOptions(), cli) || cli.Positional.size() != 2)
-        return kExitUsage;
+        return WrongUse();
     TCompareOptions overrides;
     if (!ApplyCompareOptions(cli, overrides))
         return kExitUsage;

@@ -1,6 +1,7 @@
 #include "cli/CompareCommand.h"
 #include "cli/CliHost.h"
 #include "cli/GradeReport.h"
+#include "cli/CliUsage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -137,15 +138,16 @@ std::string Padded(std::string text, size_t width)
     return text;
 }
 
-// The table, in code page 1250: file, verdict, missing and extra strokes, the error.
+// The table, in code page 1250: file, verdict, missing, extra and recoloured strokes, the error.
 std::string GradeTable(const std::vector<TGradedProgram>& programs)
 {
+    constexpr int kCounted = 5;
     struct TRow
     {
-        std::string Cells[5];
+        std::string Cells[kCounted + 1];
     };
     std::vector<TRow> rows;
-    rows.push_back({{"Plik", "Wynik", "Brakuje", "Zb\xea" "dne", "B\xb3\xb9" "d"}});
+    rows.push_back({{"Plik", "Wynik", "Brakuje", "Zb\xea" "dne", "Inny kolor", "B\xb3\xb9" "d"}});
     int matching = 0;
     for (const TGradedProgram& program : programs)
     {
@@ -155,22 +157,23 @@ std::string GradeTable(const std::vector<TGradedProgram>& programs)
         const bool compared = program.Run.Outcome == TRunOutcome::Finished;
         row.Cells[2] = compared ? std::to_string(program.Comparison.MissingStrokes()) : "-";
         row.Cells[3] = compared ? std::to_string(program.Comparison.ExtraStrokes()) : "-";
-        row.Cells[4] = RunOutcomeText(program.Run);
+        row.Cells[4] = compared ? std::to_string(program.Comparison.WrongColourStrokes()) : "-";
+        row.Cells[kCounted] = RunOutcomeText(program.Run);
         if (compared && program.Comparison.Matches())
             ++matching;
         rows.push_back(row);
     }
-    size_t widths[4] = {};
+    size_t widths[kCounted] = {};
     for (const TRow& row : rows)
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < kCounted; ++c)
             widths[c] = std::max(widths[c], row.Cells[c].size());
     std::string table;
     for (const TRow& row : rows)
     {
         std::string line;
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < kCounted; ++c)
             line += Padded(row.Cells[c], widths[c]) + "  ";
-        line += row.Cells[4];
+        line += row.Cells[kCounted];
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         table += line + "\n";
@@ -207,7 +210,7 @@ int RunGradeCommand(const std::vector<std::string>& args)
     std::vector<std::string> valueOptions = CompareValueOptions();
     valueOptions.push_back("--report");
     if (!ParseCliArguments(args, valueOptions, CompareFlagOptions(), cli) || cli.Positional.size() != 2)
-        return kExitUsage;
+        return WrongUse();
     const std::string& exercisePath = cli.Positional[0];
     const std::string& folder = cli.Positional[1];
 

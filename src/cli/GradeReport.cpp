@@ -25,6 +25,7 @@ constexpr double kDash = 0.3;
 constexpr int kMaxDashes = 200;
 const TTolmoColour kMissingColour{1.0f, 0.0f, 0.0f};
 const TTolmoColour kExtraColour{1.0f, 0.55f, 0.0f};
+const TTolmoColour kRecolouredColour{0.6f, 0.0f, 0.8f};
 
 std::string Base64(const std::vector<uint8_t>& bytes)
 {
@@ -103,7 +104,8 @@ void AddBox(TDrawing& drawing, const TTolmoVector3& a, const TTolmoVector3& b, c
     AddMark(drawing, c, a, colour);
 }
 
-// The pupil's drawing with what is missing (red, dashed) and extra (orange) drawn over it.
+// The pupil's drawing with what is missing (red, dashed), extra (orange) and in another colour
+// (violet) drawn over it.
 TDrawing MarkedDrawing(const TGradedProgram& program)
 {
     TDrawing marked = program.Run.Drawing;
@@ -113,6 +115,7 @@ TDrawing MarkedDrawing(const TGradedProgram& program)
         {
         case K::MissingStroke: AddDashes(marked, d.From, d.To); break;
         case K::ExtraStroke: AddMark(marked, d.From, d.To, kExtraColour); break;
+        case K::WrongColourStroke: AddMark(marked, d.From, d.To, kRecolouredColour); break;
         case K::MissingFill: AddBox(marked, d.From, d.To, kMissingColour); break;
         case K::ExtraFill: AddBox(marked, d.From, d.To, kExtraColour); break;
         case K::Background: break;
@@ -180,7 +183,7 @@ tr.bad td.verdict { color: #b42318; font-weight: bold; }
 figure { display: inline-block; margin: 0 1em 1em 0; vertical-align: top; }
 figure img, .none { border: 1px solid #bbb; }
 .none { width: 360px; height: 270px; line-height: 270px; text-align: center; color: #888; }
-.missing { color: #d00; } .extra { color: #e07000; }
+.missing { color: #d00; } .extra { color: #e07000; } .recoloured { color: #90c; }
 pre { background: #f6f6f6; padding: 0.7em; overflow-x: auto; }
 .ln { color: #999; }
 section { border-top: 2px solid #ddd; margin-top: 2em; }
@@ -205,9 +208,10 @@ bool WriteGradeReport(const std::string& path, const TExercise& exercise, const 
     html += Picture(PictureUri(exercise.Expected, ViewShowingAll(exercise.Expected, TDrawing{}, kPictureWidth, kPictureHeight)),
                     "Wz\xc3\xb3r");
     html += "\n<p>Na rysunkach uczni\xc3\xb3w <span class=\"missing\">czerwone kreski</span> pokazuj\xc4\x85, "
-            "czego brakuje, a <span class=\"extra\">pomara\xc5\x84" "czowe</span> \xe2\x80\x94 co jest zb\xc4\x99" "dne.</p>\n";
+            "czego brakuje, <span class=\"extra\">pomara\xc5\x84" "czowe</span> \xe2\x80\x94 co jest zb\xc4\x99" "dne, "
+            "a <span class=\"recoloured\">fioletowe</span> \xe2\x80\x94 co ma inny kolor ni\xc5\xbc we wzorze.</p>\n";
 
-    html += "<table>\n<tr><th>Plik</th><th>Wynik</th><th>Brakuje</th><th>Zb\xc4\x99" "dne</th><th>B\xc5\x82\xc4\x85" "d</th></tr>\n";
+    html += "<table>\n<tr><th>Plik</th><th>Wynik</th><th>Brakuje</th><th>Zb\xc4\x99" "dne</th><th>Inny kolor</th><th>B\xc5\x82\xc4\x85" "d</th></tr>\n";
     for (size_t i = 0; i < programs.size(); ++i)
     {
         const TGradedProgram& p = programs[i];
@@ -217,6 +221,7 @@ bool WriteGradeReport(const std::string& path, const TExercise& exercise, const 
                 + HtmlEscaped(p.Name) + "</a></td><td class=\"verdict\">" + HtmlEscaped(Utf8Of(GradeVerdict(p)))
                 + "</td><td>" + (compared ? std::to_string(p.Comparison.MissingStrokes()) : "-") + "</td><td>"
                 + (compared ? std::to_string(p.Comparison.ExtraStrokes()) : "-") + "</td><td>"
+                + (compared ? std::to_string(p.Comparison.WrongColourStrokes()) : "-") + "</td><td>"
                 + HtmlEscaped(Utf8Of(RunOutcomeText(p.Run))) + "</td></tr>\n";
     }
     html += "</table>\n";
@@ -247,9 +252,11 @@ bool WriteGradeReport(const std::string& path, const TExercise& exercise, const 
             for (size_t d = 0; d < p.Comparison.Differences.size() && d < kMaxListedDifferences; ++d)
             {
                 const TDrawingDifference& difference = p.Comparison.Differences[d];
-                const bool missing = difference.Kind == TDrawingDifference::TKind::MissingStroke
-                                     || difference.Kind == TDrawingDifference::TKind::MissingFill;
-                html += std::string("<li class=\"") + (missing ? "missing" : "extra") + "\">"
+                using K = TDrawingDifference::TKind;
+                const char* kind = difference.Kind == K::MissingStroke || difference.Kind == K::MissingFill ? "missing"
+                                   : difference.Kind == K::WrongColourStroke                             ? "recoloured"
+                                                                                                         : "extra";
+                html += std::string("<li class=\"") + kind + "\">"
                         + HtmlEscaped(Utf8Of(DifferenceText(difference, options.ColoursMatter))) + "</li>\n";
             }
             if (p.Comparison.Differences.size() > kMaxListedDifferences)

@@ -1,5 +1,7 @@
 #include "describe/SceneDescription.h"
 
+#include "describe/Counted.h"
+
 #include "graphics/NamedColours.h"
 #include "text/Encoding.h"
 
@@ -98,15 +100,6 @@ double Extent(const std::vector<TTolmoVector3>& outline)
         high = {std::max(high.X, double(v.X)), std::max(high.Y, double(v.Y)), std::max(high.Z, double(v.Z))};
     }
     return Distance(low, high);
-}
-
-// Polish numbers agree with their noun: 1 -> one, 2-4 (but not 12-14) -> few, else many.
-std::string Counted(long n, const char* one, const char* few, const char* many)
-{
-    const long last = n % 10;
-    const long lastTwo = n % 100;
-    const char* word = n == 1 ? one : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? few : many;
-    return std::to_string(n) + " " + word;
 }
 
 // Turtle units as whole steps.
@@ -430,21 +423,27 @@ std::string ShapeName(const TRecognisedShape& shape, bool filled)
     return {};
 }
 
-std::string ColourName(const TTolmoColour& colour)
+const TNamedColour* NamedColourOf(const TTolmoColour& colour)
 {
     auto channel = [](float value) -> long { return std::lround(double(value) * 255.0); };
     const long r = channel(colour.R), g = channel(colour.G), b = channel(colour.B);
-    if (r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255) {
-        const uint32_t rgb = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-        for (int i = 0; i < kNamedColourCount; ++i) {
-            if (NamedColours()[i].Rgb != rgb)
-                continue;
-            std::string name = Cp1250ToUtf8(NamedColours()[i].Name);
-            std::replace(name.begin(), name.end(), '_', ' ');
-            return name;
-        }
-    }
-    return "inny kolor";
+    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+        return nullptr;
+    const uint32_t rgb = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+    for (int i = 0; i < kNamedColourCount; ++i)
+        if (NamedColours()[i].Rgb == rgb)
+            return &NamedColours()[i];
+    return nullptr;
+}
+
+std::string ColourName(const TTolmoColour& colour)
+{
+    const TNamedColour* named = NamedColourOf(colour);
+    if (!named)
+        return "inny kolor";
+    std::string name = Cp1250ToUtf8(named->Name);
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
 }
 
 std::string DescribeScene(const TTolmoDrawItems& scene)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/NamedColours.h"
 #include "graphics/TolmoObjectDraw.h"
 #include "graphics/TolmoPath.h"
 
@@ -37,6 +38,10 @@ TRecognisedShape RecogniseShape(const std::vector<TTolmoVector3>& outline);
 // The shape's name in plain Polish (UTF-8), e.g. "kwadrat o boku 100"; filled tells "koło" from
 // "okrąg". Empty for TShapeKind::None.
 std::string ShapeName(const TRecognisedShape& shape, bool filled);
+
+// The first entry of the named-colour table with the same red, green and blue as the colour
+// (each channel rounded to a byte), or null.
+const TNamedColour* NamedColourOf(const TTolmoColour& colour);
 
 // The name of a colour for a pupil (UTF-8): the named colour with the same red, green and blue
 // (its underscores as spaces), else "inny kolor".

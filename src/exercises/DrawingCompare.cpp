@@ -1148,6 +1148,85 @@ int32_t SourceLineOf(const TPiece& piece, const TJoinedStrokes& joined, const st
     return strokes[first].SourceLine;
 }
 
+// The intervals joined where they overlap or touch, in order.
+void Merge(std::vector<std::pair<double, double>>& intervals)
+{
+    std::sort(intervals.begin(), intervals.end());
+    size_t kept = 0;
+    for (const auto& interval : intervals)
+        if (kept > 0 && interval.first <= intervals[kept - 1].second)
+            intervals[kept - 1].second = std::max(intervals[kept - 1].second, interval.second);
+        else
+            intervals[kept++] = interval;
+    intervals.resize(kept);
+}
+
+// A part of a piece (distances from its From) that another piece covers.
+struct TCoverPart
+{
+    double From = 0.0;
+    double To = 0.0;
+    uint32_t By = 0;
+};
+
+// Calls visit(i, covered, parts) for every piece: the parts of it that pieces of the others
+// running alongside cover within the tolerance, joined, and each such part with the other that
+// covers it (empty when none does).
+template <typename TVisit>
+void ForEachCover(const std::vector<TPiece>& pieces, const std::vector<TPiece>& others, double tolerance,
+                  const TVisit& visit)
+{
+    const TPieceGrid grid(others, tolerance);
+    std::vector<std::pair<double, double>> covered;
+    std::vector<TCoverPart> parts;
+    for (uint32_t i = 0; i < pieces.size(); ++i)
+    {
+        const TPiece& piece = pieces[i];
+        covered.clear();
+        parts.clear();
+        const double length = Length(piece.To - piece.From);
+        if (length > kNoLength)
+        {
+            const TVec direction = (piece.To - piece.From) * (1.0 / length);
+            grid.ForEachNear(piece.From, piece.To, [&](uint32_t o) {
+                double a = 0.0;
+                double b = 0.0;
+                if (CoveredPart(piece.From, direction, length, others[o].From, others[o].To, tolerance, a, b))
+                    parts.push_back({a, b, o});
+            });
+            for (const TCoverPart& part : parts)
+                covered.emplace_back(part.From, part.To);
+            Merge(covered);
+        }
+        visit(i, covered, parts);
+    }
+}
+
+// The parts joined where the others covering them have one colour, in order of colour and place;
+// each keeps the first other that covers it.
+std::vector<TCoverPart> JoinedByColour(std::vector<TCoverPart> parts, const std::vector<TPiece>& others)
+{
+    std::sort(parts.begin(), parts.end(), [&others](const TCoverPart& l, const TCoverPart& r) {
+        return std::tie(others[l.By].Colour, l.From) < std::tie(others[r.By].Colour, r.From);
+    });
+    std::vector<TCoverPart> joined;
+    for (const TCoverPart& part : parts)
+        if (!joined.empty() && others[joined.back().By].Colour == others[part.By].Colour
+            && part.From <= joined.back().To)
+            joined.back().To = std::max(joined.back().To, part.To);
+        else
+            joined.push_back(part);
+    return joined;
+}
+
+// The part of the piece from a to b along it.
+TPiece PartOf(const TPiece& piece, double a, double b)
+{
+    const double length = Length(piece.To - piece.From);
+    const TVec direction = (piece.To - piece.From) * (1.0 / length);
+    return {piece.From + direction * a, piece.From + direction * b, piece.Colour, piece.Segment};
+}
+
 // Apart: the two drawings are joined, and then the missing and extra pieces looked for, on two
 // threads at once, each with room of its own; the results are those of one thread.
 void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expectedShift,
@@ -1197,8 +1276,8 @@ void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expec
             extra = UncoveredWithinTolerance(extraRoom.Pieces, mine, tolerance, extraRoom);
             extraRoom = {};
         });
-    auto add = [&](TDrawingDifference::TKind kind, const TPiece& piece, int32_t line) {
-        TDrawingDifference difference;
+    auto add = [&](TDrawingDifference::TKind kind, const TPiece& piece, int32_t line) -> TDrawingDifference& {
+        TDrawingDifference& difference = result.Differences.emplace_back();
         difference.Kind = kind;
         difference.From = ToVector3(piece.From);
         difference.To = ToVector3(piece.To);
@@ -1206,12 +1285,82 @@ void CompareStrokes(const TDrawing& expected, const TDrawing& actual, TVec expec
         difference.Colour = colours.Colour(piece.Colour).Start;
         difference.OtherColour = colours.Colour(piece.Colour).End;
         difference.SourceLine = line;
-        result.Differences.push_back(difference);
+        return difference;
     };
-    for (const TPiece& piece : missing)
-        add(TDrawingDifference::TKind::MissingStroke, piece, 0);
-    for (const TPiece& piece : extra)
+    auto addExtra = [&](const TPiece& piece) {
         add(TDrawingDifference::TKind::ExtraStroke, piece, SourceLineOf(piece, theirs, actual.Strokes, TVec{}));
+    };
+    if (!options.ColoursMatter || missing.empty() || extra.empty())
+    {
+        for (const TPiece& piece : missing)
+            add(TDrawingDifference::TKind::MissingStroke, piece, 0);
+        for (const TPiece& piece : extra)
+            addExtra(piece);
+        return;
+    }
+
+    // Where the pupil drew a missing piece in another colour, that part is one difference of
+    // colour, not a missing and an extra one: the parts of missing pieces that the pupil's pieces
+    // cover are told so, and the pupil's pieces there are not told again. Every missing piece
+    // still gives at least one difference, so what matches and what does not stays as it was.
+    std::vector<TPiece> recoloured;
+    ForEachCover(missing, extra, tolerance, [&](uint32_t m, const std::vector<std::pair<double, double>>& covered,
+                                                const std::vector<TCoverPart>& coverParts) {
+        const TPiece& piece = missing[m];
+        if (coverParts.empty())
+        {
+            add(TDrawingDifference::TKind::MissingStroke, piece, 0);
+            return;
+        }
+        // Each part told in the colour the pupil drew it in.
+        const double length = Length(piece.To - piece.From);
+        auto addRecoloured = [&](double a, double b, uint32_t by) {
+            const TPiece& drawn = extra[by];
+            const TPiece part = PartOf(piece, a, b);
+            TDrawingDifference& difference = add(TDrawingDifference::TKind::WrongColourStroke, part,
+                                                 SourceLineOf(drawn, theirs, actual.Strokes, TVec{}));
+            difference.PupilColour = colours.Colour(drawn.Colour).Start;
+            difference.PupilOtherColour = colours.Colour(drawn.Colour).End;
+            recoloured.push_back(part);
+        };
+        const size_t before = result.Differences.size();
+        double coveredLength = 0.0;
+        for (const auto& [a, b] : covered)
+            coveredLength += b - a;
+        const std::vector<TCoverPart> byColour = JoinedByColour(coverParts, extra);
+        for (const TCoverPart& part : byColour)
+            if (part.To - part.From >= tolerance)
+                addRecoloured(part.From, part.To, part.By);
+        std::vector<std::pair<double, double>> parts = covered;
+        Subtract(0.0, length, parts, tolerance, [&](double a, double b) {
+            add(TDrawingDifference::TKind::MissingStroke, PartOf(piece, a, b), 0);
+        });
+        // Parts all too short to tell: the piece whole, as what it mostly is.
+        if (result.Differences.size() == before)
+        {
+            if (2.0 * coveredLength >= length)
+                addRecoloured(0.0, length, byColour.front().By);
+            else
+                add(TDrawingDifference::TKind::MissingStroke, piece, 0);
+        }
+    });
+    if (recoloured.empty())
+    {
+        for (const TPiece& piece : extra)
+            addExtra(piece);
+        return;
+    }
+    ForEachCover(extra, recoloured, tolerance, [&](uint32_t e, std::vector<std::pair<double, double>> covered,
+                                                   const std::vector<TCoverPart>&) {
+        const TPiece& piece = extra[e];
+        if (covered.empty())
+        {
+            addExtra(piece);
+            return;
+        }
+        Subtract(0.0, Length(piece.To - piece.From), covered, tolerance,
+                 [&](double a, double b) { addExtra(PartOf(piece, a, b)); });
+    });
 }
 
 // ---- Fills ----------------------------------------------------------------------------------
@@ -1248,21 +1397,28 @@ TPolygonColours ColoursOf(const TDrawnPolygon& polygon)
     return colours;
 }
 
-// A polygon on its plane: the plane's key and its unit normal.
+// A polygon on its plane: the key of its normal, its distance from the origin along it, and the
+// unit normal itself.
 struct TPlacedPolygon
 {
     uint32_t Colour = 0;
-    std::array<int64_t, 4> Plane{};
+    std::array<int64_t, 3> NormalKey{};
+    double Offset = 0.0;
     TVec Normal;
     const TDrawnPolygon* Polygon = nullptr;
     TVec Shift;
     bool Expected = false;
 
-    auto Order() const { return std::tie(Colour, Plane); }
+    auto Order() const { return std::tie(Colour, NormalKey, Offset); }
 };
 
-bool PlacePolygon(const TDrawnPolygon& polygon, TVec shift, bool expected, uint32_t colour, double tolerance,
-                  TPlacedPolygon& placed)
+// Normals this close in each component are one direction of a plane.
+constexpr double kNormalStep = 1e-3;
+// Within this part of a step of the edge of a normal's cell, the rounding of a polygon drawn
+// another way may put the same normal in the next cell.
+constexpr double kNormalEdge = 0.1;
+
+bool PlacePolygon(const TDrawnPolygon& polygon, TVec shift, bool expected, uint32_t colour, TPlacedPolygon& placed)
 {
     if (polygon.Outline.size() < 3)
         return false;
@@ -1285,13 +1441,93 @@ bool PlacePolygon(const TDrawnPolygon& polygon, TVec shift, bool expected, uint3
         normal = normal * -1.0;
     centre = centre * (1.0 / static_cast<double>(n)) + shift;
     placed.Colour = colour;
-    placed.Plane = {Quantize(normal.X, 1e-3), Quantize(normal.Y, 1e-3), Quantize(normal.Z, 1e-3),
-                    Quantize(Dot(normal, centre), std::max(tolerance, 1e-3))};
+    placed.NormalKey = {Quantize(normal.X, kNormalStep), Quantize(normal.Y, kNormalStep), Quantize(normal.Z, kNormalStep)};
+    placed.Offset = Dot(normal, centre);
     placed.Normal = normal;
     placed.Polygon = &polygon;
     placed.Shift = shift;
     placed.Expected = expected;
     return true;
+}
+
+// Groups of polygons of one colour class lying on one plane: planes whose normals' keys are
+// neighbours and whose offsets lie within reach of each other are one plane, and so are chains
+// of such planes, wherever rounding put a key's edge. Placed must be sorted by Order(); the
+// groups hold indices into it, in the order of their first polygon.
+std::vector<std::vector<uint32_t>> PlaneGroups(const std::vector<TPlacedPolygon>& placed, double reach)
+{
+    std::vector<uint32_t> parent(placed.size());
+    for (uint32_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    auto find = [&parent](uint32_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    auto unite = [&](uint32_t a, uint32_t b) {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            parent[std::max(a, b)] = std::min(a, b);
+    };
+    auto before = [](const TPlacedPolygon& p, const std::tuple<uint32_t, std::array<int64_t, 3>, double>& key) {
+        return p.Order() < key;
+    };
+    for (uint32_t i = 0; i < placed.size(); ++i)
+    {
+        const TPlacedPolygon& p = placed[i];
+        // On one key the polygons are sorted by offset: each near enough to the one before joins it.
+        if (i > 0 && placed[i - 1].Colour == p.Colour && placed[i - 1].NormalKey == p.NormalKey
+            && p.Offset - placed[i - 1].Offset <= reach)
+            unite(i, i - 1);
+        // A normal by the edge of its key's cell may have its plane's other polygons in the cell
+        // beyond: those keys are looked into too. The polygons within reach on a key are chained
+        // but for at most one gap wider than reach, so joining the first and the last of them
+        // joins them all.
+        int64_t from[3];
+        int64_t to[3];
+        const double components[3] = {p.Normal.X, p.Normal.Y, p.Normal.Z};
+        bool byAnEdge = false;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const double within = components[axis] / kNormalStep - static_cast<double>(p.NormalKey[axis]);
+            from[axis] = within < kNormalEdge - 0.5 ? -1 : 0;
+            to[axis] = within > 0.5 - kNormalEdge ? 1 : 0;
+            byAnEdge = byAnEdge || from[axis] != 0 || to[axis] != 0;
+        }
+        if (!byAnEdge)
+            continue;
+        for (int64_t dx = from[0]; dx <= to[0]; ++dx)
+            for (int64_t dy = from[1]; dy <= to[1]; ++dy)
+                for (int64_t dz = from[2]; dz <= to[2]; ++dz)
+                {
+                    const std::array<int64_t, 3> key{p.NormalKey[0] + dx, p.NormalKey[1] + dy, p.NormalKey[2] + dz};
+                    if (key == p.NormalKey)
+                        continue;
+                    const auto first = std::lower_bound(placed.begin(), placed.end(),
+                                                        std::make_tuple(p.Colour, key, p.Offset - reach), before);
+                    const auto end = std::lower_bound(first, placed.end(),
+                                                      std::make_tuple(p.Colour, key, std::nextafter(p.Offset + reach, HUGE_VAL)),
+                                                      before);
+                    if (first == end)
+                        continue;
+                    unite(i, static_cast<uint32_t>(first - placed.begin()));
+                    unite(i, static_cast<uint32_t>(end - placed.begin() - 1));
+                }
+    }
+    std::vector<std::vector<uint32_t>> groups;
+    std::vector<uint32_t> groupOf(placed.size(), UINT32_MAX);
+    for (uint32_t i = 0; i < placed.size(); ++i)
+    {
+        const uint32_t root = find(i);
+        if (groupOf[root] == UINT32_MAX)
+        {
+            groupOf[root] = static_cast<uint32_t>(groups.size());
+            groups.emplace_back();
+        }
+        groups[groupOf[root]].push_back(i);
+    }
+    return groups;
 }
 
 // Cells of a raster over one plane, filled by the polygons of one drawing (nonzero winding, as
@@ -1340,8 +1576,10 @@ void FillPolygon(const TFillRaster& raster, const std::vector<std::pair<double, 
     }
 }
 
+// Middles holds, for every fill difference added, the middle of its differing cells: a box
+// around an L-shaped strip has its middle where nothing differs.
 void CompareFillGroup(const std::vector<TPlacedPolygon>& group, const TPolygonColours& colours, double tolerance,
-                      TDrawingComparison& result)
+                      TDrawingComparison& result, std::vector<TVec>& middles)
 {
     // Plane coordinates: two unit vectors across the normal.
     const TVec normal = group.front().Normal;
@@ -1381,6 +1619,8 @@ void CompareFillGroup(const std::vector<TPlacedPolygon>& group, const TPolygonCo
         FillPolygon(raster, outlines[g], cells, group[g].Expected ? 1 : 2);
 
     size_t expectedCells = 0, missingCells = 0, extraCells = 0;
+    double missingSum[2] = {0.0, 0.0};
+    double extraSum[2] = {0.0, 0.0};
     int missingBox[4] = {INT32_MAX, INT32_MAX, -1, -1};
     int extraBox[4] = {INT32_MAX, INT32_MAX, -1, -1};
     auto grow = [](int* box, int column, int row) {
@@ -1398,11 +1638,15 @@ void CompareFillGroup(const std::vector<TPlacedPolygon>& group, const TPolygonCo
             {
                 ++missingCells;
                 grow(missingBox, column, row);
+                missingSum[0] += column;
+                missingSum[1] += row;
             }
             else if (c == 2)
             {
                 ++extraCells;
                 grow(extraBox, column, row);
+                extraSum[0] += column;
+                extraSum[1] += row;
             }
         }
     const double cellArea = raster.Cell * raster.Cell;
@@ -1418,7 +1662,10 @@ void CompareFillGroup(const std::vector<TPlacedPolygon>& group, const TPolygonCo
         const double y = raster.Bottom + row * raster.Cell;
         return ToVector3(e1 * x + e2 * y + normal * planeOffset);
     };
-    auto add = [&](TDrawingDifference::TKind kind, double area, const int* box) {
+    auto add = [&](TDrawingDifference::TKind kind, double area, const int* box, const double* sum, size_t cellCount) {
+        const double n = static_cast<double>(cellCount);
+        middles.push_back(e1 * (raster.Left + (sum[0] / n + 0.5) * raster.Cell)
+                          + e2 * (raster.Bottom + (sum[1] / n + 0.5) * raster.Cell) + normal * planeOffset);
         TDrawingDifference difference;
         difference.Kind = kind;
         // The box's lowest corner first, whichever way the plane's axes run.
@@ -1442,41 +1689,42 @@ void CompareFillGroup(const std::vector<TPlacedPolygon>& group, const TPolygonCo
     const double half = allowed / 2.0;
     if (missingArea > half || missingArea >= extraArea)
         if (missingCells > 0)
-            add(TDrawingDifference::TKind::MissingFill, missingArea, missingBox);
+            add(TDrawingDifference::TKind::MissingFill, missingArea, missingBox, missingSum, missingCells);
     if (extraArea > half || extraArea > missingArea)
         if (extraCells > 0)
-            add(TDrawingDifference::TKind::ExtraFill, extraArea, extraBox);
+            add(TDrawingDifference::TKind::ExtraFill, extraArea, extraBox, extraSum, extraCells);
 }
 
 void CompareFills(const TDrawing& expected, const TDrawing& actual, TVec expectedShift, const TCompareOptions& options,
-                  TDrawingComparison& result)
+                  TDrawingComparison& result, std::vector<TVec>& middles)
 {
     TColourClasses<TPolygonColours> colours(options.ColoursMatter, &SamePolygonColours);
     std::vector<TPlacedPolygon> placed;
     for (const TDrawnPolygon& polygon : expected.Polygons)
     {
         TPlacedPolygon p;
-        if (PlacePolygon(polygon, expectedShift, true, colours.Expected(ColoursOf(polygon)), options.Tolerance, p))
+        if (PlacePolygon(polygon, expectedShift, true, colours.Expected(ColoursOf(polygon)), p))
             placed.push_back(p);
     }
     for (const TDrawnPolygon& polygon : actual.Polygons)
     {
         TPlacedPolygon p;
-        if (PlacePolygon(polygon, TVec{}, false, colours.Actual(ColoursOf(polygon)), options.Tolerance, p))
+        if (PlacePolygon(polygon, TVec{}, false, colours.Actual(ColoursOf(polygon)), p))
             placed.push_back(p);
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const TPlacedPolygon& l, const TPlacedPolygon& r) { return l.Order() < r.Order(); });
-    for (size_t i = 0; i < placed.size();)
+    // Planes a pupil reached by another way (NP 5 at once or in a hundred steps) lie apart by
+    // rounding; within the tolerance they are one plane.
+    std::vector<TPlacedPolygon> group;
+    for (const std::vector<uint32_t>& members : PlaneGroups(placed, std::max<double>(options.Tolerance, 1e-3)))
     {
-        size_t j = i;
-        while (j < placed.size() && placed[j].Order() == placed[i].Order())
-            ++j;
-        const std::vector<TPlacedPolygon> group(placed.begin() + i, placed.begin() + j);
-        const TPolygonColours groupColours = options.ColoursMatter ? colours.Colour(placed[i].Colour)
-                                                                   : ColoursOf(*placed[i].Polygon);
-        CompareFillGroup(group, groupColours, options.Tolerance, result);
-        i = j;
+        group.clear();
+        for (const uint32_t m : members)
+            group.push_back(placed[m]);
+        const TPolygonColours groupColours = options.ColoursMatter ? colours.Colour(group.front().Colour)
+                                                                   : ColoursOf(*group.front().Polygon);
+        CompareFillGroup(group, groupColours, options.Tolerance, result, middles);
     }
 }
 
@@ -1502,6 +1750,72 @@ bool LowCorner(const TDrawing& drawing, TVec& corner)
             for (const TDrawnVertex& v : polygon.Outline)
                 take(v.Position);
     return any;
+}
+
+// The box of everything drawn, as LowCorner finds its lower corner.
+bool Bounds(const TDrawing& drawing, TVec& low, TVec& high)
+{
+    bool any = false;
+    auto take = [&](const TTolmoVector3& v) {
+        const TVec p = ToVec(v);
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
+            return;
+        low = any ? TVec{std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)} : p;
+        high = any ? TVec{std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)} : p;
+        any = true;
+    };
+    for (const TDrawnStroke& stroke : drawing.Strokes)
+        if (!(stroke.Start == stroke.End))
+        {
+            take(stroke.Start);
+            take(stroke.End);
+        }
+    for (const TDrawnPolygon& polygon : drawing.Polygons)
+        if (polygon.Outline.size() >= 3)
+            for (const TDrawnVertex& v : polygon.Outline)
+                take(v.Position);
+    return any;
+}
+
+// Which third of the box's side [low, high] the value lies in (-1, 0, 1), or beyond which end
+// (-2, 2) by more than the tolerance; a side no longer than the tolerance has only a middle.
+int8_t Third(double value, double low, double high, double tolerance)
+{
+    if (value < low - tolerance)
+        return -2;
+    if (value > high + tolerance)
+        return 2;
+    if (high - low <= tolerance)
+        return 0;
+    const double third = (high - low) / 3.0;
+    return value < low + third ? -1 : value > high - third ? 1 : 0;
+}
+
+// Places every difference but the background's against the expected drawing's box, laid where
+// the drawings were compared: a piece of a stroke by its middle, a fill by the middle of its
+// differing area (fillMiddles, in the order of the fill differences).
+void PlaceDifferences(const TDrawing& expected, TVec shift, double tolerance, const std::vector<TVec>& fillMiddles,
+                      TDrawingComparison& result)
+{
+    TVec low;
+    TVec high;
+    if (!Bounds(expected, low, high))
+        return;
+    low = low + shift;
+    high = high + shift;
+    size_t fill = 0;
+    for (TDrawingDifference& d : result.Differences)
+    {
+        using K = TDrawingDifference::TKind;
+        if (d.Kind == K::Background)
+            continue;
+        const bool isFill = d.Kind == K::MissingFill || d.Kind == K::ExtraFill;
+        const TVec middle = isFill && fill < fillMiddles.size() ? fillMiddles[fill++] : (ToVec(d.From) + ToVec(d.To)) * 0.5;
+        TPicturePlace& place = d.Place;
+        place.Known = true;
+        place.Across = Third(middle.X, low.X, high.X, tolerance);
+        place.Up = Third(middle.Y, low.Y, high.Y, tolerance);
+    }
 }
 
 } // namespace
@@ -1530,7 +1844,9 @@ TDrawingComparison CompareDrawings(const TDrawing& expected, const TDrawing& act
                        && expected.Strokes.size() + actual.Strokes.size() >= kSecondThreadFrom
                        && std::thread::hardware_concurrency() > 1;
     CompareStrokes(expected, actual, shift, used, apart, result);
-    CompareFills(expected, actual, shift, used, result);
+    std::vector<TVec> fillMiddles;
+    CompareFills(expected, actual, shift, used, result, fillMiddles);
+    PlaceDifferences(expected, shift, used.Tolerance, fillMiddles, result);
     if (used.ColoursMatter && !SameColour(expected.Background, actual.Background))
     {
         TDrawingDifference difference;

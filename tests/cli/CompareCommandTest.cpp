@@ -62,15 +62,21 @@ TEST(CompareCommand, TellsWhetherTheDrawingMatchesAndWhereNot)
         {"PRAWO 90\nPOWTÓRZ 4 [NP 100 LEWO 90]\n", "", 0, "Rysunek zgadza się z wzorem.\n", ""},
         {"POWTÓRZ 3 [NP 100 PRAWO 90]\nNP 99\n", "", 1,
          "Rysunek różni się od wzoru: brakuje 1 odcinka, 0 jest zbędnych.\n"
-         "brakuje odcinka od [0, 0, 0] do [1, 0, 0], długość 1 w kolorze [0, 0, 0]\n",
+         "w lewym dolnym rogu rysunku brakuje odcinka długiego na 1 krok w kolorze czarnym\n",
          ""},
         {"POWTÓRZ 4 [NP 100 PRAWO 90]\nPRAWO 45 NP 50\nNP -50\n", "", 1,
          "Rysunek różni się od wzoru: brakuje 0 odcinków, 1 jest zbędny.\n"
-         "zbędny odcinek od [0, 0, 0] do [35, 35, 0], długość 50 w kolorze [0, 0, 0], linia 2\n",
+         "w lewym dolnym rogu rysunku jest zbędny odcinek długi na 50 kroków w kolorze czarnym, linia 2\n",
          ""},
         // A looser tolerance forgives the short side; colours and position can be let go.
         {"POWTÓRZ 3 [NP 100 PRAWO 90]\nNP 99\n", "--tolerance 0.2", 0, "Rysunek zgadza się z wzorem.\n", ""},
-        {"KOLOR czerwony\nPOWTÓRZ 4 [NP 100 PRAWO 90]\n", "", 1, nullptr, ""},
+        {"KOLOR czerwony\nPOWTÓRZ 3 [NP 100 PRAWO 90]\n", "", 1,
+         "Rysunek różni się od wzoru: brakuje 1 odcinka, 0 jest zbędnych, 3 mają inny kolor.\n"
+         "na dole rysunku brakuje odcinka długiego na 100 kroków w kolorze czarnym\n"
+         "z lewej strony rysunku odcinek długi na 100 kroków ma inny kolor niż we wzorze (czerwony zamiast czarnego), linia 2\n"
+         "z prawej strony rysunku odcinek długi na 100 kroków ma inny kolor niż we wzorze (czerwony zamiast czarnego), linia 2\n"
+         "u góry rysunku odcinek długi na 100 kroków ma inny kolor niż we wzorze (czerwony zamiast czarnego), linia 2\n",
+         ""},
         {"KOLOR czerwony\nPOWTÓRZ 4 [NP 100 PRAWO 90]\n", "--no-colours", 0, "Rysunek zgadza się z wzorem.\n", ""},
         {"POD NP 300 OPU\nPOWTÓRZ 4 [NP 100 PRAWO 90]\n", "--anywhere", 0, "Rysunek zgadza się z wzorem.\n", ""},
         // Programs that do not come to an end give the statuses of `run`.
@@ -113,7 +119,11 @@ TEST(CompareCommand, WrongUseAndUnreadableFiles)
 {
     const fs::path exercise = ScratchExercise("dobre.tzad", SquareExercise());
     const std::string program = ScratchProgram("kwadrat.tgo", "POWTÓRZ 4 [NP 100 PRAWO 90]\n");
-    EXPECT_EQ(RunTolmo("compare " + program).ExitCode, kExitUsage);
+    // Without its pattern the command says how it is used.
+    const TCliResult alone = RunTolmo("compare " + program);
+    EXPECT_EQ(alone.ExitCode, kExitUsage);
+    EXPECT_EQ(alone.Out, "");
+    EXPECT_NE(alone.Err.find("tolmo compare PROGRAM WZÓR"), std::string::npos) << alone.Err;
     EXPECT_EQ(RunTolmo("compare " + program + " " + Quoted(exercise) + " --tolerance zero").ExitCode, kExitUsage);
     EXPECT_EQ(RunTolmo("compare " + program + " " + Quoted(exercise) + " --tolerance -1").ExitCode, kExitUsage);
     EXPECT_EQ(RunTolmo("compare " + Quoted(CliScratchDir() / "nie ma ucznia.tgo") + " " + Quoted(exercise)).ExitCode,
@@ -181,13 +191,14 @@ TEST(GradeCommand, GradesAClassIntoATableAndAReport)
     // Standard error is no terminal here: no progress bar.
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out,
-              "Plik        Wynik           Brakuje  Zbędne  Błąd\n"
-              "ala.tgo     zgadza się      0        0\n"
-              "bartek.tgo  różni się       1        0\n"
-              "celina.tgo  błąd składni    -        -       linia 1: Błąd składni, linia 1.\n"
-              "darek.tgo   nie kończy się  -        -       program nie kończy się (za dużo poleceń)\n"
-              "ewa.tgo     różni się       0        1\n"
-              "Zgodnych z wzorem: 1 z 5.\n");
+              "Plik        Wynik           Brakuje  Zbędne  Inny kolor  Błąd\n"
+              "ala.tgo     zgadza się      0        0       0\n"
+              "bartek.tgo  różni się       1        0       0\n"
+              "celina.tgo  błąd składni    -        -       -           linia 1: Błąd składni, linia 1.\n"
+              "darek.tgo   nie kończy się  -        -       -           program nie kończy się (za dużo poleceń)\n"
+              "ewa.tgo     różni się       0        1       0\n"
+              "filip.tgo   różni się       0        0       4\n"
+              "Zgodnych z wzorem: 1 z 6.\n");
 
     const std::string html = ReadWholeFile(report);
     // The task, escaped, and every program's text, escaped and numbered by line.
@@ -195,7 +206,10 @@ TEST(GradeCommand, GradesAClassIntoATableAndAReport)
     EXPECT_NE(html.find("Narysuj <b>kwadrat</b>."), std::string::npos);
     EXPECT_NE(html.find("<span class=\"ln\">   1</span> ; &lt;b&gt;Ewa&lt;/b&gt; &amp; &quot;daszek&quot;"), std::string::npos);
     EXPECT_EQ(html.find("<b>Ewa"), std::string::npos);
-    EXPECT_NE(html.find("zbędny odcinek od [0, 0, 0] do [35, 35, 0], długość 50 w kolorze [0, 0, 0], linia 4"),
+    EXPECT_NE(html.find("w lewym dolnym rogu rysunku jest zbędny odcinek długi na 50 kroków w kolorze czarnym, linia 4"),
+              std::string::npos);
+    EXPECT_NE(html.find("<li class=\"recoloured\">z lewej strony rysunku odcinek długi na 100 kroków ma inny kolor niż we "
+                        "wzorze (czerwony zamiast czarnego), linia 3</li>"),
               std::string::npos);
 
     // The expected picture, then a pair for every program that drew (all but celina's).
@@ -203,11 +217,11 @@ TEST(GradeCommand, GradesAClassIntoATableAndAReport)
     std::vector<std::vector<uint8_t>> pictures;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), picture); it != std::sregex_iterator(); ++it)
         pictures.push_back(DecodePngBase64((*it)[1].str()));
-    ASSERT_EQ(pictures.size(), 1u + 2 * 4);
+    ASSERT_EQ(pictures.size(), 1u + 2 * 5);
     for (const auto& rgb : pictures)
         ASSERT_FALSE(rgb.empty());
     // Black strokes on white everywhere; red dashes only where bartek left a piece out, orange
-    // only where ewa drew more.
+    // only where ewa drew more, violet where filip drew in red.
     const int red = PixelsNear(pictures[3], 255, 0, 0);
     const int orange = PixelsNear(pictures[7], 255, 140, 0);
     EXPECT_GT(PixelsNear(pictures[0], 0, 0, 0), 400);
@@ -215,6 +229,8 @@ TEST(GradeCommand, GradesAClassIntoATableAndAReport)
     EXPECT_GT(orange, 20);
     EXPECT_EQ(PixelsNear(pictures[1], 255, 0, 0) + PixelsNear(pictures[1], 255, 140, 0), 0);
     EXPECT_EQ(PixelsNear(pictures[7], 255, 0, 0), 0);
+    EXPECT_GT(PixelsNear(pictures[9], 153, 0, 204), 400);
+    EXPECT_EQ(PixelsNear(pictures[9], 255, 140, 0), 0);
 }
 
 TEST(GradeCommand, MissingFolder)
@@ -242,15 +258,15 @@ TEST(GradeCommand, APupilWhoseDrawingCannotBeCheckedIsReportedWithTheRest)
     };
     const TCase cases[] = {
         {"memory:bartek.tgo",
-         "Plik        Wynik             Brakuje  Zbędne  Błąd\n"
-         "ala.tgo     zgadza się        0        0\n"
-         "bartek.tgo  błąd w programie  -        -       Za mało pamięci, by sprawdzić ten rysunek.\n"
+         "Plik        Wynik             Brakuje  Zbędne  Inny kolor  Błąd\n"
+         "ala.tgo     zgadza się        0        0       0\n"
+         "bartek.tgo  błąd w programie  -        -       -           Za mało pamięci, by sprawdzić ten rysunek.\n"
          "Zgodnych z wzorem: 1 z 2.\n",
          "Za mało pamięci, by sprawdzić ten rysunek."},
         {"other:ala.tgo",
-         "Plik        Wynik             Brakuje  Zbędne  Błąd\n"
-         "ala.tgo     błąd w programie  -        -       Wystąpił błąd wewnętrzny, nie udało się sprawdzić tego rysunku.\n"
-         "bartek.tgo  różni się         1        0\n"
+         "Plik        Wynik             Brakuje  Zbędne  Inny kolor  Błąd\n"
+         "ala.tgo     błąd w programie  -        -       -           Wystąpił błąd wewnętrzny, nie udało się sprawdzić tego rysunku.\n"
+         "bartek.tgo  różni się         1        0       0\n"
          "Zgodnych z wzorem: 0 z 2.\n",
          "Wystąpił błąd wewnętrzny, nie udało się sprawdzić tego rysunku."},
     };

@@ -1,5 +1,8 @@
 #include "CliRunner.h"
 
+#include "cli/CliCommon.h"
+#include "cli/CompareCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +125,51 @@ TEST(RunCommand, HelpAndVersion)
     // Anything after them is a wrong use.
     EXPECT_EQ(RunTolmo("--version x").ExitCode, 64);
     EXPECT_EQ(RunTolmo("--help run").ExitCode, 64);
+}
+
+// A command given too few or too many files, or an option it does not know, shows how it is used
+// instead of ending without a word.
+TEST(RunCommand, EveryWrongUseShowsTheUsage)
+{
+    const std::string program = ScratchProgram("uzycie.tgo", "NP 100\n");
+    const std::vector<std::string> wrongUses = {
+        "",
+        "nieznane",
+        "check",
+        "check " + program + " " + program,
+        "run",
+        "run --wait " + program,
+        "tokens",
+        "grammar " + program,
+        "compare " + program,
+        "compare " + program + " " + program + " " + program,
+        "compare " + program + " " + program + " --kolory",
+        "grade " + program,
+    };
+    for (const std::string& arguments : wrongUses)
+    {
+        SCOPED_TRACE(arguments);
+        const TCliResult result = RunTolmo(arguments);
+        EXPECT_EQ(result.ExitCode, kExitUsage);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_NE(result.Err.find("Użycie:\n"), std::string::npos) << result.Err;
+        EXPECT_NE(result.Err.find("tolmo compare PROGRAM WZÓR"), std::string::npos);
+    }
+}
+
+// The help tells what every exit status the program can end with means.
+TEST(RunCommand, HelpTellsEveryExitStatus)
+{
+    const std::string help = RunTolmo("--help").Out;
+    const size_t codes = help.find("Kody wyjścia:\n");
+    ASSERT_NE(codes, std::string::npos) << help;
+    for (const int status : {kExitOk, kExitProgramError, kExitDiffers, kExitRunError, kExitImageError,
+                             kExitExpectedError, kExitUsage, kExitNoInput})
+    {
+        std::string line = "\n  " + std::to_string(status);
+        line.append(6 - line.size() + 1, ' ');
+        EXPECT_NE(help.find(line, codes), std::string::npos) << status;
+    }
 }
 
 // A file that cannot be read is explained in Polish, with the path.

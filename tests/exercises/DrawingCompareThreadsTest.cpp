@@ -58,7 +58,8 @@ TDrawing BigPupil(const TDrawing& expected)
 
 auto Fields(const TDrawingDifference& d)
 {
-    return std::tuple(d.Kind, d.From, d.To, d.Size, d.Colour, d.OtherColour, d.Material, d.SourceLine);
+    return std::tuple(d.Kind, d.From, d.To, d.Size, d.Colour, d.OtherColour, d.PupilColour, d.PupilOtherColour,
+                      d.Material, d.SourceLine, d.Place);
 }
 
 void ExpectSameDifferences(const TDrawingComparison& two, const TDrawingComparison& one)
@@ -89,12 +90,10 @@ TEST(DrawingCompareThreads, BigDrawingsAreToldAsOnOneThread)
             ExpectSameDifferences(two, one);
 
             // The stroke left out and the stroke added; in a colour of its own, the recoloured one
-            // is both missing and extra.
-            const int recoloured = options.ColoursMatter ? 1 : 0;
-            const int leftOut = 1 + recoloured;
-            const int added = 1 + recoloured;
-            EXPECT_EQ(two.MissingStrokes(), pupilFirst ? added : leftOut);
-            EXPECT_EQ(two.ExtraStrokes(), pupilFirst ? leftOut : added);
+            // is one difference of colour.
+            EXPECT_EQ(two.MissingStrokes(), 1);
+            EXPECT_EQ(two.ExtraStrokes(), 1);
+            EXPECT_EQ(two.WrongColourStrokes(), options.ColoursMatter ? 1 : 0);
         }
 }
 

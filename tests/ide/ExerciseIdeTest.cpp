@@ -78,7 +78,7 @@ TEST_F(ExerciseIdeTest, ACorrectSolutionIsPraisedAndAWrongOneToldWhatIsMissingAn
     ASSERT_EQ(differences->count(), 3);
     QListWidgetItem* extra = nullptr;
     for (int i = 0; i < differences->count(); ++i)
-        if (differences->item(i)->text().startsWith(QStringLiteral("zbędny odcinek")))
+        if (differences->item(i)->text().contains(QStringLiteral("zbędny odcinek")))
             extra = differences->item(i);
     ASSERT_NE(extra, nullptr);
     EXPECT_TRUE(extra->text().endsWith(QStringLiteral("linia 3"))) << extra->text().toStdString();

@@ -198,7 +198,7 @@ TEST_F(KeyboardPanelsTest, TheExercisePanelShowsHintsChecksAndLeadsToAWrongLineF
     ASSERT_TRUE(PressUntil(Qt::Key_Tab, [&](QWidget* w) { return w == differences; }));
     int extra = -1;
     for (int i = 0; i < differences->count(); ++i)
-        if (differences->item(i)->text().startsWith(QStringLiteral("zbędny odcinek")))
+        if (differences->item(i)->text().contains(QStringLiteral("zbędny odcinek")))
             extra = i;
     ASSERT_GE(extra, 0);
     QTest::keyClick(differences, Qt::Key_Home);
