@@ -182,7 +182,7 @@ private:
         if (!before.empty() && (IsColourCommand(before) || IsColourName(previous->Name)))
         {
             const std::string text = NotAColourText(name);
-            return text.back() == '.' ? text + Cp1250(" Nazwy kolorów podpowiada lista „Materiały i kolory” (Ctrl+Spacja).")
+            return text.back() == '.' ? text + Cp1250(" Nazwy kolorów podpowiada lista „Kolory” (Ctrl+Spacja).")
                                       : text;
         }
         if (!before.empty() && IsMaterialCommand(before))
