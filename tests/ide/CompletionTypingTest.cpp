@@ -172,7 +172,8 @@ TEST_F(CompletionTyping, TheProgramsOwnProceduresAreOffered)
     Press(Qt::Key_Return);
     Refocus();
     TypeKeys(QStringLiteral(" 50"));
-    EXPECT_TRUE(Editor->text().endsWith(QStringLiteral("JUŻ\r\nKWADRAT 50"))) << Editor->text().toStdString();
+    const QString text = QString(Editor->text()).remove(QLatin1Char('\r'));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("JUŻ\nKWADRAT 50"))) << text.toStdString();
 }
 
 TEST_F(CompletionTyping, TheConsoleKeepsThePupilsEnterAndTakesAChosenMaterial)
