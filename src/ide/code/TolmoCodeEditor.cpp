@@ -135,6 +135,7 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     view->setUniformRowHeights(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setAlternatingRowColors(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Completer->setPopup(view);
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -633,7 +634,9 @@ bool TTolmoCodeEditor::ShowOffer(TCompletionOffer offer)
     const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret));
     const int lineHeight = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0ul));
     const QAbstractItemView* items = view;
-    const int width = items->sizeHintForColumn(0) + items->sizeHintForColumn(1)
+    // The title in the header may be wider than the names below it.
+    const int width = std::max(items->sizeHintForColumn(0), view->header()->sectionSizeHint(0))
+        + std::max(items->sizeHintForColumn(1), view->header()->sectionSizeHint(1))
         + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8;
     QRect rect(QPoint(x, y) + viewport()->pos(), QSize(width, lineHeight));
     Completer->complete(rect);
