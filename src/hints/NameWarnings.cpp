@@ -189,7 +189,7 @@ private:
             if (const TOtherLogoWord* other = FindOtherLogoWord(name); other && !other->Advice.empty())
                 return "'" + name + Cp1250("' nie jest nazwą koloru. ") + other->Advice;
             const std::string text = NotAColourText(name);
-            return text.back() == '.' ? text + Cp1250(" Nazwy kolorów podpowiada lista „Materiały i kolory” (Ctrl+Spacja).")
+            return text.back() == '.' ? text + Cp1250(" Nazwy kolorów podpowiada lista „Kolory” (Ctrl+Spacja).")
                                       : text;
         }
         if (!before.empty() && IsMaterialCommand(before))

@@ -1,6 +1,5 @@
 #include "editing/CompletionEntries.h"
 #include "editing/EditorWords.h"
-#include "graphics/NamedColours.h"
 #include "text/Encoding.h"
 
 #include <gtest/gtest.h>
@@ -107,29 +106,11 @@ TEST(ShortenForList, KeepsTwentyCutsLongerToSeventeenAndEllipsis)
     EXPECT_EQ(ShortenForList(polish), Cp("ŻÓŁTOZIELONOPOMAR..."));
 }
 
-TEST(CompletionEntries, MaterialsThenEveryNamedColourWithKindWords)
-{
-    const std::vector<std::string> materials = {"CEGLA", Cp("BARDZO_DŁUGA_NAZWA_MATERIAŁU")};
-    const std::vector<TCompletionEntry> all = MakeCompletionEntries(materials, true, true);
-    ASSERT_EQ(all.size(), materials.size() + kNamedColourCount);
-    EXPECT_EQ(all[0].Name, "CEGLA");
-    EXPECT_EQ(all[0].Kind, Cp("materiał"));
-    EXPECT_EQ(all[1].Name, materials[1]);
-    EXPECT_EQ(all[1].Display, ShortenForList(materials[1]));
-    EXPECT_EQ(all[2].Name, NamedColours()[0].Name);
-    EXPECT_EQ(all[2].Kind, "kolor");
-    EXPECT_EQ(all.back().Name, NamedColours()[kNamedColourCount - 1].Name);
-
-    EXPECT_EQ(MakeCompletionEntries(materials, true, false).size(), materials.size());
-    EXPECT_EQ(MakeCompletionEntries(materials, false, true).size(), size_t(kNamedColourCount));
-    EXPECT_EQ(LongestDisplay(all).size(), 20u);
-}
-
 TEST(CompletionEntries, NarrowToNamesStartingWithTheTypedWord)
 {
     std::vector<TCompletionEntry> entries;
     for (const char* n : {"czarny", "czerwony", "żółty", "CEGLA", "zielony", "stare złoto"})
-        entries.push_back({Cp(n), Cp(n), "kolor"});
+        entries.push_back(MakeCompletionEntry(Cp(n), "kolor"));
 
     const struct
     {

@@ -2,8 +2,6 @@
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/code/TolmoLexer.h"
 
-#include "editing/CompletionEntries.h"
-#include "graphics/NamedColours.h"
 #include "language/builder/TolmoParser.h"
 #include "text/Encoding.h"
 
@@ -443,94 +441,142 @@ class CodeEditorCompletion : public CodeEditor
 protected:
     void SetUp() override
     {
-        Editor.SetCompletionEntries(MakeCompletionEntries({"CEGLA", Utf8ToCp1250("BARDZO_DŁUGA_NAZWA_MATERIAŁU")}, true, true));
+        Editor.SetCompletionMaterials({"CEGLA", Utf8ToCp1250("BARDZO_DŁUGA_NAZWA_MATERIAŁU")});
         ShowEditor();
+    }
+
+    // While a list is shown the keyboard is the list's, as the window system hands it keys.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = Editor.IsCompletionShown() ? Editor.CompletionPopup() : static_cast<QWidget*>(&Editor);
+        QTest::keyClick(target, key, modifiers);
     }
 };
 
-TEST_F(CodeEditorCompletion, CtrlSpaceNarrowsAndChoosingInsertsTheFullName)
+TEST_F(CodeEditorCompletion, CtrlSpaceNarrowsShowsTheKindAndTabWritesTheFullName)
 {
     QSignalSpy selected(&Editor, &TTolmoCodeEditor::completionSelected);
     Editor.InsertTyped(QStringLiteral("MAT bar"));
-    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
+    Press(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(Editor.IsCompletionShown());
     EXPECT_EQ(Editor.ShownCompletionNames(), QStringList{U("BARDZO_DŁUGA_NAZWA_MATERIAŁU")});
-    ASSERT_FALSE(selected.isEmpty());
-    EXPECT_EQ(selected.last().at(0).toString(), U("BARDZO_DŁUGA_NAZWA_MATERIAŁU"));
+    EXPECT_EQ(Editor.ShownCompletionTitle(), U("Materiały"));
 
     // The list shows the shortened name and the kind word in a second column.
     QAbstractItemView* popup = Editor.CompletionPopup();
     EXPECT_EQ(popup->model()->index(0, 0).data().toString(), U("BARDZO_DŁUGA_NAZW..."));
     EXPECT_EQ(popup->model()->index(0, 1).data().toString(), U("materiał"));
-    EXPECT_EQ(popup->model()->headerData(0, Qt::Horizontal).toString(), U("Materiały i kolory"));
+    EXPECT_EQ(popup->model()->headerData(0, Qt::Horizontal).toString(), U("Materiały"));
 
-    QTest::keyClick(popup, Qt::Key_Return);
+    // Nothing is chosen until the pupil moves in the list; the materials panel follows then.
+    EXPECT_FALSE(popup->currentIndex().isValid());
+    EXPECT_TRUE(selected.isEmpty());
+    Press(Qt::Key_Down);
+    ASSERT_FALSE(selected.isEmpty());
+    EXPECT_EQ(selected.last().at(0).toString(), U("BARDZO_DŁUGA_NAZWA_MATERIAŁU"));
+
+    Press(Qt::Key_Tab);
     EXPECT_FALSE(Editor.IsCompletionShown());
     EXPECT_EQ(Editor.text(), U("MAT BARDZO_DŁUGA_NAZWA_MATERIAŁU"));
 }
 
-TEST_F(CodeEditorCompletion, TypingWhileShownNarrowsTheList)
+TEST_F(CodeEditorCompletion, TypingWhileShownNarrowsAndEnterTakesOnlyAnEntryMovedTo)
 {
-    QSignalSpy selected(&Editor, &TTolmoCodeEditor::completionSelected);
-    Editor.InsertTyped(QStringLiteral("KOL c"));
-    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
+    Editor.InsertTyped(QStringLiteral("KOLOR c"));
+    Press(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(Editor.IsCompletionShown());
-    EXPECT_TRUE(Editor.ShownCompletionNames().contains(QStringLiteral("CEGLA")));
+    EXPECT_EQ(Editor.ShownCompletionTitle(), QStringLiteral("Kolory"));
+    EXPECT_TRUE(Editor.ShownCompletionNames().contains(QStringLiteral("czarny")));
+    EXPECT_FALSE(Editor.ShownCompletionNames().contains(QStringLiteral("CEGLA")));
 
-    QAbstractItemView* popup = Editor.CompletionPopup();
-    QTest::keyClicks(popup, QStringLiteral("ze"));
+    QTest::keyClicks(Editor.CompletionPopup(), QStringLiteral("ze"));
     const QStringList names = Editor.ShownCompletionNames();
-    ASSERT_FALSE(names.isEmpty());
+    ASSERT_GE(names.size(), 2);
     for (const QString& name : names)
         EXPECT_TRUE(name.startsWith(QStringLiteral("cze"), Qt::CaseInsensitive)) << name.toStdString();
 
-    QTest::keyClick(popup, Qt::Key_Down);
-    EXPECT_EQ(selected.last().at(0).toString(), names.value(1));
-    QTest::keyClick(popup, Qt::Key_Return);
-    EXPECT_EQ(Editor.text(), QStringLiteral("KOL ") + names.value(1));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Editor.IsCompletionShown());
+    EXPECT_EQ(Editor.text(), QStringLiteral("KOLOR ") + names.value(1));
 
-    // Nothing matches: the list closes.
+    // Nothing matches: no list.
     Editor.InsertTyped(QStringLiteral(" qq"));
-    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
+    Press(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_FALSE(Editor.IsCompletionShown());
 }
 
-TEST_F(CodeEditorCompletion, TriggerCharacterOpensTheListAfterAPause)
+TEST_F(CodeEditorCompletion, TheListOpensByItselfOnlyAfterTwoLettersOfAWordItCanComplete)
 {
-    QTest::keyClicks(&Editor, QStringLiteral("mat "));
-    EXPECT_FALSE(Editor.IsCompletionShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Editor.IsCompletionShown(); }, 3000));
-    EXPECT_EQ(Editor.ShownCompletionNames().size(), 2 + kNamedColourCount);
+    const struct
+    {
+        const char* Typed;
+        bool Opens;
+    } cases[] = {
+        {"NP 100 ", false}, {"KOLOR ", false}, {"MAT ", false}, {"k", false},  {"NP", false},
+        {"PW 9", false},    {"; ko", false},   {"mx", false},   {"ko", true},  {"KOLOR zi", true},
+        {"MAT ce", true},
+    };
+    for (const auto& c : cases)
+    {
+        Editor.clear();
+        QTest::keyClicks(&Editor, QString::fromUtf8(c.Typed));
+        QTest::qWait(TTolmoCodeEditor::CompletionDelayMs + 300);
+        EXPECT_EQ(Editor.IsCompletionShown(), c.Opens) << c.Typed;
+        Editor.CancelCompletion();
+    }
 
-    // Any other key before the pause ends cancels the opening.
-    QTest::keyClick(Editor.CompletionPopup(), Qt::Key_Escape);
-    ASSERT_FALSE(Editor.IsCompletionShown());
-    QTest::keyClicks(&Editor, QStringLiteral("mx"));
-    QTest::qWait(TTolmoCodeEditor::CompletionDelayMs + 300);
+    // A list that opened by itself closes when its word is gone.
+    Editor.clear();
+    QTest::keyClicks(&Editor, QStringLiteral("ko"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Editor.IsCompletionShown(); }, 3000));
+    Press(Qt::Key_Backspace);
+    EXPECT_TRUE(Editor.IsCompletionShown());
+    Press(Qt::Key_Backspace);
     EXPECT_FALSE(Editor.IsCompletionShown());
+    EXPECT_EQ(Editor.text(), QString());
 }
 
-TEST_F(CodeEditor, TwoListsOpenByTheirOwnTriggersAndCtrlSpaceMovesOn)
+TEST_F(CodeEditorCompletion, AChosenNameReplacesTheWholeWordAtTheCaret)
 {
-    const std::vector<std::string> materials = {"CEGLA", "DREWNO"};
-    Editor.SetCompletionLists({{U("Materiały"), QStringLiteral("mat "), MakeCompletionEntries(materials, true, false)},
-                               {U("Kolory"), QStringLiteral("kol "), MakeCompletionEntries(materials, false, true)}});
-    ShowEditor();
-    QAbstractItemView* popup = Editor.CompletionPopup();
-
-    Editor.InsertTyped(QStringLiteral("c"));
-    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
-    EXPECT_EQ(Editor.ShownCompletionNames(), QStringList{QStringLiteral("CEGLA")});
-    QTest::keyClick(popup, Qt::Key_Space, Qt::ControlModifier);
+    Editor.setText(QStringLiteral("KOLOR zielny NP 10"));
+    Editor.setCursorPosition(0, 9);
+    Press(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(Editor.IsCompletionShown());
-    EXPECT_EQ(popup->model()->headerData(0, Qt::Horizontal).toString(), U("Kolory"));
-    EXPECT_TRUE(Editor.ShownCompletionNames().contains(QStringLiteral("czarny")));
-    QTest::keyClick(popup, Qt::Key_Escape);
+    const QString first = Editor.ShownCompletionNames().value(0);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("zie"))) << first.toStdString();
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Editor.text(), QStringLiteral("KOLOR ") + first + QStringLiteral(" NP 10"));
+}
 
-    // "k" belongs to the colours only.
-    QTest::keyClicks(&Editor, QStringLiteral(" k"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Editor.IsCompletionShown(); }, 3000));
-    EXPECT_EQ(popup->model()->headerData(0, Qt::Horizontal).toString(), U("Kolory"));
+TEST_F(CodeEditor, TheProgramsProceduresAreOfferedAndTabIndentsWhereNoListIsOpen)
+{
+    ShowEditor();
+    Editor.setText(U("OTO KWADRAT :bok\r\nJUŻ\r\nkw"));
+    Editor.SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(Editor.IsCompletionShown());
+    EXPECT_EQ(Editor.ShownCompletionNames().value(0), QStringLiteral("KWADRAT"));
+    EXPECT_EQ(Editor.CompletionPopup()->model()->index(0, 1).data().toString(), QStringLiteral("procedura"));
+    QTest::keyClick(Editor.CompletionPopup(), Qt::Key_Escape);
+    EXPECT_FALSE(Editor.IsCompletionShown());
+
+    // The console reads the procedures of its program.
+    Editor.SetProcedureSource([] { return std::string("OTO SZLACZEK\r\nJUZ\r\n"); });
+    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(Editor.IsCompletionShown());
+    Editor.setText(QStringLiteral("sz"));
+    Editor.SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClick(&Editor, Qt::Key_Space, Qt::ControlModifier);
+    const QStringList expected{QStringLiteral("SZLACZEK"), U("SZYBKOŚĆ.RYSOWANIA")};
+    EXPECT_EQ(Editor.ShownCompletionNames(), expected);
+    QTest::keyClick(Editor.CompletionPopup(), Qt::Key_Escape);
+
+    Editor.setText(QString());
+    QTest::keyClick(&Editor, Qt::Key_Tab);
+    EXPECT_FALSE(Editor.text().isEmpty());
+    EXPECT_TRUE(Editor.text().trimmed().isEmpty()) << Editor.text().toStdString();
 }
 
 TEST(DirectCommandEditor, HasNoGutterAndAFixedPitchFont)

@@ -249,7 +249,8 @@ TEST_F(ConsoleFixture, TheListsOfMaterialsAndColoursAndThePopupMenuWorkInTheCons
     TypeText(console, QStringLiteral("KOLOR czerwo"));
     QTest::keyClick(console, Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return console->IsCompletionShown(); }, 3000));
-    // Enter chooses the entry instead of running the unfinished line.
+    // Enter takes the entry the pupil moved to instead of running the unfinished line.
+    QTest::keyClick(console->CompletionPopup(), Qt::Key_Down);
     QTest::keyClick(console->CompletionPopup(), Qt::Key_Return);
     EXPECT_EQ(console->text(), QStringLiteral("?KOLOR czerwony"));
     EXPECT_EQ(window->edCode->text(), QString());

@@ -1,6 +1,5 @@
-// What a pupil meets in the first minutes with the editor: Enter after a word the completion list
-// already shows, the editing menu and pop-up, "Sprawdź", a typed command beside a breakpoint,
-// and the help's texts and links.
+// What a pupil meets in the first minutes with the editor: the editing menu and pop-up,
+// "Sprawdź", a typed command beside a breakpoint, and the help's texts and links.
 
 #include "ide/ConsoleFixture.h"
 
@@ -32,26 +31,6 @@ void TypeKeys(TTolmoCodeEditor* editor, const QString& text)
         QWidget* target = editor->IsCompletionShown() ? editor->CompletionPopup() : static_cast<QWidget*>(editor);
         QTest::keyClick(target, ch.toLatin1());
     }
-}
-
-void PressKey(TTolmoCodeEditor* editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = editor->IsCompletionShown() ? editor->CompletionPopup() : static_cast<QWidget*>(editor);
-    QTest::keyClick(target, key, modifiers);
-}
-
-// Types the beginning, waits for the list that a space opens after a pause, then types the word.
-void TypeAfterThePause(TTolmoCodeEditor* editor, const QString& before, const QString& word)
-{
-    // A list that closed hands the focus back through the window system, which without a window
-    // manager gives it to nobody: the pupil's desktop gives it back to the window.
-    QTest::qWait(200);
-    QApplication::setActiveWindow(editor->window());
-    editor->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return editor->hasFocus(); }, 2000));
-    TypeKeys(editor, before);
-    ASSERT_TRUE(WaitFor([&] { return editor->IsCompletionShown(); }, 3000)) << "no list after the pause";
-    TypeKeys(editor, word);
 }
 
 QString Lf(QString text)
@@ -92,47 +71,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(EditorFirstMinutes, EnterAfterAWordTheListAlreadyShowsStartsANewLine)
-{
-    TFormCode* window = OpenInEditor("");
-    ASSERT_NE(window, nullptr);
-    TTolmoCodeEditor* editor = window->edCode;
-
-    TypeAfterThePause(editor, QStringLiteral("KOLOR "), QStringLiteral("czerwony"));
-    ASSERT_TRUE(editor->IsCompletionShown());
-    PressKey(editor, Qt::Key_Return);
-    EXPECT_FALSE(editor->IsCompletionShown());
-    TypeKeys(editor, QStringLiteral("NP 100"));
-    EXPECT_EQ(editor->text(), QStringLiteral("KOLOR czerwony\r\nNP 100"));
-
-    // Only the beginning written: Enter chooses the entry, as before.
-    PressKey(editor, Qt::Key_Return);
-    TypeAfterThePause(editor, QStringLiteral("KOLOR "), QStringLiteral("czerwo"));
-    PressKey(editor, Qt::Key_Return);
-    EXPECT_FALSE(editor->IsCompletionShown());
-    EXPECT_EQ(editor->text(), QStringLiteral("KOLOR czerwony\r\nNP 100\r\nKOLOR czerwony"));
-
-    // Tab always chooses, also a word written without its Polish letters.
-    PressKey(editor, Qt::Key_Return);
-    TypeAfterThePause(editor, QStringLiteral("KOLOR "), QStringLiteral("zolty"));
-    PressKey(editor, Qt::Key_Tab);
-    EXPECT_EQ(editor->text(), QStringLiteral("KOLOR czerwony\r\nNP 100\r\nKOLOR czerwony\r\nKOLOR żółty"));
-}
-
-TEST_F(EditorFirstMinutes, EnterAfterAWordTheListShowsRunsTheConsolesLine)
-{
-    TFormCode* window = OpenProgram(QStringLiteral("konsola.tgo"), "");
-    ASSERT_NE(window, nullptr);
-    TTolmoCodeEditor* console = window->edCodeDirect;
-    // The space opens the materials; "cegla" is the material "Cegła" written without its letter.
-    TypeAfterThePause(console, QStringLiteral("MAT "), QStringLiteral("cegla"));
-    ASSERT_TRUE(console->IsCompletionShown());
-    PressKey(console, Qt::Key_Return);
-    EXPECT_FALSE(console->IsCompletionShown());
-    EXPECT_EQ(console->text(), QStringLiteral("?MAT cegla\r\n?"));
-    EXPECT_EQ(window->edCode->text(), QStringLiteral("MAT cegla\r\n"));
-}
 
 TEST_F(EditorFirstMinutes, ATypedCommandRunsThroughABreakpointOfTheProgram)
 {

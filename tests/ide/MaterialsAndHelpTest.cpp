@@ -144,18 +144,19 @@ TEST_F(MaterialsPanelTest, FollowsTheMaterialHighlightedInTheCompletionList)
     TTolmoCodeEditor* editor = window->edCode;
     editor->setFocus();
 
-    // The pupil asks for names beginning with "tr" and moves through the list.
-    editor->InsertTyped(QStringLiteral("MAT tr"));
+    // The pupil asks for names beginning with "t" and moves through the list.
+    editor->InsertTyped(QStringLiteral("MAT t"));
     QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(editor->IsCompletionShown());
     const QStringList names = editor->ShownCompletionNames();
     ASSERT_EQ(names.value(0), QStringLiteral("TRAWA"));
+    QAbstractItemView* popup = editor->CompletionPopup();
+    QTest::keyClick(popup, Qt::Key_Down);
     // A card the search had hidden shows again.
     EXPECT_EQ(Panel->CurrentName(), QStringLiteral("TRAWA"));
     EXPECT_FALSE(Card(QStringLiteral("Trawa"))->isHidden());
 
-    // A colour name further down leaves the card as it is.
-    QAbstractItemView* popup = editor->CompletionPopup();
+    // A command further down leaves the card as it is.
     QTest::keyClick(popup, Qt::Key_Down);
     EXPECT_FALSE(names.value(1).isEmpty());
     EXPECT_EQ(Panel->CurrentName(), QStringLiteral("TRAWA"));

@@ -7,7 +7,10 @@ const char* HelpIntroduction()
 <li>Wybierz <b>Plik → Nowy program</b> albo otwórz jeden z przykładów z panelu powitalnego
 (<b>Otwórz przykładowy program</b>).</li>
 <li>Napisz program w oknie kodu, na przykład <code>POWTÓRZ 4 [IDŹ 100 PRAWO 90]</code>.
-Edytor podpowiada nazwy poleceń, kolorów i materiałów.</li>
+Gdy napiszesz pierwsze dwie litery nazwy i chwilę zaczekasz, edytor pokaże listę pasujących
+poleceń i twoich procedur, a po <code>KOLOR</code> i <code>TŁO</code> najpierw kolorów, po
+<code>MATERIAŁ</code> najpierw materiałów. Strzałkami wybierasz nazwę, a Enter wstawia ją do programu;
+Enter bez wybierania zaczyna nowy wiersz, Tab wstawia wybraną albo pierwszą nazwę, Esc zamyka listę.</li>
 <li>Naciśnij <b>Uruchom</b> (F5). Żółw Tolmo narysuje kwadrat w oknie graficznym.</li>
 <li><b>Sprawdź</b> (F7) sprawdza, czy program jest dobrze napisany; błąd zostaje zaznaczony w jego wierszu.</li>
 <li><b>Krok po kroku</b> (F6) wykonuje jedno polecenie, <b>Pauza</b> (F8) wstrzymuje program,
@@ -30,6 +33,8 @@ Procedura napisana tam od <code>OTO</code> do <code>JUŻ</code> zostaje zapamię
 <tr><td>F8</td><td>Pauza</td></tr>
 <tr><td>Ctrl+F2</td><td>Zatrzymaj program</td></tr>
 <tr><td>F9</td><td>Punkt przerwania w wierszu kursora</td></tr>
+<tr><td>Ctrl+Spacja</td><td>Lista nazw pasujących do słowa przy kursorze</td></tr>
+<tr><td>Strzałki, Enter albo Tab, Esc (na liście nazw)</td><td>Wybierają nazwę, wstawiają ją, zamykają listę</td></tr>
 <tr><td>Ctrl+F6 / Ctrl+Shift+F6</td><td>Następna / poprzednia część okna: program, polecenia, rysunek, panele</td></tr>
 <tr><td>Ctrl+Tab / Ctrl+Shift+Tab</td><td>Następne / poprzednie okno programu</td></tr>
 <tr><td>Strzałki (na rysunku)</td><td>Obracają rysunek</td></tr>

@@ -34,7 +34,6 @@
 #include "project/TolmoProjects.h"
 #include "text/Encoding.h"
 #include "text/ProgramFile.h"
-#include "editing/CompletionEntries.h"
 #include "editing/EditorWords.h"
 #include "hints/BuildHints.h"
 #include "hints/NameSuggestions.h"
@@ -420,10 +419,10 @@ void TFormCode::FillCompletionLists(const TTextureCatalogue* catalogue)
     std::vector<std::string> materials;
     if (catalogue)
         materials = catalogue->Names();
-    edCode->SetCompletionEntries(MakeCompletionEntries(materials, true, true));
-    edCodeDirect->SetCompletionLists(
-        {{QStringLiteral("Materiały"), QStringLiteral("mat "), MakeCompletionEntries(materials, true, false)},
-         {QStringLiteral("Kolory"), QStringLiteral("kol "), MakeCompletionEntries(materials, false, true)}});
+    edCode->SetCompletionMaterials(materials);
+    edCodeDirect->SetCompletionMaterials(materials);
+    // The console offers the procedures of the program, where the learned ones are written too.
+    edCodeDirect->SetProcedureSource([this] { return edCode->TextCp1250(); });
 }
 
 void TFormCode::AttachFile(TtolmoFile* file)

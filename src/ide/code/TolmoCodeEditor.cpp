@@ -110,7 +110,19 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     CompletionTimer = new QTimer(this);
     CompletionTimer->setSingleShot(true);
     CompletionTimer->setInterval(CompletionDelayMs);
-    connect(CompletionTimer, &QTimer::timeout, this, [this] { ShowCompletion(PendingList); });
+    connect(CompletionTimer, &QTimer::timeout, this,
+            [this]
+            {
+                if (IsCompletionShown() || hasSelectedText())
+                    return;
+                ReadProcedures();
+                TCompletionOffer offer = OfferAtCaret();
+                if (OpensByItself(offer))
+                {
+                    ShownOnDemand = false;
+                    ShowOffer(std::move(offer));
+                }
+            });
 
     Completer = new QCompleter(this);
     CompletionModel = new QStandardItemModel(0, 2, Completer);
@@ -123,20 +135,13 @@ TTolmoCodeEditor::TTolmoCodeEditor(TKind kind, QWidget* parent)
     view->setUniformRowHeights(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setAlternatingRowColors(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Completer->setPopup(view);
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Completer->setWidget(this);
     connect(Completer, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
-            [this](const QModelIndex& index)
-            {
-                const int row = index.row();
-                if (ShownList >= 0 && row >= 0 && row < static_cast<int>(ShownEntries.size()))
-                {
-                    const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
-                    OnCompletionChosen(FromCp1250(e.Name));
-                }
-            });
+            [this](const QModelIndex& index) { ChooseEntry(index.row()); });
     connect(Completer, QOverload<const QModelIndex&>::of(&QCompleter::highlighted), this,
             &TTolmoCodeEditor::OnCompletionHighlighted);
     ApplyContrastLook(*this, DesktopContrastScheme());
@@ -532,21 +537,15 @@ void TTolmoCodeEditor::focusOutEvent(QFocusEvent* event)
 
 // ---- Completion ----
 
-void TTolmoCodeEditor::SetCompletionLists(std::vector<TCompletionList> lists)
+void TTolmoCodeEditor::SetCompletionMaterials(std::vector<std::string> materials)
 {
-    Completer->popup()->hide();
-    CompletionTimer->stop();
-    CompletionLists = std::move(lists);
-    ShownList = -1;
+    CancelCompletion();
+    CompletionSources.Materials = std::move(materials);
 }
 
-void TTolmoCodeEditor::SetCompletionEntries(std::vector<TCompletionEntry> entries)
+void TTolmoCodeEditor::SetProcedureSource(std::function<std::string()> source)
 {
-    std::vector<TCompletionList> lists;
-    lists.push_back({QStringLiteral("Materiały i kolory"),
-                     QString::fromLatin1(MaterialTriggers.data(), static_cast<int>(MaterialTriggers.size())),
-                     std::move(entries)});
-    SetCompletionLists(std::move(lists));
+    ProcedureSource = std::move(source);
 }
 
 bool TTolmoCodeEditor::IsCompletionShown() const
@@ -557,7 +556,6 @@ bool TTolmoCodeEditor::IsCompletionShown() const
 void TTolmoCodeEditor::CancelCompletion()
 {
     CompletionTimer->stop();
-    PendingList = -1;
     Completer->popup()->hide();
 }
 
@@ -569,172 +567,184 @@ QAbstractItemView* TTolmoCodeEditor::CompletionPopup() const
 QStringList TTolmoCodeEditor::ShownCompletionNames() const
 {
     QStringList names;
-    if (!IsCompletionShown() || ShownList < 0)
+    if (!IsCompletionShown())
         return names;
-    for (int k : ShownEntries)
-        names << FromCp1250(CompletionLists[ShownList].Entries[k].Name);
+    for (const TCompletionEntry& e : ShownOffer.Entries)
+        names << FromCp1250(e.Name);
     return names;
 }
 
-namespace {
-
-// The word characters before the caret, in code page 1250, and where they start in bytes.
-struct TTypedWord
+QString TTolmoCodeEditor::ShownCompletionTitle() const
 {
-    std::string Word;
-    long StartByte = 0;
-};
-
-TTypedWord WordBeforeCaret(const TTolmoCodeEditor& editor)
-{
-    const long caret = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long line = editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-    const long lineStart = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    QByteArray bytes(caret - lineStart + 1, '\0');
-    editor.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<int>(lineStart), static_cast<int>(caret),
-                         bytes.data());
-    bytes.resize(caret - lineStart);
-    const std::string before = Utf8ToCp1250(bytes.toStdString());
-    const size_t start = CompletionWordStart(before, before.size());
-    TTypedWord typed;
-    typed.Word = before.substr(start);
-    const int caretChars = editor.CharacterOffset(static_cast<int>(caret));
-    typed.StartByte = editor.BytePosition(caretChars - static_cast<int>(typed.Word.size()));
-    return typed;
+    return IsCompletionShown() ? FromCp1250(ShownOffer.Title) : QString();
 }
 
-} // namespace
-
-void TTolmoCodeEditor::FillCompletionModel(const std::vector<int>& kept)
+void TTolmoCodeEditor::ReadProcedures()
 {
-    const TCompletionList& list = CompletionLists[ShownList];
+    CompletionSources.Procedures = ProcedureNames(ProcedureSource ? ProcedureSource() : TextCp1250());
+}
+
+TCompletionOffer TTolmoCodeEditor::OfferAtCaret() const
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    auto range = [this](long from, long to)
+    {
+        QByteArray bytes(to - from + 1, '\0');
+        SendScintilla(SCI_GETTEXTRANGE, static_cast<int>(from), static_cast<int>(to), bytes.data());
+        bytes.resize(to - from);
+        return Utf8ToCp1250(bytes.toStdString());
+    };
+    return OfferCompletion(range(lineStart, caret), range(caret, lineEnd), CompletionSources);
+}
+
+void TTolmoCodeEditor::FillCompletionModel()
+{
     const QColor kindColour = palette().color(QPalette::Disabled, QPalette::Text);
+    const std::vector<TCompletionEntry>& entries = ShownOffer.Entries;
     CompletionModel->removeRows(0, CompletionModel->rowCount());
     CompletionModel->setColumnCount(2);
-    CompletionModel->setRowCount(static_cast<int>(kept.size()));
-    for (int row = 0; row < static_cast<int>(kept.size()); ++row)
+    CompletionModel->setRowCount(static_cast<int>(entries.size()));
+    for (int row = 0; row < static_cast<int>(entries.size()); ++row)
     {
-        const TCompletionEntry& e = list.Entries[kept[row]];
-        auto* name = new QStandardItem(FromCp1250(e.Display));
-        auto* kind = new QStandardItem(FromCp1250(e.Kind));
+        auto* name = new QStandardItem(FromCp1250(entries[row].Display));
+        auto* kind = new QStandardItem(FromCp1250(entries[row].Kind));
         kind->setForeground(kindColour);
         CompletionModel->setItem(row, 0, name);
         CompletionModel->setItem(row, 1, kind);
     }
-    ShownEntries = kept;
+    CompletionModel->setHorizontalHeaderLabels({FromCp1250(ShownOffer.Title), QString()});
 }
 
-bool TTolmoCodeEditor::ShowCompletion(int index)
+bool TTolmoCodeEditor::ShowOffer(TCompletionOffer offer)
 {
-    if (index < 0 || index >= static_cast<int>(CompletionLists.size()))
-        return false;
-    const TTypedWord typed = WordBeforeCaret(*this);
-    const std::vector<int> kept = NarrowCompletion(CompletionLists[index].Entries, typed.Word);
-    if (kept.empty())
+    if (offer.Entries.empty())
     {
         Completer->popup()->hide();
         return false;
     }
-    ShownList = index;
-    FillCompletionModel(kept);
+    ShownOffer = std::move(offer);
+    FillCompletionModel();
 
     auto* view = static_cast<QTreeView*>(Completer->popup());
-    CompletionModel->setHorizontalHeaderLabels({CompletionLists[index].Title, QString()});
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const int x = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret));
     const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret));
     const int lineHeight = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0ul));
     const QAbstractItemView* items = view;
-    const int width = items->sizeHintForColumn(0) + items->sizeHintForColumn(1)
+    // The title in the header may be wider than the names below it.
+    const int width = std::max(items->sizeHintForColumn(0), view->header()->sectionSizeHint(0))
+        + std::max(items->sizeHintForColumn(1), view->header()->sectionSizeHint(1))
         + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8;
     QRect rect(QPoint(x, y) + viewport()->pos(), QSize(width, lineHeight));
     Completer->complete(rect);
     // The completer leaves no room for the header that names the list.
-    const int rows = std::min(Completer->maxVisibleItems(), static_cast<int>(kept.size()));
+    const int rows = std::min(Completer->maxVisibleItems(), static_cast<int>(ShownOffer.Entries.size()));
     const int height = view->header()->sizeHint().height() + rows * items->sizeHintForRow(0) + 2 * view->frameWidth() + 2;
     if (view->height() < height)
         view->resize(view->width(), height);
-    view->setCurrentIndex(Completer->completionModel()->index(0, 0));
+    // Nothing is chosen until the pupil moves in the list: Enter then still ends the line.
+    view->setCurrentIndex(QModelIndex());
+    view->clearSelection();
+    view->scrollToTop();
     return true;
 }
 
-bool TTolmoCodeEditor::TypedWordIsSelected() const
+bool TTolmoCodeEditor::ShowCompletion()
 {
-    const int row = Completer->popup()->currentIndex().row();
-    if (ShownList < 0 || row < 0 || row >= static_cast<int>(ShownEntries.size()))
+    ReadProcedures();
+    ShownOnDemand = true;
+    return ShowOffer(OfferAtCaret());
+}
+
+bool TTolmoCodeEditor::FollowTypedWord()
+{
+    TCompletionOffer offer = OfferAtCaret();
+    // A list that opened by itself closes with its word; one asked for stays.
+    if (offer.Word.empty() && !ShownOnDemand)
+    {
+        Completer->popup()->hide();
         return false;
-    const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
-    return CompletionWordIsWhole(WordBeforeCaret(*this).Word, e.Name);
+    }
+    return ShowOffer(std::move(offer));
 }
 
 void TTolmoCodeEditor::OnCompletionHighlighted(const QModelIndex& index)
 {
     const int row = index.row();
-    if (ShownList < 0 || row < 0 || row >= static_cast<int>(ShownEntries.size()))
+    if (row < 0 || row >= static_cast<int>(ShownOffer.Entries.size()))
         return;
-    const TCompletionEntry& e = CompletionLists[ShownList].Entries[ShownEntries[row]];
-    emit completionSelected(FromCp1250(e.Name));
+    emit completionSelected(FromCp1250(ShownOffer.Entries[row].Name));
 }
 
-void TTolmoCodeEditor::OnCompletionChosen(const QString& name)
+void TTolmoCodeEditor::ChooseEntry(int row)
 {
-    // The typed beginning is replaced by the whole name.
-    const TTypedWord typed = WordBeforeCaret(*this);
+    if (row < 0 || row >= static_cast<int>(ShownOffer.Entries.size()))
+        return;
+    // The typed beginning, and the rest of a word the caret stands in, give way to the name.
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const int caretChars = CharacterOffset(static_cast<int>(caret));
+    const long from = BytePosition(caretChars - static_cast<int>(ShownOffer.Word.size()));
+    const long to = BytePosition(caretChars + static_cast<int>(ShownOffer.Tail));
+    const QByteArray utf8 = FromCp1250(ShownOffer.Entries[row].Name).toUtf8();
     beginUndoAction();
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(typed.StartByte), caret);
-    const QByteArray utf8 = name.toUtf8();
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), to);
     SendScintilla(SCI_REPLACESEL, 0ul, utf8.constData());
     endUndoAction();
 }
 
 void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
 {
-    const bool listShown = IsCompletionShown();
-    if (listShown && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && TypedWordIsSelected())
+    const int key = event->key();
+    const bool withCommandKeys = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    if (IsCompletionShown())
     {
-        // The word is already written out: Enter ends the line as it would without the list
-        // (Tab still chooses). Sent anew, so that whoever watches the editor's keys sees it.
-        CancelCompletion();
-        QKeyEvent again(event->type(), event->key(), event->modifiers(), event->text());
-        QCoreApplication::sendEvent(this, &again);
-        event->accept();
-        return;
-    }
-    if (listShown)
-    {
-        switch (event->key())
+        const QModelIndex current = Completer->popup()->currentIndex();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
         {
-        case Qt::Key_Enter:
-        case Qt::Key_Return:
-        case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            // The list takes these keys.
-            event->ignore();
+            CancelCompletion();
+            if (current.isValid())
+            {
+                ChooseEntry(current.row());
+            }
+            else
+            {
+                // Nothing chosen with the arrows: Enter ends the line as it would without the list.
+                // Sent anew, so that whoever watches the editor's keys (the console) sees it.
+                QKeyEvent again(event->type(), key, event->modifiers(), event->text());
+                QCoreApplication::sendEvent(this, &again);
+            }
+            event->accept();
             return;
-        default:
-            break;
+        }
+        if (key == Qt::Key_Tab && !withCommandKeys)
+        {
+            // Tab takes the entry moved to, or the first one.
+            CancelCompletion();
+            ChooseEntry(current.isValid() ? current.row() : 0);
+            event->accept();
+            return;
+        }
+        if (key == Qt::Key_Escape || key == Qt::Key_Backtab)
+        {
+            CancelCompletion();
+            event->accept();
+            return;
         }
     }
-    if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier))
+    if (key == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier))
     {
         CompletionTimer->stop();
-        const int count = static_cast<int>(CompletionLists.size());
-        for (int step = 0; step < count; ++step)
-        {
-            const int index = listShown ? (ShownList + 1 + step) % count : step;
-            if (ShowCompletion(index))
-                break;
-        }
+        ShowCompletion();
         event->accept();
         return;
     }
 
     QsciScintilla::keyPressEvent(event);
 
-    const QString typed = event->text();
-    switch (event->key())
+    switch (key)
     {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -747,28 +757,16 @@ void TTolmoCodeEditor::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
+    const QString typed = event->text();
+    const bool wordCharacter = !withCommandKeys && typed.size() == 1 && IsWordCharacter(ToCp1250(typed).front());
     if (IsCompletionShown())
     {
-        // The shown list follows the word as it grows or shrinks.
-        const bool wordKey = event->key() == Qt::Key_Backspace
-            || (typed.size() == 1 && IsWordCharacter(ToCp1250(typed).front()));
-        if (!wordKey || !ShowCompletion(ShownList))
+        if (!(wordCharacter || key == Qt::Key_Backspace) || !FollowTypedWord())
             Completer->popup()->hide();
         return;
     }
-    PendingList = -1;
-    if (typed.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-    {
-        for (int k = 0; k < static_cast<int>(CompletionLists.size()); ++k)
-        {
-            if (CompletionLists[k].TriggerCharacters.contains(typed))
-            {
-                PendingList = k;
-                break;
-            }
-        }
-    }
-    if (PendingList >= 0)
+    // Each letter of a word waits anew for the pause after which the list may open.
+    if (wordCharacter)
         CompletionTimer->start();
     else
         CompletionTimer->stop();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/CompletionEntries.h"
+#include "editing/CompletionOffer.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class QAbstractItemView;
@@ -17,7 +19,7 @@ class QTimer;
 class TTolmoLexer;
 
 // The program editor of a code window and the direct-command editor: QScintilla with the
-// program highlighter, line marks, breakpoint marks and the materials and colours lists.
+// program highlighter, line marks, breakpoint marks and the completion list.
 // Lines are 1-based everywhere in this interface; positions are counted in characters over the
 // whole text (as the builder counts them in its single-byte text), never in UTF-8 bytes.
 class TTolmoCodeEditor : public QsciScintilla
@@ -29,14 +31,6 @@ public:
     {
         Program,       // gutter with line numbers and a margin for breakpoint marks
         DirectCommand, // no gutter
-    };
-
-    // One completion list: what opens it and what it offers.
-    struct TCompletionList
-    {
-        QString Title;
-        QString TriggerCharacters; // each opens the list after a pause of typing
-        std::vector<TCompletionEntry> Entries;
     };
 
     explicit TTolmoCodeEditor(TKind kind, QWidget* parent = nullptr);
@@ -93,21 +87,23 @@ public:
     int CharacterOffset(int bytePosition) const;
     int BytePosition(int characterOffset) const;
 
-    // Replaces every completion list. The first list opens with Ctrl+Space; pressing it again
-    // while a list is shown moves on to the next one.
-    void SetCompletionLists(std::vector<TCompletionList> lists);
-    // One list "Materiały i kolory" opened by its trigger characters "m", "a", "t" and space.
-    void SetCompletionEntries(std::vector<TCompletionEntry> entries);
-    // Opens list index narrowed to the word before the caret; false when nothing matches.
-    bool ShowCompletion(int index = 0);
+    // The completion list offers the commands, the program's procedures, and after KOLOR or
+    // MATERIAŁ the colours or these materials (catalogue names, code page 1250).
+    void SetCompletionMaterials(std::vector<std::string> materials);
+    // The program text whose procedures the list offers (code page 1250); the editor's own text
+    // when none is set.
+    void SetProcedureSource(std::function<std::string()> source);
+    // Opens the list for the word at the caret, as Ctrl+Space does; false when nothing fits there.
+    bool ShowCompletion();
     bool IsCompletionShown() const;
     // Closes a shown list and forgets one about to open (a line handed over by Enter).
     void CancelCompletion();
     // The list window (keys typed while it is shown reach the editor through it).
     QAbstractItemView* CompletionPopup() const;
-    // The entries the shown list offers now (their names), in order.
+    // The entries the shown list offers now (their names), in order, and the list's title.
     QStringList ShownCompletionNames() const;
-    // How long typing must pause after a trigger character before a list opens.
+    QString ShownCompletionTitle() const;
+    // How long typing must pause after the letters of a word before the list opens by itself.
     static constexpr int CompletionDelayMs = 600;
 
     // The editor's whole text in code page 1250, as the builder reads it, and back.
@@ -138,11 +134,17 @@ private:
     void DropMarksOfDeletedLines(long from, long to);
     void OnCharacterTyped(int ch);
     void OnCaretMoved(int line, int index);
-    void OnCompletionChosen(const QString& name);
+    // The offer for the word at the caret, with the procedures last read by ReadProcedures.
+    TCompletionOffer OfferAtCaret() const;
+    void ReadProcedures();
+    // Shows the offer's entries (none selected); false, and the list closed, when it has none.
+    bool ShowOffer(TCompletionOffer offer);
+    // The list follows the word as it grows or shrinks; false when it closed.
+    bool FollowTypedWord();
+    // Writes the shown list's entry in place of the word at the caret.
+    void ChooseEntry(int row);
     void OnCompletionHighlighted(const QModelIndex& index);
-    // Whether the word before the caret already is the shown list's selected entry.
-    bool TypedWordIsSelected() const;
-    void FillCompletionModel(const std::vector<int>& kept);
+    void FillCompletionModel();
     int MarginsWidth() const;
 
     TKind EditorKind;
@@ -156,11 +158,13 @@ private:
     int LastCaretLine = -1;
     bool HoverInside = false;
 
-    std::vector<TCompletionList> CompletionLists;
-    int ShownList = -1;
-    int PendingList = -1;
+    // The materials, and the procedures as they were when the list last opened.
+    TCompletionSources CompletionSources;
+    std::function<std::string()> ProcedureSource;
+    TCompletionOffer ShownOffer;
+    // Opened with Ctrl+Space: it stays open while the word is emptied.
+    bool ShownOnDemand = false;
     QTimer* CompletionTimer = nullptr;
     QCompleter* Completer = nullptr;
     QStandardItemModel* CompletionModel = nullptr;
-    std::vector<int> ShownEntries;
 };

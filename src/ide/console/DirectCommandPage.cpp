@@ -31,7 +31,7 @@ enum class TKeyRole
 {
     Edit,
     Enter,
-    Completion, // Ctrl+Space: the lists of materials and colours
+    Completion, // Ctrl+Space: the list of names
     Stop,       // Escape: the running command stops
     PassThrough,
 };
@@ -227,7 +227,7 @@ bool TDirectCommandPage::eventFilter(QObject* watched, QEvent* event)
 
 bool TDirectCommandPage::ConsoleKeyPress(QKeyEvent* event)
 {
-    // A shown list of materials or colours takes its keys itself.
+    // A shown list of names takes its keys itself.
     if (edCodeDirect->IsCompletionShown())
         return false;
     MoveCaretToEnd();
