@@ -19,6 +19,7 @@ void PrintUsage(std::FILE* stream)
                  "            [--animation ANIMACJA.gif [--frames N] [--seconds S] [--turn] [--hold]]\n"
                  "            [--describe]  (opisuje rysunek słowami)\n"
                  "            [--model MODEL.3mf|.stl|.obj|.glb [--size-mm N] [--line-mm N] [--plate-mm N]]\n"
+                 "            [--page STRONA.html]\n"
                  "      uruchamia program; może wypisać scenę i stan żółwia, zapisać obraz\n"
                  "      albo animację rysowania (--turn: obrót kamery, --hold: koniec trwa 2 s)\n"
                  "      albo model do druku 3D (najdłuższy bok, grubość linii i płytek w mm)\n"
