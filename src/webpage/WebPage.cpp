@@ -5,6 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "graphics/ImageExport.h"
+#include "graphics/SceneSketch.h"
+#include "graphics/TolmoPathCache.h"
+#include "model3d/ModelWriters.h"
+#include "model3d/PrintModelBuilder.h"
 #include "model3d/PrintScene.h"
 #include <algorithm>
 
@@ -284,7 +289,74 @@ constexpr const char* kViewer = R"(
 })();
 )";
 
+// The strokes of a drawing too big for a page: the sketch the view draws while turning, thinned
+// evenly when even the sketch is too big.
+std::vector<float> SketchVertices(const TTolmoPathCache& cache, const TTolmoViewState& view, const std::vector<float>& all)
+{
+    constexpr size_t kFloatsPerStroke = 12;
+    TSceneSketch sketch;
+    const double pixelsPerUnit = kPagePictureHeight / (2.0 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    std::vector<float> vertices = sketch.Update(cache.DrawItems, view, pixelsPerUnit) ? sketch.Vertices() : all;
+    const size_t strokes = vertices.size() / kFloatsPerStroke;
+    if (strokes <= kMaxPageStrokes)
+        return vertices;
+    std::vector<float> thinned;
+    thinned.reserve(kMaxPageStrokes * kFloatsPerStroke);
+    for (size_t i = 0; i < kMaxPageStrokes; ++i)
+    {
+        const size_t from = i * strokes / kMaxPageStrokes * kFloatsPerStroke;
+        thinned.insert(thinned.end(), vertices.begin() + from, vertices.begin() + from + kFloatsPerStroke);
+    }
+    return thinned;
+}
+
 } // namespace
+
+TWebPageContent WebPageContentOf(const std::string& nameUtf8, std::vector<std::string> programLinesCp1250,
+                                 const TTolmoPathCache& cache, const TTolmoViewState& view,
+                                 const std::map<uint32_t, std::shared_ptr<const TTextureImage>>& textures)
+{
+    TWebPageContent content;
+    content.NameUtf8 = nameUtf8;
+    content.Program = ProgramDocument(std::move(programLinesCp1250), "");
+    content.TurtlePosition = cache.Position;
+    content.TurtleVisible = cache.TurtleVisible;
+    content.Background = cache.BackgroundColour;
+
+    const TPrintScene scene = PrintSceneFromDrawItems(cache.DrawItems, textures);
+    content.StrokeVertices = PageStrokeVertices(scene);
+    content.OriginalStrokes = scene.Strokes.size();
+    if (scene.Strokes.size() > kMaxPageStrokes)
+    {
+        content.Simplified = true;
+        content.StrokeVertices = SketchVertices(cache, view, content.StrokeVertices);
+        return content;
+    }
+    TPrintOptions options;
+    // The viewer shows the model in the turtle's axes, over the strokes of the replay.
+    options.LayFlat = false;
+    // A thin tube of few sides looks the same on a screen and keeps the page light.
+    options.TubeSides = 6;
+    options.LineMm = 0.6;
+    const TPrintModel model = BuildPrintModel(scene, options);
+    if (!model.Empty())
+        content.Glb = EncodeGlb(model);
+    return content;
+}
+
+bool WriteWebPage(const TWebPageContent& content, const std::string& path, std::string& errorUtf8)
+{
+    const std::optional<TThreeJsFiles> three = LoadThreeJs(kThreeJsFolder, errorUtf8);
+    if (!three)
+        return false;
+    const std::string page = BuildWebPage(content, *three);
+    if (!WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(page.data()), page.size()))
+    {
+        errorUtf8 = "Nie udało się zapisać strony.";
+        return false;
+    }
+    return true;
+}
 
 std::optional<TThreeJsFiles> LoadThreeJs(const std::string& folder, std::string& errorUtf8)
 {

@@ -10,7 +10,13 @@
 #include "graphics/TolmoPath.h"
 #include "output/DocumentExport.h"
 
+#include <map>
+#include <memory>
+
 struct TPrintScene;
+struct TTextureImage;
+class TTolmoPathCache;
+class TTolmoViewState;
 
 // Above this many strokes the page keeps the still picture and a lighter sketch of the drawing
 // instead of the whole model, so that it stays small enough to send and open.
@@ -62,3 +68,18 @@ std::string BuildWebPage(const TWebPageContent& content, const TThreeJsFiles& th
 
 // Standard base64 of the bytes.
 std::string Base64(const uint8_t* data, size_t size);
+
+// The page's content from a finished run: its strokes, the model of the drawing (or, for a
+// drawing too big for a page, a sketch of its strokes), the turtle and the background. The
+// caller adds the still picture, rendered as its window shows it.
+TWebPageContent WebPageContentOf(const std::string& nameUtf8, std::vector<std::string> programLinesCp1250,
+                                 const TTolmoPathCache& cache, const TTolmoViewState& view,
+                                 const std::map<uint32_t, std::shared_ptr<const TTextureImage>>& textures);
+
+// Reads three.js from libjs-three, makes the page and writes it under the path, replacing a file
+// of that name only when the new one is complete. On failure errorUtf8 says why, in Polish.
+bool WriteWebPage(const TWebPageContent& content, const std::string& path, std::string& errorUtf8);
+
+// The still picture's size: small enough for the page, large enough to read on a screen.
+inline constexpr int kPagePictureWidth = 800;
+inline constexpr int kPagePictureHeight = 600;
