@@ -15,6 +15,7 @@ PACKAGES=(
   dpkg-dev
   valgrind
   lib3mf-dev libtinygltf-dev admesh nodejs
+  libjs-three chromium
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "cli/CmdDescribe.h"
 #include "cli/CliUsage.h"
 #include "cli/ModelExport.h"
+#include "cli/PageExport.h"
 
 #include "commands/CommandHandler.h"
 #include "graphics/ImageExport.h"
@@ -121,7 +122,7 @@ bool WriteRunImage(TCliHost& host, const std::string& outPath, const TImageSize&
 int RunRunCommand(const std::vector<std::string>& args)
 {
     TCliArguments cli;
-    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size", "--animation", "--frames", "--seconds", "--model",
+    if (!ParseCliArguments(args, {"--decimal-separator", "--image", "--size", "--animation", "--frames", "--seconds", "--model", "--page",
                             "--size-mm", "--line-mm", "--plate-mm"},
                            {"--no-wait", "--scene", "--turtle", "--turn", "--hold", DescribeOption}, cli)
         || cli.Positional.size() != 1)
@@ -218,6 +219,9 @@ int RunRunCommand(const std::vector<std::string>& args)
     }
     if (modelPath)
         if (const int status = WriteRunModel(host, *modelPath, printOptions); status != kExitOk)
+            return status;
+    if (const std::string* pagePath = cli.Value("--page"))
+        if (const int status = WriteRunPage(host, cli.Positional.front(), text, *pagePath); status != kExitOk)
             return status;
     return failed ? kExitRunError : kExitOk;
 }

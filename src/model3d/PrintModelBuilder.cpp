@@ -114,7 +114,7 @@ TPlacement PlacementFor(const TPrintScene& scene, const TPrintOptions& options, 
         return placement;
     }
     TVec3 normal;
-    flat = FindPlane(points, extent * 1e-4, normal);
+    flat = options.LayFlat && FindPlane(points, extent * 1e-4, normal);
     if (flat)
     {
         const TVec3 up{0, 0, 1};

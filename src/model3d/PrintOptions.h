@@ -11,6 +11,8 @@ struct TPrintOptions
     double PlateMm = 1.2;
     // Sides of a tube's cross-section; fewer make a lighter sketch of a big drawing.
     int TubeSides = 8;
+    // A drawing in one plane is laid flat on the bed; a page's viewer keeps the turtle's axes.
+    bool LayFlat = true;
 };
 
 // The ranges the options accept; outside them a model would be unprintable or absurd.

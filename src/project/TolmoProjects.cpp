@@ -79,7 +79,10 @@ std::string TtolmoFile::Caption() const
 void TtolmoFile::UpdateCaption()
 {
     if (CodeWindow)
+    {
+        CodeWindow->SetFilePath(Untitled ? std::string() : FileName);
         CodeWindow->SetCaption(Caption());
+    }
 }
 
 bool TtolmoFile::IsMissing() const

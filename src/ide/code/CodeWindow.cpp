@@ -16,6 +16,7 @@
 #include "ide/main/Dialogs.h"
 #include "ide/output/ExportDialog.h"
 #include "ide/output/ModelExportDialog.h"
+#include "ide/output/PagePublish.h"
 #include "ide/output/PictureExport.h"
 #include "ide/output/TextOutputPanel.h"
 #include "ide/text/QtText.h"
@@ -262,7 +263,15 @@ QToolBar* TFormCode::CreateViewToolBar()
     auto* acEksportujModel3D = new QAction(QStringLiteral("Eksportuj model 3D…"), this);
     acEksportujModel3D->setObjectName(QStringLiteral("acEksportujModel3D"));
     connect(acEksportujModel3D, &QAction::triggered, this, [this] { ExportPrintModel(this, FPathCache, FTextures); });
-    auto* bar = new CodeViewToolBar(this, {acExpotujGrafike, acEksportujAnimacje, acEksportujModel3D},
+    auto* acOpublikujStrone = new QAction(QStringLiteral("Opublikuj stronę…"), this);
+    acOpublikujStrone->setObjectName(QStringLiteral("acOpublikujStrone"));
+    connect(acOpublikujStrone, &QAction::triggered, this, [this] {
+        std::vector<std::string> lines;
+        for (const std::u16string& line : SplitProgramLines(EditorText()))
+            lines.push_back(Utf16ToCp1250(line));
+        PublishPage(this, FFilePath, Caption(), std::move(lines), *pnCanvas->GLWidget(), FPathCache, FView);
+    });
+    auto* bar = new CodeViewToolBar(this, {acExpotujGrafike, acEksportujAnimacje, acEksportujModel3D, acOpublikujStrone},
                                     {acExportHtml, acExportRTF});
     acTryb2d = bar->acTryb2d;
     acTryb3d = bar->acTryb3d;

@@ -173,6 +173,7 @@ public:
     // ITolmoCodeWindow: what the file model asks of its window.
     std::u16string EditorText() const override;
     void SetCaption(const std::string& captionUtf8) override;
+    void SetFilePath(const std::string& path) override { FFilePath = path; }
     void CloseSilently() override;
 
     // What the command handler asks of the window, through the run host.
@@ -256,6 +257,7 @@ private:
     TtolmoFile* FFile = nullptr;
     const TTextureCatalogue* FCatalogue = nullptr;
     TTolmoPathCache FPathCache;
+    std::string FFilePath;
     TTolmoViewState FView;
     TTextureList FTextures;
     // Goes with the members, before the child widgets, as the handler it holds always did.
