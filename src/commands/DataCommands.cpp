@@ -211,7 +211,7 @@ void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
     if (count < 2)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
     auto joined = std::make_unique<TTolmoObjectList>();
-    joined->CountAsValue();
+    joined->CountAsValue(call.Executor.ItemBudget());
     for (int i = 0; i < count; ++i)
     {
         const TTolmoObject* value = call.Params.ValueAt(i);

@@ -222,6 +222,7 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
     callStack.Runner = this;
     if (!FKeepGlobals)
         memory.Clear();
+    FItemBudget.Renew();
     FCurrentBlock = program.MainBlock.get();
     FCurrentLocals = &memory.Variables();
     FBlockEntries = 0;

@@ -638,7 +638,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     TEvalFrame& frame = PushEvalFrame();
                     frame.Expr = node;
                     frame.List = std::make_unique<TTolmoObjectList>(0);
-                    frame.List->CountAsValue();
+                    frame.List->CountAsValue(*FItemBudget);
                     frame.List->Temporary = 1;
                     descend = NextListItem(frame);
                     if (!descend)
