@@ -709,7 +709,7 @@ void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
         const TTolmoCommand* caller = FCallStack->Items(i)->Caller;
         if (caller && caller->ResultSlot && caller->ResultSlot->ExprKind == ekFunctionResult)
         {
-            std::unique_ptr<TTolmoObject> copy = value->Clone();
+            std::unique_ptr<TTolmoObject> copy = CloneValue(*value, *FItemBudget);
             FreeValue(caller->ResultSlot->Value.release());
             caller->ResultSlot->Value = std::move(copy);
             return;

@@ -77,6 +77,13 @@ void FreeTolmoObject(TTolmoObject* object)
     FreeTolmoObjects(objects);
 }
 
+std::unique_ptr<TTolmoObject> CloneValue(const TTolmoObject& value, TTolmoItemBudget& budget)
+{
+    if (value.ObjectKind() == okList)
+        return static_cast<const TTolmoObjectList&>(value).CloneCounted(&budget);
+    return value.Clone();
+}
+
 ETolmoMemoryLimit::ETolmoMemoryLimit()
     : std::runtime_error("A run may not hold more list items")
 {
@@ -278,17 +285,22 @@ int32_t TTolmoObjectList::AsInteger() const
 
 std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
 {
+    return CloneCounted(FBudget);
+}
+
+std::unique_ptr<TTolmoObjectList> TTolmoObjectList::CloneCounted(TTolmoItemBudget* budget) const
+{
     auto root = std::make_unique<TTolmoObjectList>(0);
-    if (FBudget)
-        root->CountAsValue(*FBudget);
+    if (budget)
+        root->CountAsValue(*budget);
     std::vector<std::pair<const TTolmoObjectList*, TTolmoObjectList*>> work{{this, root.get()}};
     while (!work.empty())
     {
         const auto [source, target] = work.back();
         work.pop_back();
         // The whole copy of this level must fit, so a doubling list stops before it is made.
-        if (FBudget)
-            FBudget->Reserve(source->FItems.size());
+        if (budget)
+            budget->Reserve(source->FItems.size());
         target->FItems.reserve(source->FItems.size());
         for (const TTolmoObject* item : source->FItems)
         {
@@ -299,8 +311,8 @@ std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
             else if (item->ObjectKind() == okList)
             {
                 auto copy = std::make_unique<TTolmoObjectList>(0);
-                if (FBudget)
-                    copy->CountAsValue(*FBudget);
+                if (budget)
+                    copy->CountAsValue(*budget);
                 work.emplace_back(static_cast<const TTolmoObjectList*>(item), copy.get());
                 target->Add(std::move(copy));
             }

@@ -108,6 +108,10 @@ void FreeTolmoObjects(std::vector<TTolmoObject*>& objects);
 // freed without allocating, so freeing works while memory has run out.
 void FreeTolmoObject(TTolmoObject* object);
 
+// A copy of a value made by a run: a list counts in the run's budget, wherever the original counts
+// (a list an earlier console line left in the globals belongs to that line's budget).
+std::unique_ptr<TTolmoObject> CloneValue(const TTolmoObject& value, TTolmoItemBudget& budget);
+
 // Thrown when a run would hold more list items than its TTolmoItemBudget allows. It is not a
 // Tolmo exception, so the executor stops the run with its generic error text.
 class ETolmoMemoryLimit : public std::runtime_error
@@ -164,6 +168,8 @@ public:
     // A new owning list holding a clone of every item; nested lists are copied without recursion.
     // The copy counts in the budget the list counts in, and not at all when the list does not.
     std::unique_ptr<TTolmoObject> Clone() const override;
+    // The same copy, counting in the given budget (nil: not at all) at every level.
+    std::unique_ptr<TTolmoObjectList> CloneCounted(TTolmoItemBudget* budget) const;
     void ReleaseOwned(std::vector<TTolmoObject*>& owned) override;
 
 private:

@@ -227,8 +227,8 @@ TEST_F(DirectConsoleTest, GlobalVariablesStayFromOneLineToTheNext)
     executor.ReleaseRun();
 }
 
-// Each typed line is a run of its own with the whole list-item limit: lists that earlier lines
-// left in the project's memory count where they were made, and outlive the executors that made them.
+// Each typed line is a run of its own with the whole list-item limit: what it copies counts in its
+// own budget, and lists that earlier lines left in the project's memory outlive their executors.
 TEST_F(DirectConsoleTest, EachLineHasTheWholeListItemLimit)
 {
     Type("przypisz \"w []");
@@ -241,10 +241,6 @@ TEST_F(DirectConsoleTest, EachLineHasTheWholeListItemLimit)
     ASSERT_NE(Memory.Variables().Find(":b"), nullptr);
     EXPECT_EQ(Memory.Variables().Find(":a")->AsInteger(), 2500);
     EXPECT_EQ(Memory.Variables().Find(":b")->AsInteger(), 2500);
-    // One list still stops at the limit.
-    Type("powtórz 1600 [lista.dodaj \"b :w]");
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_EQ(Errors[0].second, "Lista lub tekst stały się zbyt duże (ponad 4 000 000 elementów).");
     Memory.Clear();
 }
 

@@ -319,6 +319,15 @@ TEST(ObjectList, ValuesKeepTheirRunsBudgetAlive)
     EXPECT_EQ(list->Budget()->Items(), 8);
     copy.reset();
     EXPECT_EQ(list->Budget()->Items(), 4);
+
+    // A later run's copy counts in that run's budget at every level.
+    TTolmoItemBudgetRef later;
+    auto laterCopy = CloneValue(*list, *later);
+    EXPECT_EQ(later->Items(), 4);
+    EXPECT_EQ(list->Budget()->Items(), 4);
+    EXPECT_EQ(static_cast<TTolmoObjectList&>(*laterCopy).Budget(), &*later);
+    const TTolmoObjectInteger number(5);
+    EXPECT_EQ(CloneValue(number, *later)->AsInteger(), 5);
     list.reset();
 }
 
