@@ -230,7 +230,7 @@ TEST(GradeCommand, TheSameClassGetsTheSameTableEveryTime)
                                 "PRZYPISZ \"l []\n"
                                 "POWTÓRZ 2500 [LISTA.DODAJ \"l :w]\n"
                                 "POWTÓRZ 4 [NP 100 PRAWO 90]\n";
-    std::string table = "Plik       Wynik       Brakuje  Zbędne  Błąd\n";
+    std::string table = "Plik        Wynik       Brakuje  Zbędne  Błąd\n";
     for (int pupil = 1; pupil <= 6; ++pupil)
     {
         const std::string name = "uczen" + std::to_string(pupil) + ".tgo";
