@@ -27,12 +27,13 @@ mkdir -p "$work" "$findings"
 inputs=(tests/fuzz/corpus/"$target")
 [ -d tests/fuzz/regressions/"$target" ] && inputs+=(tests/fuzz/regressions/"$target")
 
-options=(-max_total_time=$((minutes * 60)) -artifact_prefix="$findings/" -rss_limit_mb=2048 -timeout=20
-         -print_final_stats=1)
+options=(-max_total_time=$((minutes * 60)) -artifact_prefix="$findings/" -timeout=20 -print_final_stats=1)
 case $target in
-  build | run) options+=(-dict=tests/fuzz/tolmo.dict -max_len=4096) ;;
-  3ds) options+=(-max_len=65536) ;;
-  *) options+=(-max_len=32768) ;;
+  build | run) options+=(-dict=tests/fuzz/tolmo.dict -max_len=4096 -rss_limit_mb=2048) ;;
+  3ds) options+=(-max_len=65536 -rss_limit_mb=2048) ;;
+  # A small exercise file must not make the reader take much memory: a large allocation is a finding.
+  exercise) options+=(-max_len=32768 -rss_limit_mb=512 -malloc_limit_mb=64) ;;
+  *) options+=(-max_len=32768 -rss_limit_mb=2048) ;;
 esac
 
 # The machine is shared: one target at a time, at the lowest priority.

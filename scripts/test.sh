@@ -32,6 +32,12 @@ phase "budowa"
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 --repeat until-pass:2)
 phase "testy"
 
+# Grading runs pupils' programs on parallel threads, so the exercises and grading run under ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DTOLMO_SANITIZE_THREAD=ON -DTOLMO_BUILD_IDE=OFF -DTOLMO_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan --target test_exercises test_cli
+(cd build-tsan && export LC_ALL=C.UTF-8 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 && tests/test_exercises \
+  && tests/test_cli --gtest_filter='GradeCommand.*:CompareCommand.*:ShippedExercises.*')
+
 # The IDE too: its panels must never read a freed program. Leaks of the platform's libraries
 # (OpenGL driver, fonts, Qt) are suppressed by scripts/lsan.supp; ours are not.
 bash scripts/build.sh build-asan -DTOLMO_SANITIZE=ON -DTOLMO_BUILD_IDE=ON -DTOLMO_BUILD_BENCH=OFF

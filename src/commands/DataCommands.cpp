@@ -77,9 +77,10 @@ const TTolmoObjectList* AsList(const TTolmoObject* object)
     return object && object->ObjectKind() == okList ? static_cast<const TTolmoObjectList*>(object) : nullptr;
 }
 
-std::unique_ptr<TTolmoObject> CloneOf(const TTolmoObject* object)
+// A copy the command's run makes: a list counts in that run's budget.
+std::unique_ptr<TTolmoObject> CloneOf(const TTolmoCommandCall& call, const TTolmoObject* object)
 {
-    return object ? object->Clone() : nullptr;
+    return object ? CloneValue(*object, call.Executor.ItemBudget()) : nullptr;
 }
 
 } // namespace
@@ -142,7 +143,7 @@ void TTolmoCommandHandler::Assign(TTolmoCommandCall& call, const std::string& wo
         std::unique_ptr<TTolmoObject> value =
             &call.Params != &call.Locals ? call.Params.TakeValue(valueIndex) : nullptr;
         if (!value)
-            value = given->Clone();
+            value = CloneOf(call, given);
         call.Locals.SetValue(name, std::move(value));
     }
     if (TTolmoCallStack* callStack = call.Executor.CallStack())
@@ -201,7 +202,7 @@ void TTolmoCommandHandler::CmdListItem(TTolmoCommandCall& call)
     }
     if (!item)
         Fail(Utf8ToCp1250("Pusty element w liście!"));
-    StoreFunctionResult(call, item->Clone());
+    StoreFunctionResult(call, CloneOf(call, item));
 }
 
 void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
@@ -211,18 +212,18 @@ void TTolmoCommandHandler::CmdListJoin(TTolmoCommandCall& call)
     if (count < 2)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
     auto joined = std::make_unique<TTolmoObjectList>();
-    joined->CountAsValue();
+    joined->CountAsValue(call.Executor.ItemBudget());
     for (int i = 0; i < count; ++i)
     {
         const TTolmoObject* value = call.Params.ValueAt(i);
         if (const TTolmoObjectList* list = AsList(value))
         {
             for (int k = 0; k < list->Count(); ++k)
-                AddOwned(*joined, CloneOf(list->Items(k)));
+                AddOwned(*joined, CloneOf(call, list->Items(k)));
         }
         else
         {
-            AddOwned(*joined, CloneOf(value));
+            AddOwned(*joined, CloneOf(call, value));
         }
     }
     StoreFunctionResult(call, std::move(joined));
@@ -249,7 +250,7 @@ void TTolmoCommandHandler::CmdListAdd(TTolmoCommandCall& call)
         FailCp("Funkcja ", call.Command, " wymaga przynajmniej dwóch parametrów.");
     TTolmoObjectList& list = ListVariable(call);
     for (int i = 1; i < count; ++i)
-        AddOwned(list, CloneOf(call.Params.ValueAt(i)));
+        AddOwned(list, CloneOf(call, call.Params.ValueAt(i)));
 }
 
 void TTolmoCommandHandler::CmdListInsert(TTolmoCommandCall& call)
@@ -261,7 +262,7 @@ void TTolmoCommandHandler::CmdListInsert(TTolmoCommandCall& call)
     TTolmoObjectList& list = ListVariable(call);
     const int position = CheckedPosition(call, list, 1);
     for (int i = 2; i < count; ++i)
-        InsertOwned(list, position - 1 + (i - 2), CloneOf(call.Params.ValueAt(i)));
+        InsertOwned(list, position - 1 + (i - 2), CloneOf(call, call.Params.ValueAt(i)));
 }
 
 void TTolmoCommandHandler::CmdListDelete(TTolmoCommandCall& call)
@@ -294,7 +295,7 @@ void TTolmoCommandHandler::CmdListOverwrite(TTolmoCommandCall& call)
         FailCp("Funkcja ", call.Command, " wymaga trzech parametrów.");
     TTolmoObjectList& list = ListVariable(call);
     const int position = CheckedPosition(call, list, 1);
-    std::unique_ptr<TTolmoObject> value = CloneOf(call.Params.ValueAt(2));
+    std::unique_ptr<TTolmoObject> value = CloneOf(call, call.Params.ValueAt(2));
     TTolmoObject* old = list.Items(position - 1);
     list.Put(position - 1, value.release());
     FreeItem(list, old);

@@ -3,7 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <new>
 
 #include <zlib.h>
 
@@ -19,8 +21,10 @@ namespace {
 
 constexpr char kSignature[] = "TOLMOZAD\r\n\x1a\n";
 constexpr size_t kSignatureSize = sizeof(kSignature) - 1;
-// Larger files are no classroom exercise; they are refused before being read.
-constexpr uintmax_t kMaxFileSize = 512u * 1024u * 1024u;
+// A teacher writes a few hints and shows a few pictures; each costs far more in memory than its
+// smallest chunk in the file, so their number is bounded on its own.
+constexpr size_t kMaxHints = 1000;
+constexpr size_t kMaxPictures = 1000;
 constexpr uint8_t kColoursMatterBit = 1;
 constexpr uint8_t kPositionMattersBit = 2;
 constexpr float kMaxTolerance = 1000.0f;
@@ -193,6 +197,11 @@ uint32_t Crc32(const uint8_t* data, size_t size)
 
 constexpr size_t kStrokeSize = 12 * 4;
 constexpr size_t kVertexSize = 6 * 4;
+// A fill has at least three corners. With the corner count and the material's length, that is the
+// least a polygon takes in the file, so a count of polygons the chunk cannot hold is refused before
+// anything is made, and no polygon takes much more memory than its bytes in the file.
+constexpr uint32_t kMinCorners = 3;
+constexpr size_t kMinPolygonSize = 4 + 4 + kMinCorners * kVertexSize;
 
 bool ReadStrokes(TReader& r, std::vector<TDrawnStroke>& strokes)
 {
@@ -210,11 +219,13 @@ bool ReadStrokes(TReader& r, std::vector<TDrawnStroke>& strokes)
 
 bool ReadPolygons(TReader& r, std::vector<TDrawnPolygon>& polygons)
 {
-    const uint32_t count = r.Count(8);
+    const uint32_t count = r.Count(kMinPolygonSize);
     polygons.resize(count);
     for (TDrawnPolygon& p : polygons)
     {
         const uint32_t corners = r.Count(kVertexSize);
+        if (corners < kMinCorners)
+            return false;
         p.Material = r.Text();
         p.Outline.resize(corners);
         for (TDrawnVertex& v : p.Outline)
@@ -303,6 +314,8 @@ std::vector<uint8_t> EncodeExercise(const TExercise& exercise)
 
 std::optional<TExercise> DecodeExercise(std::string_view bytes)
 {
+    if (bytes.size() > kMaxExerciseFileSize)
+        return std::nullopt;
     TReader r(bytes);
     if (r.Bytes(kSignatureSize) != std::string_view(kSignature, kSignatureSize))
         return std::nullopt;
@@ -343,7 +356,7 @@ std::optional<TExercise> DecodeExercise(std::string_view bytes)
         else if (tag == "STAR")
             good = once(seenStarter) && ((exercise.StarterProgram = chunk.Utf8(length)), chunk.AtEnd());
         else if (tag == "PODP")
-            good = (exercise.Hints.push_back(chunk.Utf8(length)), chunk.AtEnd());
+            good = exercise.Hints.size() < kMaxHints && (exercise.Hints.push_back(chunk.Utf8(length)), chunk.AtEnd());
         else if (tag == "OPCJ")
         {
             const uint8_t flags = chunk.U8();
@@ -365,7 +378,7 @@ std::optional<TExercise> DecodeExercise(std::string_view bytes)
         else if (tag == "OBRA")
         {
             TExercisePicture picture;
-            good = ReadPicture(chunk, picture);
+            good = exercise.Pictures.size() < kMaxPictures && ReadPicture(chunk, picture);
             exercise.Pictures.push_back(std::move(picture));
         }
         if (!good)
@@ -384,13 +397,21 @@ std::string ExerciseOpenFailureMessage(const std::string& path)
 
 std::optional<TExercise> ReadExerciseFile(const std::string& path, std::string& error)
 {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    std::string bytes;
-    std::string reason;
     std::optional<TExercise> exercise;
-    if (!ec && size <= kMaxFileSize && ReadFileBytes(path, bytes, reason))
-        exercise = DecodeExercise(bytes);
+    try
+    {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(path, ec);
+        std::string bytes;
+        std::string reason;
+        if (!ec && size <= kMaxExerciseFileSize && ReadFileBytes(path, bytes, reason))
+            exercise = DecodeExercise(bytes);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A file within the limits may still not fit in what memory is left: it is not opened.
+        exercise.reset();
+    }
     if (!exercise)
         error = ExerciseOpenFailureMessage(path);
     return exercise;
@@ -399,6 +420,12 @@ std::optional<TExercise> ReadExerciseFile(const std::string& path, std::string& 
 bool WriteExerciseFile(const std::string& path, const TExercise& exercise)
 {
     const std::vector<uint8_t> bytes = EncodeExercise(exercise);
+    // A file no reader would open is not written.
+    const bool fillsWhole = std::all_of(exercise.Expected.Polygons.begin(), exercise.Expected.Polygons.end(),
+                                        [](const TDrawnPolygon& p) { return p.Outline.size() >= kMinCorners; });
+    if (bytes.size() > kMaxExerciseFileSize || exercise.Hints.size() > kMaxHints || exercise.Pictures.size() > kMaxPictures
+        || !fillsWhole)
+        return false;
     std::string error;
     return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }

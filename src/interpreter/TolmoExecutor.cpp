@@ -222,6 +222,7 @@ void TTolmoExecutor::Start(TTolmoProgram& program, TTolmoMemoryManager& memory, 
     callStack.Runner = this;
     if (!FKeepGlobals)
         memory.Clear();
+    FItemBudget.Renew();
     FCurrentBlock = program.MainBlock.get();
     FCurrentLocals = &memory.Variables();
     FBlockEntries = 0;
@@ -708,7 +709,7 @@ void TTolmoExecutor::StoreFunctionResult(TTolmoObject* value)
         const TTolmoCommand* caller = FCallStack->Items(i)->Caller;
         if (caller && caller->ResultSlot && caller->ResultSlot->ExprKind == ekFunctionResult)
         {
-            std::unique_ptr<TTolmoObject> copy = value->Clone();
+            std::unique_ptr<TTolmoObject> copy = CloneValue(*value, *FItemBudget);
             FreeValue(caller->ResultSlot->Value.release());
             caller->ResultSlot->Value = std::move(copy);
             return;

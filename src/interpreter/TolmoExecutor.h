@@ -228,6 +228,8 @@ public:
     int64_t StepsDone() const { return FStepsDone; }
     TTolmoProgram* Program() const { return FProgram; }
     TTolmoMemoryManager* Memory() const { return FMemory; }
+    // The list items of the current run; every start makes a new budget, so runs never share one.
+    TTolmoItemBudget& ItemBudget() const { return *FItemBudget; }
     TTolmoCallStack* CallStack() const { return FCallStack; }
     TTolmoBreakpoints* Breakpoints() const { return FBreakpoints; }
 
@@ -469,6 +471,7 @@ private:
     std::vector<std::unique_ptr<TTolmoObject>> FSpareValues;
     // Kept behind the fields every step uses, which stay where they were.
     TErrorInfo FLastError;
+    TTolmoItemBudgetRef FItemBudget;
     // Lines whose division by zero was already told in this run.
     std::vector<int> FDivisionWarnedLines;
 };

@@ -65,7 +65,7 @@ std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgumentInto(TTolmoExpresi
         else if (value.Ref.IsOwned() && !IsList(value.Ref.Get()))
             copy = value.Ref.Release();
         else
-            copy = value.Ref->Clone();
+            copy = CloneValue(*value.Ref.Get(), *FItemBudget);
         copy->Temporary = 0;
         value.Reset();
         ReleaseOwnTemporary(argument);
@@ -94,7 +94,7 @@ std::unique_ptr<TTolmoObject> TTolmoExecutor::EvaluateArgument(TTolmoExpresion* 
             if (value.Ref.IsOwned() && !IsList(value.Ref.Get()))
                 copy = value.Ref.Release();
             else
-                copy = value.Ref->Clone();
+                copy = CloneValue(*value.Ref.Get(), *FItemBudget);
         }
     }
     copy->Temporary = 0;

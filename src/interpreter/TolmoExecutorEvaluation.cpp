@@ -560,7 +560,7 @@ TTolmoExpresion* TTolmoExecutor::NextListItem(TEvalFrame& frame)
             frame.PendingItem = item;
             return item;
         }
-        std::unique_ptr<TTolmoObject> copy = entry->Clone();
+        std::unique_ptr<TTolmoObject> copy = CloneValue(*entry, *FItemBudget);
         copy->Temporary = 1;
         frame.List->Add(std::move(copy));
     }
@@ -638,7 +638,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     TEvalFrame& frame = PushEvalFrame();
                     frame.Expr = node;
                     frame.List = std::make_unique<TTolmoObjectList>(0);
-                    frame.List->CountAsValue();
+                    frame.List->CountAsValue(*FItemBudget);
                     frame.List->Temporary = 1;
                     descend = NextListItem(frame);
                     if (!descend)
@@ -694,7 +694,7 @@ void TTolmoExecutor::EvaluateInto(TTolmoExpresion* expression, TTolmoParamsList*
                     {
                         if (!value.Ref.Get())
                             throw std::logic_error("List item without a value");
-                        item = value.Ref->Clone();
+                        item = CloneValue(*value.Ref.Get(), *FItemBudget);
                     }
                     value.Reset();
                     item->Temporary = 1;

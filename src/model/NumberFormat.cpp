@@ -4,6 +4,8 @@
 #include <atomic>
 #include <charconv>
 #include <clocale>
+#include <langinfo.h>
+#include <locale.h>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -30,17 +32,16 @@ bool IsDigit(char ch)
 
 char LocaleDecimalSeparator()
 {
-    // Only reads the user's setting: the process keeps the numeric locale it had.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
+    // Asked of a locale object of its own: switching the process's numeric locale, even for a
+    // moment, would change how runs on other threads (pupils graded side by side) read and write numbers.
     char result = ',';
-    if (std::setlocale(LC_NUMERIC, ""))
+    if (const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr)))
     {
-        const std::lconv* conv = std::localeconv();
-        if (conv && conv->decimal_point && conv->decimal_point[0] != '\0' && conv->decimal_point[1] == '\0')
-            result = conv->decimal_point[0];
+        const char* point = nl_langinfo_l(RADIXCHAR, user);
+        if (point && point[0] != '\0' && point[1] == '\0')
+            result = point[0];
+        freelocale(user);
     }
-    std::setlocale(LC_NUMERIC, saved.c_str());
     return result;
 }
 

@@ -77,28 +77,16 @@ void FreeTolmoObject(TTolmoObject* object)
     FreeTolmoObjects(objects);
 }
 
+std::unique_ptr<TTolmoObject> CloneValue(const TTolmoObject& value, TTolmoItemBudget& budget)
+{
+    if (value.ObjectKind() == okList)
+        return static_cast<const TTolmoObjectList&>(value).CloneCounted(&budget);
+    return value.Clone();
+}
+
 ETolmoMemoryLimit::ETolmoMemoryLimit()
     : std::runtime_error("A run may not hold more list items")
 {
-}
-
-namespace
-{
-
-// Items held by the lists that are values (CountAsValue) in the whole process.
-int64_t gLiveItems = 0;
-
-} // namespace
-
-int64_t TTolmoObjectList::LiveItems()
-{
-    return gLiveItems;
-}
-
-void TTolmoObjectList::ReserveLiveItems(size_t more)
-{
-    if (gLiveItems + static_cast<int64_t>(more) > MaxLiveItems)
-        throw ETolmoMemoryLimit();
 }
 
 TTolmoObjectList::TTolmoObjectList(uint8_t references)
@@ -109,6 +97,8 @@ TTolmoObjectList::TTolmoObjectList(uint8_t references)
 TTolmoObjectList::~TTolmoObjectList()
 {
     FreeItems();
+    if (FBudget)
+        FBudget->Release();
 }
 
 void TTolmoObjectList::FreeItems()
@@ -122,12 +112,13 @@ void TTolmoObjectList::FreeItems()
         pending = list->FNextToFree;
         list->FNextToFree = nullptr;
         const bool owns = list->References != 1;
+        TTolmoItemBudget* const budget = list->FBudget;
         while (!list->FItems.empty())
         {
             TTolmoObject* item = list->FItems.back();
             list->FItems.pop_back();
-            if (item && list->FCountsAsValue)
-                --gLiveItems;
+            if (item && budget)
+                budget->Add(-1);
             if (!item || !owns)
                 continue;
             if (item->ObjectKind() == okList)
@@ -152,24 +143,25 @@ void TTolmoObjectList::CheckIndex(int index, int limit) const
         throw EListError(index);
 }
 
-void TTolmoObjectList::CountAsValue()
+void TTolmoObjectList::CountAsValue(TTolmoItemBudget& budget)
 {
-    if (FCountsAsValue)
+    if (FBudget)
         return;
     const auto held = static_cast<size_t>(FItems.size() - static_cast<size_t>(std::count(FItems.begin(), FItems.end(), nullptr)));
-    ReserveLiveItems(held);
-    gLiveItems += static_cast<int64_t>(held);
-    FCountsAsValue = true;
+    budget.Reserve(held);
+    budget.Add(static_cast<int64_t>(held));
+    budget.Hold();
+    FBudget = &budget;
 }
 
 void TTolmoObjectList::Add(TTolmoObject* object)
 {
-    const bool counted = FCountsAsValue && object;
-    if (counted)
-        ReserveLiveItems(1);
+    TTolmoItemBudget* const budget = object ? FBudget : nullptr;
+    if (budget)
+        budget->Reserve(1);
     FItems.push_back(object);
-    if (counted)
-        ++gLiveItems;
+    if (budget)
+        budget->Add(1);
 }
 
 void TTolmoObjectList::Add(std::unique_ptr<TTolmoObject> object)
@@ -183,12 +175,12 @@ void TTolmoObjectList::Add(std::unique_ptr<TTolmoObject> object)
 void TTolmoObjectList::Insert(int index, TTolmoObject* object)
 {
     CheckIndex(index, Count() + 1);
-    const bool counted = FCountsAsValue && object;
-    if (counted)
-        ReserveLiveItems(1);
+    TTolmoItemBudget* const budget = object ? FBudget : nullptr;
+    if (budget)
+        budget->Reserve(1);
     FItems.insert(FItems.begin() + index, object);
-    if (counted)
-        ++gLiveItems;
+    if (budget)
+        budget->Add(1);
 }
 
 void TTolmoObjectList::Put(int index, TTolmoObject* object)
@@ -196,11 +188,11 @@ void TTolmoObjectList::Put(int index, TTolmoObject* object)
     CheckIndex(index, Count());
     // The old item may be freed already: only whether it was nil is looked at.
     TTolmoObject*& slot = FItems[static_cast<size_t>(index)];
-    if (FCountsAsValue)
+    if (FBudget)
     {
         if (object && !slot)
-            ReserveLiveItems(1);
-        gLiveItems += static_cast<int64_t>(object != nullptr) - static_cast<int64_t>(slot != nullptr);
+            FBudget->Reserve(1);
+        FBudget->Add(static_cast<int64_t>(object != nullptr) - static_cast<int64_t>(slot != nullptr));
     }
     slot = object;
 }
@@ -208,8 +200,8 @@ void TTolmoObjectList::Put(int index, TTolmoObject* object)
 void TTolmoObjectList::Delete(int index)
 {
     CheckIndex(index, Count());
-    if (FCountsAsValue && FItems[static_cast<size_t>(index)])
-        --gLiveItems;
+    if (FBudget && FItems[static_cast<size_t>(index)])
+        FBudget->Add(-1);
     FItems.erase(FItems.begin() + index);
 }
 
@@ -293,15 +285,22 @@ int32_t TTolmoObjectList::AsInteger() const
 
 std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
 {
+    return CloneCounted(FBudget);
+}
+
+std::unique_ptr<TTolmoObjectList> TTolmoObjectList::CloneCounted(TTolmoItemBudget* budget) const
+{
     auto root = std::make_unique<TTolmoObjectList>(0);
-    root->CountAsValue();
+    if (budget)
+        root->CountAsValue(*budget);
     std::vector<std::pair<const TTolmoObjectList*, TTolmoObjectList*>> work{{this, root.get()}};
     while (!work.empty())
     {
         const auto [source, target] = work.back();
         work.pop_back();
         // The whole copy of this level must fit, so a doubling list stops before it is made.
-        ReserveLiveItems(source->FItems.size());
+        if (budget)
+            budget->Reserve(source->FItems.size());
         target->FItems.reserve(source->FItems.size());
         for (const TTolmoObject* item : source->FItems)
         {
@@ -312,7 +311,8 @@ std::unique_ptr<TTolmoObject> TTolmoObjectList::Clone() const
             else if (item->ObjectKind() == okList)
             {
                 auto copy = std::make_unique<TTolmoObjectList>(0);
-                copy->CountAsValue();
+                if (budget)
+                    copy->CountAsValue(*budget);
                 work.emplace_back(static_cast<const TTolmoObjectList*>(item), copy.get());
                 target->Add(std::move(copy));
             }
@@ -332,8 +332,8 @@ void TTolmoObjectList::ReleaseOwned(std::vector<TTolmoObject*>& owned)
         return;
     for (TTolmoObject* item : FItems)
     {
-        if (item && FCountsAsValue)
-            --gLiveItems;
+        if (item && FBudget)
+            FBudget->Add(-1);
         if (item)
             owned.push_back(item);
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/TolmoItemBudget.h"
+
 // Operator codes of expressions; 0 and codes above opNe stand for no operation.
 enum : uint8_t
 {
@@ -106,7 +108,11 @@ void FreeTolmoObjects(std::vector<TTolmoObject*>& objects);
 // freed without allocating, so freeing works while memory has run out.
 void FreeTolmoObject(TTolmoObject* object);
 
-// Thrown when a run would hold more list items than TTolmoObjectList::MaxLiveItems. It is not a
+// A copy of a value made by a run: a list counts in the run's budget, wherever the original counts
+// (a list an earlier console line left in the globals belongs to that line's budget).
+std::unique_ptr<TTolmoObject> CloneValue(const TTolmoObject& value, TTolmoItemBudget& budget);
+
+// Thrown when a run would hold more list items than its TTolmoItemBudget allows. It is not a
 // Tolmo exception, so the executor stops the run with its generic error text.
 class ETolmoMemoryLimit : public std::runtime_error
 {
@@ -119,18 +125,13 @@ public:
 class TTolmoObjectList : public TTolmoObject
 {
 public:
-    // Items all value lists of the process may hold together. A list that doubles itself reaches
-    // any memory in a few dozen commands, long before the command limit; this many items (a few
-    // hundred megabytes) is far beyond what a pupil's program needs and keeps the machine from
-    // swapping or killing the program.
-    static constexpr int64_t MaxLiveItems = 4'000'000;
-    // Items held by value lists now.
-    static int64_t LiveItems();
-    // Marks the list as a value a program computes with (lists made by Clone are): its non-nil
-    // items count toward MaxLiveItems from now on, and adding beyond it throws ETolmoMemoryLimit.
-    // Draw items and the program's own lists do not count.
-    void CountAsValue();
-    bool CountsAsValue() const { return FCountsAsValue; }
+    // Marks the list as a value a run computes with: its non-nil items count in the run's budget
+    // from now on, and adding beyond it throws ETolmoMemoryLimit. The list holds the budget until
+    // it is freed. Draw items and the program's own lists do not count.
+    void CountAsValue(TTolmoItemBudget& budget);
+    bool CountsAsValue() const { return FBudget != nullptr; }
+    // The budget the list counts in; nil when it does not count.
+    const TTolmoItemBudget* Budget() const { return FBudget; }
 
     explicit TTolmoObjectList(uint8_t references = 0);
     // Frees owned items, nested lists included, without recursion and without allocating.
@@ -165,18 +166,20 @@ public:
     // The number of items.
     int32_t AsInteger() const override;
     // A new owning list holding a clone of every item; nested lists are copied without recursion.
+    // The copy counts in the budget the list counts in, and not at all when the list does not.
     std::unique_ptr<TTolmoObject> Clone() const override;
+    // The same copy, counting in the given budget (nil: not at all) at every level.
+    std::unique_ptr<TTolmoObjectList> CloneCounted(TTolmoItemBudget* budget) const;
     void ReleaseOwned(std::vector<TTolmoObject*>& owned) override;
 
 private:
     void CheckIndex(int index, int limit) const;
-    // Makes room for `more` items within MaxLiveItems (ETolmoMemoryLimit otherwise).
-    static void ReserveLiveItems(size_t more);
     // Frees (when owning) and drops every item.
     void FreeItems();
 
     std::vector<TTolmoObject*> FItems;
     // Chains lists waiting to have their items freed, so that freeing needs no work list.
     TTolmoObjectList* FNextToFree = nullptr;
-    bool FCountsAsValue = false;
+    // Held while the list counts as a value.
+    TTolmoItemBudget* FBudget = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "text/PolishText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 TTolmoParamItem::TTolmoParamItem(std::string name, TTolmoObject* value)
@@ -26,17 +27,36 @@ void TTolmoParamItem::ReleaseOwned(std::vector<TTolmoObject*>& owned)
 
 namespace
 {
-uint64_t gLastNamesVersion = 0;
+
+// Versions must differ between any two lists of the process, also lists of runs on other threads,
+// since a list may be freed and another made at its address. Each thread takes versions from a
+// block of its own, so that the frequent changes of names touch no shared counter.
+constexpr uint64_t kVersionBlock = uint64_t{1} << 16;
+std::atomic<uint64_t> gVersionBlocksTaken{0};
+thread_local uint64_t tNextVersion = 0;
+thread_local uint64_t tVersionBlockEnd = 0;
+
+uint64_t NewNamesVersion()
+{
+    if (tNextVersion == tVersionBlockEnd) [[unlikely]]
+    {
+        // Versions start at 1: a memo's 0 matches no list.
+        tNextVersion = gVersionBlocksTaken.fetch_add(kVersionBlock, std::memory_order_relaxed) + 1;
+        tVersionBlockEnd = tNextVersion + kVersionBlock;
+    }
+    return tNextVersion++;
+}
+
 } // namespace
 
 TTolmoParamsList::TTolmoParamsList()
-    : TTolmoObject(okParamsList), FNamesVersion(++gLastNamesVersion)
+    : TTolmoObject(okParamsList), FNamesVersion(NewNamesVersion())
 {
 }
 
 void TTolmoParamsList::NamesChanged()
 {
-    FNamesVersion = ++gLastNamesVersion;
+    FNamesVersion = NewNamesVersion();
 }
 
 TTolmoParamsList::~TTolmoParamsList()

@@ -1,7 +1,6 @@
 #include "model/TolmoProgram.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 #include "text/PolishText.h"
@@ -10,7 +9,9 @@
 namespace
 {
 
-std::atomic<int> SerialCounter{0};
+// A program is built on one thread, and programs built on other threads at the same time (pupils
+// graded side by side) must neither share nor reset its numbering.
+thread_local int SerialCounter = 0;
 
 template <typename T>
 T* ItemAt(const std::vector<std::unique_ptr<T>>& items, int index)

@@ -48,10 +48,10 @@ enum : uint8_t
     erComment = 5,
 };
 
-// The serial counter shared by all programs numbers blocks, commands and expressions for
-// debug display: adds one and returns the new value.
+// The serial counter of the programs built on the calling thread numbers blocks, commands and
+// expressions for debug display and the runs' caches: adds one and returns the new value.
 int NextSerialNo();
-// Sets the counter back to 0 (done by TTolmoProgram::Clear).
+// Sets the calling thread's counter back to 0 (done by TTolmoProgram::Clear).
 void ResetSerialNo();
 
 // "Program", "Procedura", "Warunek (prawda)", "Warunek (fałsz)", "Pętla", "Funkcje"; "" otherwise.

@@ -233,6 +233,38 @@ TEST(GradeCommand, GradesAClassIntoATableAndAReport)
     EXPECT_EQ(PixelsNear(pictures[9], 255, 140, 0), 0);
 }
 
+// Pupils graded side by side each have the whole list-item limit of a run: six programs that each
+// hold a list of two and a half million items match on their own, and the class gets the same,
+// all-matching table every time it is graded.
+TEST(GradeCommand, TheSameClassGetsTheSameTableEveryTime)
+{
+    const fs::path exercise = ScratchExercise("kwadrat.tzad", SquareExercise());
+    const fs::path folder = CliScratchDir() / "klasa z listami";
+    fs::create_directories(folder);
+    const std::string program = "PRZYPISZ \"w []\n"
+                                "POWTÓRZ 1000 [LISTA.DODAJ \"w 1]\n"
+                                "PRZYPISZ \"l []\n"
+                                "POWTÓRZ 2500 [LISTA.DODAJ \"l :w]\n"
+                                "POWTÓRZ 4 [NP 100 PRAWO 90]\n";
+    std::string table = "Plik        Wynik       Brakuje  Zbędne  Błąd\n";
+    for (int pupil = 1; pupil <= 6; ++pupil)
+    {
+        const std::string name = "uczen" + std::to_string(pupil) + ".tgo";
+        WriteWholeFile(folder / name, program);
+        table += name + "  zgadza się  0        0\n";
+    }
+    table += "Zgodnych z wzorem: 6 z 6.\n";
+    EXPECT_EQ(RunTolmo("compare " + Quoted(folder / "uczen1.tgo") + " " + Quoted(exercise)).ExitCode, kExitOk);
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        const TCliResult result = RunTolmo("grade " + Quoted(exercise) + " " + Quoted(folder));
+        EXPECT_EQ(result.ExitCode, kExitOk);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out, table);
+    }
+}
+
 TEST(GradeCommand, MissingFolder)
 {
     const fs::path exercise = ScratchExercise("kwadrat.tzad", SquareExercise());

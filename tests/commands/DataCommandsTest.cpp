@@ -159,6 +159,28 @@ TEST(ListCommands, ChangesAndFunctions)
     });
 }
 
+// Every run counts its own list items: a run still holding a big list leaves the next run the
+// whole limit, and one run alone still stops at it.
+TEST(ListCommands, EachRunHasTheWholeItemLimit)
+{
+    const std::vector<std::string> big = {"PRZYPISZ \"w []", "POWTÓRZ 1000 [LISTA.DODAJ \"w 1]", "PRZYPISZ \"l []",
+                                          "POWTÓRZ 2500 [LISTA.DODAJ \"l :w]"};
+    TCommandRun first;
+    TCommandRun second;
+    first.Run(big);
+    second.Run(big);
+    EXPECT_EQ(first.Error(), "");
+    EXPECT_EQ(second.Error(), "");
+    EXPECT_EQ(first.Memory.Variables().Find(":l")->AsInteger(), 2500);
+    EXPECT_EQ(second.Memory.Variables().Find(":l")->AsInteger(), 2500);
+
+    std::vector<std::string> tooBig = big;
+    tooBig.push_back("POWTÓRZ 1600 [LISTA.DODAJ \"l :w]");
+    TCommandRun alone;
+    alone.Run(tooBig);
+    EXPECT_EQ(alone.Error(), "5: Lista lub tekst stały się zbyt duże (ponad 4 000 000 elementów).");
+}
+
 TEST(ListCommands, Errors)
 {
     const std::string below = "Indeks elementu w liście mniejszy od zera!";

@@ -227,6 +227,23 @@ TEST_F(DirectConsoleTest, GlobalVariablesStayFromOneLineToTheNext)
     executor.ReleaseRun();
 }
 
+// Each typed line is a run of its own with the whole list-item limit: what it copies counts in its
+// own budget, and lists that earlier lines left in the project's memory outlive their executors.
+TEST_F(DirectConsoleTest, EachLineHasTheWholeListItemLimit)
+{
+    Type("przypisz \"w []");
+    Type("powtórz 1000 [lista.dodaj \"w 1]");
+    Type("przypisz \"a []");
+    Type("powtórz 2500 [lista.dodaj \"a :w]");
+    Type("przypisz \"b []");
+    Type("powtórz 2500 [lista.dodaj \"b :w]");
+    EXPECT_TRUE(Errors.empty()) << Errors.front().second;
+    ASSERT_NE(Memory.Variables().Find(":b"), nullptr);
+    EXPECT_EQ(Memory.Variables().Find(":a")->AsInteger(), 2500);
+    EXPECT_EQ(Memory.Variables().Find(":b")->AsInteger(), 2500);
+    Memory.Clear();
+}
+
 TEST_F(DirectConsoleTest, NoFrameOutlivesTheTemporaryProgram)
 {
     // The call-stack panel reads every frame's block whenever the stack changes.

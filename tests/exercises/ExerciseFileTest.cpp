@@ -27,7 +27,9 @@ TExercise FullExercise()
     TDrawnPolygon roof;
     roof.Material = "Cegła";
     roof.Outline = {{{0, 10, 0}, {1, 0, 0}}, {{5, 15, 0}, {0, 1, 0}}, {{10, 10, 0}, {1, 0, 0}}};
-    e.Expected.Polygons = {roof, TDrawnPolygon{}};
+    TDrawnPolygon plain;
+    plain.Outline = {{{0, 0, 0}, {0, 0, 0}}, {{0, 0, 1}, {0, 0, 0}}, {{1, 0, 1}, {0, 0, 0}}};
+    e.Expected.Polygons = {roof, plain};
     e.Hints = {"Zacznij od ścian.", "", "Dach to trójkąt: PRAWO 30."};
     e.Pictures = {{"domek", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2, 3}}};
     return e;
@@ -143,6 +145,121 @@ TEST(ExerciseFile, FilesThatCannotBeReadGiveOneMessage)
         EXPECT_EQ(Cp1250ToUtf8(error), "Nie można otworzyć zadania " + name);
     }
     std::filesystem::remove_all(dir);
+}
+
+// The exercise with the polygon chunk's payload replaced (it is written with no polygons).
+std::string WithPolygons(const std::string& payload)
+{
+    TExercise e = FullExercise();
+    e.Expected.Polygons.clear();
+    std::string bytes = Bytes(EncodeExercise(e));
+    const std::string empty("WIEL\x04\0\0\0\0\0\0\0", 12);
+    const size_t at = bytes.find(empty);
+    EXPECT_NE(at, std::string::npos);
+    std::string chunk = "WIEL";
+    const auto length = static_cast<uint32_t>(payload.size());
+    for (int i = 0; i < 4; ++i)
+        chunk += static_cast<char>(length >> (8 * i));
+    bytes.replace(at, empty.size(), chunk + payload);
+    return Resealed(bytes);
+}
+
+std::string U32(uint32_t v)
+{
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+// A polygon record: corners, an empty material, each corner at the origin in black.
+std::string PolygonRecord(uint32_t corners)
+{
+    return U32(corners) + U32(0) + std::string(corners * 24, '\0');
+}
+
+// Whatever counts a file claims, the reader makes no more than a small multiple of its bytes: a
+// count of polygons the rest of the file cannot hold is refused before anything is made, and a
+// fill needs three corners. A thousand fills without corners took eight bytes each in the file
+// and eight times that in memory, so a file at the size limit took gigabytes.
+TEST(ExerciseFile, CountsTheBytesCannotHoldAreRefused)
+{
+    std::string three, two, noCorners;
+    for (int i = 0; i < 1000; ++i)
+    {
+        three += PolygonRecord(3);
+        two += PolygonRecord(2);
+        noCorners += PolygonRecord(0);
+    }
+    const std::optional<TExercise> real = DecodeExercise(WithPolygons(U32(1000) + three));
+    ASSERT_TRUE(real.has_value());
+    EXPECT_EQ(real->Expected.Polygons.size(), 1000u);
+    EXPECT_EQ(real->Expected.Polygons[999].Outline.size(), 3u);
+
+    const std::pair<const char*, std::string> refused[] = {
+        {"fills without corners", U32(1000) + noCorners},
+        {"fills of two corners", U32(1000) + two},
+        {"more fills than the bytes hold", U32(1001) + three},
+        {"a count far beyond the chunk", U32(0x0fffffff) + three},
+        {"more corners than the bytes hold", U32(1) + U32(4) + U32(0) + std::string(3 * 24, '\0')},
+    };
+    for (const auto& [what, payload] : refused)
+        EXPECT_FALSE(DecodeExercise(WithPolygons(payload))) << what;
+
+    // Read from a file, such a claim gives the usual message.
+    const auto dir = std::filesystem::temp_directory_path() / ("tolmo-tzad-counts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "Puste wypełnienia.tzad").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << WithPolygons(U32(1000) + noCorners);
+    }
+    std::string error;
+    EXPECT_FALSE(ReadExerciseFile(path, error));
+    EXPECT_EQ(Cp1250ToUtf8(error), "Nie można otworzyć zadania Puste wypełnienia.tzad");
+    std::filesystem::remove_all(dir);
+}
+
+// Hints and pictures cost more memory than their smallest chunk, so their number is bounded too;
+// the writer makes no file the reader would refuse.
+TEST(ExerciseFile, HintsPicturesAndFillsStayWithinWhatTheReaderTakes)
+{
+    TExercise most = FullExercise();
+    most.Hints.assign(1000, "");
+    most.Pictures.assign(1000, FullExercise().Pictures[0]);
+    EXPECT_TRUE(DecodeExercise(Bytes(EncodeExercise(most))));
+
+    TExercise hints = most;
+    hints.Hints.push_back("");
+    TExercise pictures = most;
+    pictures.Pictures.push_back(FullExercise().Pictures[0]);
+    TExercise twoCorners = FullExercise();
+    twoCorners.Expected.Polygons[1].Outline.pop_back();
+    const auto dir = std::filesystem::temp_directory_path() / ("tolmo-tzad-write-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(WriteExerciseFile((dir / "most.tzad").string(), most));
+    for (const TExercise& e : {hints, pictures, twoCorners})
+    {
+        EXPECT_FALSE(DecodeExercise(Bytes(EncodeExercise(e))));
+        EXPECT_FALSE(WriteExerciseFile((dir / "refused.tzad").string(), e));
+        EXPECT_FALSE(std::filesystem::exists(dir / "refused.tzad"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The exercises made from teachers' programs still read.
+TEST(ExerciseFile, RealExercisesRead)
+{
+    const std::filesystem::path folder = std::filesystem::path(TOLMO_SOURCE_DIR) / "tests/fuzz/corpus/exercise";
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        std::string error;
+        EXPECT_TRUE(ReadExerciseFile(entry.path().string(), error)) << entry.path();
+        EXPECT_EQ(error, "");
+        ++read;
+    }
+    EXPECT_GT(read, 0);
 }
 
 } // namespace

@@ -220,22 +220,22 @@ TEST(ObjectList, DeepNestingPrintsClonesAndFreesWithoutRecursion)
 
 // A list that doubles itself must stop at a limit instead of taking all memory. A referring list
 // holding one value many times reaches the limit cheaply: each entry costs only a pointer.
-TEST(ObjectList, ItemsHeldByAllValueListsHaveALimit)
+TEST(ObjectList, ItemsHeldByARunsValueListsHaveALimit)
 {
-    const int64_t before = TTolmoObjectList::LiveItems();
-    const int64_t room = TTolmoObjectList::MaxLiveItems - before;
+    TTolmoItemBudgetRef budget;
+    const int64_t room = TTolmoItemBudget::MaxItems;
     TTolmoObjectInteger shared(1);
     {
         TTolmoObjectList view(1);
-        view.CountAsValue();
+        view.CountAsValue(*budget);
         const int64_t half = room / 2 + 1;
         for (int64_t i = 0; i < half; ++i)
             view.Add(&shared);
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + half);
+        EXPECT_EQ(budget->Items(), half);
 
         // Its copy would not fit: refused before anything is copied, nothing left behind.
         EXPECT_THROW(view.Clone(), ETolmoMemoryLimit);
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + half);
+        EXPECT_EQ(budget->Items(), half);
 
         for (int64_t i = half; i < room; ++i)
             view.Add(&shared);
@@ -247,44 +247,88 @@ TEST(ObjectList, ItemsHeldByAllValueListsHaveALimit)
         view.Delete(0);
         view.Add(nullptr);
         view.Insert(0, &shared);
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), TTolmoObjectList::MaxLiveItems);
+        EXPECT_EQ(budget->Items(), TTolmoItemBudget::MaxItems);
         EXPECT_THROW(view.Put(room, &shared), ETolmoMemoryLimit);
         view.Put(0, nullptr);
         view.Put(room, &shared);
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), TTolmoObjectList::MaxLiveItems);
+        EXPECT_EQ(budget->Items(), TTolmoItemBudget::MaxItems);
 
-        // Lists that are not values (draw items, the program's own) never count.
+        // Lists that are not values (draw items, the program's own) never count, nor do their copies.
         TTolmoObjectList drawing;
         drawing.Add(&shared);
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), TTolmoObjectList::MaxLiveItems);
+        auto copy = drawing.Clone();
+        EXPECT_FALSE(static_cast<TTolmoObjectList&>(*copy).CountsAsValue());
+        EXPECT_EQ(budget->Items(), TTolmoItemBudget::MaxItems);
         drawing.Delete(0);
+
+        // Another run has a budget of its own: this one being full does not stop it.
+        TTolmoItemBudgetRef other;
+        TTolmoObjectList otherView(1);
+        otherView.CountAsValue(*other);
+        otherView.Add(&shared);
+        EXPECT_EQ(other->Items(), 1);
+        EXPECT_EQ(budget->Items(), TTolmoItemBudget::MaxItems);
     }
-    EXPECT_EQ(TTolmoObjectList::LiveItems(), before);
+    EXPECT_EQ(budget->Items(), 0);
     EXPECT_EQ(shared.AsInteger(), 1);
 }
 
 // Value lists nested in every way are freed and counted out exactly.
 TEST(ObjectList, FreeingCountsEveryItemOut)
 {
-    const int64_t before = TTolmoObjectList::LiveItems();
+    TTolmoItemBudgetRef budget;
     {
         auto list = ListOf({1, 2, 3});
         list->Add(Nested(1000));
-        list->CountAsValue();
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + 4);
+        list->CountAsValue(*budget);
+        EXPECT_EQ(budget->Items(), 4);
         auto copy = list->Clone();
         // A copy counts as a value at every level: three numbers, the nested lists and the 7.
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + 4 + 4 + 1000);
+        EXPECT_EQ(budget->Items(), 4 + 4 + 1000);
         list->Add(std::move(copy));
         // The replaced item is freed first, as a pupil's command may do.
         FreeTolmoObject(list->Items(0));
         list->Put(0, new TTolmoObjectString("a"));
-        EXPECT_EQ(TTolmoObjectList::LiveItems(), before + 5 + 4 + 1000);
+        EXPECT_EQ(budget->Items(), 5 + 4 + 1000);
         TTolmoParamsList variables;
         variables.SetValue(":l", std::move(list));
         variables.Clear();
     }
-    EXPECT_EQ(TTolmoObjectList::LiveItems(), before);
+    EXPECT_EQ(budget->Items(), 0);
+}
+
+// A run's values may outlive the run that made them (globals kept for the console, a result
+// freed after its executor): they keep its budget alive and count out of it when freed.
+TEST(ObjectList, ValuesKeepTheirRunsBudgetAlive)
+{
+    auto list = ListOf({1, 2});
+    auto nested = ListOf({3});
+    {
+        TTolmoItemBudgetRef run;
+        list->CountAsValue(*run);
+        nested->CountAsValue(*run);
+        // Already counting: a later budget is not taken.
+        TTolmoItemBudgetRef later;
+        list->CountAsValue(*later);
+        EXPECT_EQ(later->Items(), 0);
+        EXPECT_EQ(list->Budget(), &*run);
+    }
+    list->Add(std::move(nested));
+    EXPECT_EQ(list->Budget()->Items(), 4);
+    auto copy = list->Clone();
+    EXPECT_EQ(list->Budget()->Items(), 8);
+    copy.reset();
+    EXPECT_EQ(list->Budget()->Items(), 4);
+
+    // A later run's copy counts in that run's budget at every level.
+    TTolmoItemBudgetRef later;
+    auto laterCopy = CloneValue(*list, *later);
+    EXPECT_EQ(later->Items(), 4);
+    EXPECT_EQ(list->Budget()->Items(), 4);
+    EXPECT_EQ(static_cast<TTolmoObjectList&>(*laterCopy).Budget(), &*later);
+    const TTolmoObjectInteger number(5);
+    EXPECT_EQ(CloneValue(number, *later)->AsInteger(), 5);
+    list.reset();
 }
 
 TEST(ObjectList, FreeTolmoObjectAcceptsNil)

@@ -18,6 +18,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 const QString kExerciseFilter = QStringLiteral("Zadanie Tolmo 3D (*.tzad);;Wszystkie pliki (*)");
@@ -44,6 +46,7 @@ void TTolmo3DMainForm::OpenExerciseFile()
 }
 
 void TTolmo3DMainForm::OpenExercise(const QString& path)
+try
 {
     std::string error;
     const std::optional<TExercise> exercise = ReadExerciseFile(path.toStdString(), error);
@@ -73,4 +76,9 @@ void TTolmo3DMainForm::OpenExercise(const QString& path)
     RefreshTree(file);
     if (window)
         window->ShowExercise(*exercise);
+}
+catch (const std::bad_alloc&)
+{
+    // An exercise too big for the memory left is not opened, as a damaged one is not.
+    ShowInfoMessage(FromCp1250(ExerciseOpenFailureMessage(path.toStdString())), 1);
 }
