@@ -35,8 +35,10 @@ phase "testy"
 # Grading runs pupils' programs on parallel threads, so the exercises and grading run under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DTOLMO_SANITIZE_THREAD=ON -DTOLMO_BUILD_IDE=OFF -DTOLMO_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan --target test_exercises test_cli
+phase "budowa z ThreadSanitizerem"
 (cd build-tsan && export LC_ALL=C.UTF-8 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 && tests/test_exercises \
   && tests/test_cli --gtest_filter='GradeCommand.*:CompareCommand.*:ShippedExercises.*')
+phase "testy z ThreadSanitizerem"
 
 # The IDE too: its panels must never read a freed program. Leaks of the platform's libraries
 # (OpenGL driver, fonts, Qt) are suppressed by scripts/lsan.supp; ours are not.
