@@ -242,7 +242,8 @@ TEST_F(ExerciseIdeTest, TheWelcomePanelListsTheShippedExercisesAndOpensOne)
     Activate();
     ASSERT_NE(Window->ActiveCodeWindow(), nullptr);
     EXPECT_NE(Window->ActiveCodeWindow()->ExercisePanel(), nullptr);
-    EXPECT_TRUE(QFile::exists(PathIn(kSquare + QStringLiteral(".tgo"))));
+    EXPECT_TRUE(QFile::exists(PupilProgram(QStringLiteral("Kwadrat.tgo"))));
+    EXPECT_FALSE(QFile::exists(PathIn(kSquare + QStringLiteral(".tgo"))));
 }
 
 } // namespace

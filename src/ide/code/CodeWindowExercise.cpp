@@ -140,9 +140,9 @@ void TFormCode::CheckExercise()
     executor->Stop();
     FPathCache.Reset();
     FExercisePanel->ShowCheckNote(QString());
-    // Waiting starts first: a run that pauses at once is an interrupted check too.
-    FCheckWait->start();
+    // Waiting starts once the run does: preparing it passes through a pause of its own.
     Run();
+    FCheckWait->start();
 }
 
 void TFormCode::FinishExerciseCheck()
