@@ -565,11 +565,10 @@ TEST_F(SavingAndClosingTest, ADamagedProjectIsRefusedWithAMessage)
 
 TEST_F(SavingAndClosingTest, AnExampleInAFolderThatCannotBeWrittenIsSavedInThePupilsOwnFolder)
 {
-    // The pupil's documents folder lies in the test folder.
+    // The pupil's documents folder is the tests' own, never the real one.
     const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", Folder.path().toLocal8Bit());
     const QString own = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tolmo");
-    ASSERT_TRUE(own.startsWith(Folder.path()));
+    ASSERT_FALSE(home.isEmpty() || own.startsWith(QString::fromLocal8Bit(home) + QLatin1Char('/')));
 
     ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("Przykłady")));
     const QString example = PathIn(QStringLiteral("Przykłady/kwadrat.tgo"));
