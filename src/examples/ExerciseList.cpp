@@ -39,12 +39,3 @@ std::vector<TExampleEntry> ScanExercises(const std::string& folder)
     return entries;
 }
 
-std::string PupilProgramPath(const std::string& exercisePath, const std::string& ownFolder,
-                             bool folderTakesNewFiles)
-{
-    const fs::path exercise(exercisePath);
-    fs::path name = exercise.filename();
-    name.replace_extension(".tgo");
-    const fs::path folder = folderTakesNewFiles ? exercise.parent_path() : fs::path(ownFolder);
-    return (folder / name).string();
-}

@@ -8,7 +8,7 @@ set(TOLMO_ARTWORK_ICONS
   file-new file-open file-save project-new project-open project-save close)
 set(TOLMO_ARTWORK_PICTURES
   splash welcome welcome-new welcome-open welcome-examples
-  message-info message-error message-success tree-project tree-file tree-folder)
+  message-info message-error message-success tree-project tree-file tree-file-outside tree-folder)
 
 file(GLOB _artwork_gen_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artwork/*.cpp)
 add_executable(tolmo_artwork_gen ${_artwork_gen_src})

@@ -1,8 +1,9 @@
 #include "project/ProjectFile.h"
 
+#include "project/ProjectTexts.h"
 #include "text/AtomicFile.h"
-
 #include "text/Encoding.h"
+#include "text/ProgramFile.h"
 #include "text/PolishText.h"
 
 #include <algorithm>
@@ -109,11 +110,43 @@ std::string EncodeProjectText(std::string_view utf8Text)
 
 std::string DecodeProjectBytes(std::string_view bytes)
 {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    {
+        std::string text;
+        for (const std::u16string& line : DecodeProgramBytes(bytes).Lines)
+        {
+            text += Utf16ToUtf8(line);
+            text += CrLf;
+        }
+        return text;
+    }
     if (bytes.substr(0, Utf8Mark.size()) == Utf8Mark)
         bytes.remove_prefix(Utf8Mark.size());
     if (IsValidUtf8(bytes))
         return std::string(bytes);
     return Cp1250ToUtf8(bytes);
+}
+
+bool IsProjectText(std::string_view utf8Text)
+{
+    if (utf8Text.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start < utf8Text.size())
+    {
+        size_t end = utf8Text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = utf8Text.size();
+        const std::string_view line = Trim(utf8Text.substr(start, end - start));
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+        {
+            const std::string_view name = Trim(line.substr(1, line.size() - 2));
+            if (name.size() == 7 && SameFileNameText(std::string(name), "project"))
+                return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 TProjectFileContent ParseProjectText(std::string_view utf8Text)
@@ -180,7 +213,13 @@ bool ReadProjectFile(const std::string& path, TProjectFileContent& out, std::str
     std::string bytes;
     if (!ReadFileBytes(path, bytes, errorUtf8))
         return false;
-    out = ParseProjectText(DecodeProjectBytes(bytes));
+    const std::string text = DecodeProjectBytes(bytes);
+    if (!IsProjectText(text))
+    {
+        errorUtf8 = MsgProjectDamaged;
+        return false;
+    }
+    out = ParseProjectText(text);
     return true;
 }
 
@@ -258,6 +297,12 @@ std::string RecordedNameFor(const std::string& filePath, const std::string& proj
     if (relative.empty() || *relative.begin() == "..")
         return file.string();
     return relative.string();
+}
+
+bool LiesInProjectFolder(const std::string& filePath, const std::string& projectPath)
+{
+    const std::string recorded = RecordedNameFor(filePath, projectPath);
+    return !recorded.empty() && recorded.front() != '/';
 }
 
 bool FolderTakesNewFiles(const std::string& folder)

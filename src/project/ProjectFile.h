@@ -21,9 +21,15 @@ std::string ProjectText(const TProjectFileContent& content);
 // UTF-8, otherwise UTF-8 with a byte-order mark.
 std::string EncodeProjectText(std::string_view utf8Text);
 
-// The text of a file's bytes as UTF-8: a UTF-8 mark is skipped; bytes that are valid UTF-8 are
-// taken as such, any others as code page 1250.
+// The text of a file's bytes as UTF-8: a UTF-8 mark is skipped; a UTF-16 mark (a project saved
+// as "Unicode" by a text editor) reads the text as UTF-16; bytes that are valid UTF-8 are taken
+// as such, any others as code page 1250.
 std::string DecodeProjectBytes(std::string_view bytes);
+
+// Whether a text can be a project file at all: it has its [Project] section (every project file
+// ever written has) and no NUL character (binary data never is text). Anything else is damaged
+// or not a project, and is refused rather than opened as an empty project.
+bool IsProjectText(std::string_view utf8Text);
 
 // Reads the INI text by the usual rules: trimmed lines, empty lines and ";" comments skipped,
 // section and key names compared without regard to case, the first entry of a key wins, a
@@ -31,7 +37,8 @@ std::string DecodeProjectBytes(std::string_view bytes);
 // damaged file cannot make millions of empty entries.
 TProjectFileContent ParseProjectText(std::string_view utf8Text);
 
-// Reads and parses a project file. False (with a description of the failure) when it cannot be read.
+// Reads and parses a project file. False (with a description of the failure) when it cannot be
+// read or is not a project (MsgProjectDamaged).
 bool ReadProjectFile(const std::string& path, TProjectFileContent& out, std::string& errorUtf8);
 
 // Writes a project file through a temporary file in the same folder that then replaces the
@@ -59,6 +66,9 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 // the file lies in it or below, so a copied project folder keeps its own files; otherwise the
 // full path.
 std::string RecordedNameFor(const std::string& filePath, const std::string& projectPath);
+// Whether the file lies in the folder of the project file or below it (compared as absolute
+// paths); such files are recorded relative to the project.
+bool LiesInProjectFolder(const std::string& filePath, const std::string& projectPath);
 // Whether a new file can be made in the folder now (it is tried). A folder marked read-only for
 // everybody counts as closed even for the superuser, who could write into it anyway.
 bool FolderTakesNewFiles(const std::string& folder);

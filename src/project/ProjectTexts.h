@@ -22,6 +22,17 @@ inline constexpr const char* MsgProjectSaved = "Zapisano projekt";
 inline constexpr const char* MsgProjectAlreadyOpen = "Nie można otworzyć wiele razy tego samego projektu!";
 // Followed by the project's file name.
 inline constexpr const char* MsgCannotOpenProject = "Nie można otworzyć projektu ";
+// After MsgCannotOpenProject and the name, when the file is not a project at all.
+inline constexpr const char* MsgProjectDamaged = "Ten plik jest uszkodzony albo nie jest projektem Tolmo 3D.";
+// When a project cannot take the name it was given in the navigator.
+inline constexpr const char* MsgProjectRenameFailed =
+    "Nie można zmienić nazwy projektu. Spróbuj zapisać projekt pod inną nazwą.";
+// The grey area when programs are open in the navigator but none in a window.
+inline constexpr const char* MsgOpenFromNavigator = "Kliknij dwukrotnie program w nawigatorze, aby go otworzyć.";
+// Followed by the full path of a project's program that lies outside the project's folder.
+inline constexpr const char* MsgOutsideProject = "Poza folderem projektu: ";
+// Beside the name of a project never saved, when another open project has the same name.
+inline constexpr const char* NotSavedYet = "niezapisany";
 // Followed by the program's file name.
 inline constexpr const char* MsgCannotOpenFile = "Nie można otworzyć pliku ";
 inline constexpr const char* MsgSaveProjectChanges =

@@ -73,7 +73,7 @@ std::string TtolmoFile::Caption() const
 {
     if (!IsInRealProject())
         return BareFileName(FileName);
-    return BareFileName(Project->FileName) + ": " + BareFileName(FileName);
+    return Project->ShownName() + ": " + BareFileName(FileName);
 }
 
 void TtolmoFile::UpdateCaption()
@@ -213,6 +213,12 @@ TtolmoProject::~TtolmoProject()
 {
     Files.reset();
     Memory.reset();
+}
+
+std::string TtolmoProject::ShownName() const
+{
+    const std::string name = BareFileName(FileName);
+    return FolderBeside.empty() ? name : name + " (" + FolderBeside + ")";
 }
 
 bool TtolmoProject::LoadFromFile(const std::string& path, std::string& errorUtf8)

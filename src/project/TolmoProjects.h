@@ -48,8 +48,8 @@ public:
     // True when the file belongs to a project other than the loose-files group.
     bool IsInRealProject() const;
 
-    // The window caption: the bare file name for a loose file, otherwise the project's bare
-    // file name, ": " and the file's bare file name.
+    // The window caption: the bare file name for a loose file, otherwise the project's shown
+    // name, ": " and the file's bare file name.
     std::string Caption() const;
     // Gives the code window (if any) its caption.
     void UpdateCaption();
@@ -113,6 +113,13 @@ public:
     bool Untitled = true;
     bool IsLooseFiles = false;
     std::unique_ptr<TTolmoMemoryManager> Memory;
+    // Shown beside the name when another open project has the same name (its folder); empty
+    // otherwise. The controller keeps it up to date.
+    std::string FolderBeside;
+
+    // The name the navigator and the window captions show: the bare file name, and the folder
+    // in brackets when another open project has the same name.
+    std::string ShownName() const;
 
     // Reads the project file and replaces Files with one file per entry (neither modified nor
     // untitled); no program text is read. A relative entry is taken in the project's folder, and

@@ -51,6 +51,34 @@ std::string NameFromLabel(bool starred, std::string label)
     return label;
 }
 
+// The folder of a project file without its final separator; empty for a project never saved.
+std::string FolderText(const TtolmoProject& project)
+{
+    if (project.Untitled || project.IsLooseFiles)
+        return std::string();
+    std::string folder = FolderOf(AbsolutePath(project.FileName));
+    if (folder.size() > 1)
+        folder.pop_back();
+    return folder;
+}
+
+// What tells a project apart from others of the same name: the name of its folder, or the whole
+// folder when their folders have the same name too.
+std::string FolderToTellApart(const TtolmoProject& project, const std::vector<const TtolmoProject*>& namesakes)
+{
+    const std::string folder = FolderText(project);
+    if (folder.empty())
+        return NotSavedYet;
+    const std::string last = BareFileName(folder).empty() ? folder : BareFileName(folder);
+    for (const TtolmoProject* other : namesakes)
+    {
+        const std::string otherFolder = FolderText(*other);
+        if (!otherFolder.empty() && SameFileNameText(BareFileName(otherFolder), last))
+            return folder;
+    }
+    return last;
+}
+
 // A new, added or removed file changes what the project file would list.
 void MarkListChanged(TtolmoProject* project)
 {
@@ -95,6 +123,7 @@ TtolmoProject* TTolmoProjectsController::NewProject()
     const std::string name = Projects->FirstFreeName(NewProjectPattern);
     TtolmoProject* project = Projects->Add();
     project->FileName = name;
+    UpdateShownNames();
     return project;
 }
 
@@ -110,6 +139,8 @@ TtolmoFile* TTolmoProjectsController::AddExistingFile(TtolmoProject* project, co
     TtolmoFile* file = project->Files->Add();
     file->FileName = AbsolutePath(path);
     file->Untitled = false;
+    // Nothing in it is edited yet: only the project's list has changed.
+    file->Modified = false;
     MarkListChanged(project);
     return file;
 }
@@ -122,12 +153,15 @@ TtolmoProject* TTolmoProjectsController::OpenProject(const std::string& path, st
     if (!project->LoadFromFile(project->FileName, detail))
     {
         Projects->Extract(project);
-        errorUtf8 = MsgCannotOpenProject + path;
+        errorUtf8 = MsgCannotOpenProject + BareFileName(path);
+        if (detail == MsgProjectDamaged)
+            errorUtf8 += std::string(". ") + MsgProjectDamaged;
         return nullptr;
     }
     project->Modified = false;
     project->Untitled = false;
     project->IsLooseFiles = false;
+    UpdateShownNames();
     return project;
 }
 
@@ -143,6 +177,7 @@ bool TTolmoProjectsController::CloseProject(TtolmoProject* project)
     while (project->Files->Count() > 0)
         RemoveFile(project->Files->Items(0));
     Projects->Extract(project);
+    UpdateShownNames();
     return true;
 }
 
@@ -257,6 +292,7 @@ bool TTolmoProjectsController::SaveProjectAs(TtolmoProject* project, const std::
         project->Untitled = previousUntitled;
         return false;
     }
+    UpdateShownNames();
     return true;
 }
 
@@ -308,45 +344,116 @@ TRenameResult TTolmoProjectsController::RenameFile(
     return TRenameResult::Renamed;
 }
 
-bool TTolmoProjectsController::RenameProject(TtolmoProject* project, const std::string& newLabel)
+TRenameResult TTolmoProjectsController::RenameProject(
+    TtolmoProject* project, const std::string& newLabel,
+    const std::function<bool(const std::string& questionUtf8)>& askOverwrite)
 {
     if (!project || project->IsLooseFiles)
-        return false;
+        return TRenameResult::Declined;
     const std::string name = NameFromLabel(project->HasUnsavedChanges(), newLabel);
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
-        return false;
+    if (name.empty())
+        return TRenameResult::Declined;
+    if (name.find('/') != std::string::npos || name == "." || name == "..")
+        return TRenameResult::Failed;
     // The new name stays in the project's folder: a bare name would send the next save into
     // whatever folder the program was started from.
-    const std::string renamed = FolderOf(project->FileName) + WithDefaultExtension(name, ".tproj");
-    if (renamed != project->FileName)
+    const std::string bare = WithDefaultExtension(name, ".tproj");
+    const std::string renamed = FolderOf(project->FileName) + bare;
+    if (renamed == project->FileName)
+        return TRenameResult::Renamed;
+    // Two open projects on one file would overwrite each other's list at every save.
+    for (int p = 0; p < Projects->Count(); ++p)
+    {
+        const TtolmoProject* other = Projects->Items(p);
+        if (other != project && !other->IsLooseFiles && SameFileNameText(other->FileName, renamed))
+            return TRenameResult::Failed;
+    }
+    if (project->Untitled)
+    {
+        project->FileName = renamed;
+        UpdateShownNames();
+        project->UpdateCaptions();
+        return TRenameResult::Renamed;
+    }
+    bool overwrite = false;
+    if (PathTaken(renamed))
+    {
+        std::string question = MsgOverwriteQuestion;
+        question.replace(question.find("%s"), 2, bare);
+        if (!askOverwrite || !askOverwrite(question))
+            return TRenameResult::Declined;
+        overwrite = true;
+    }
+    // The project file goes with its name at once, so no old copy stays behind; one that is not
+    // on the disk (any more) is written under the new name by the next save.
+    if (PathTaken(project->FileName))
+    {
+        if (!MoveFile(project->FileName, renamed, overwrite))
+            return TRenameResult::Failed;
+    }
+    else
         project->Modified = true;
     project->FileName = renamed;
+    UpdateShownNames();
     project->UpdateCaptions();
-    return true;
+    return TRenameResult::Renamed;
 }
 
-std::vector<TTolmoTreeNode> TTolmoProjectsController::RefreshTree() const
+std::vector<TTolmoTreeNode> TTolmoProjectsController::RefreshTree()
 {
+    UpdateShownNames();
     std::vector<TTolmoTreeNode> tree;
     for (int p = 0; p < Projects->Count(); ++p)
     {
         TtolmoProject* project = Projects->Items(p);
         TTolmoTreeNode& node = tree.emplace_back();
-        node.Label = BareFileName(project->FileName) + (project->HasUnsavedChanges() ? "*" : "");
+        node.Label = project->ShownName() + (project->HasUnsavedChanges() ? "*" : "");
         node.Image = ProjectNodeImage;
         node.Project = project;
+        const bool placed = !project->IsLooseFiles && !project->Untitled;
+        if (placed)
+            node.ToolTip = AbsolutePath(project->FileName);
         for (int f = 0; f < project->Files->Count(); ++f)
         {
             TtolmoFile* file = project->Files->Items(f);
             TTolmoTreeNode& child = node.Children.emplace_back();
             child.Label = BareFileName(file->FileName) + (file->Modified ? "*" : "");
             child.Missing = file->IsMissing();
+            child.OutsideProject = placed && !file->Untitled && !LiesInProjectFolder(file->FileName, project->FileName);
             child.Image = FileNodeImage;
             child.Project = project;
             child.File = file;
+            if (child.OutsideProject)
+                child.ToolTip = MsgOutsideProject + AbsolutePath(file->FileName);
+            if (child.Missing)
+                child.ToolTip = child.ToolTip.empty() ? std::string(MsgFileMissingHint)
+                                                      : MsgFileMissingHint + ("\n" + child.ToolTip);
         }
     }
     return tree;
+}
+
+void TTolmoProjectsController::UpdateShownNames()
+{
+    for (int p = 0; p < Projects->Count(); ++p)
+    {
+        TtolmoProject* project = Projects->Items(p);
+        std::vector<const TtolmoProject*> namesakes;
+        for (int q = 0; q < Projects->Count(); ++q)
+        {
+            const TtolmoProject* other = Projects->Items(q);
+            if (other != project && SameFileNameText(BareFileName(other->FileName), BareFileName(project->FileName)))
+                namesakes.push_back(other);
+        }
+        std::string beside;
+        if (!project->IsLooseFiles && !namesakes.empty())
+            beside = FolderToTellApart(*project, namesakes);
+        if (beside != project->FolderBeside)
+        {
+            project->FolderBeside = beside;
+            project->UpdateCaptions();
+        }
+    }
 }
 
 bool TTolmoProjectsController::NothingOpen() const

@@ -15,6 +15,8 @@ struct TTolmoTreeNode
     TtolmoProject* Project = nullptr; // the project of a project node, the file's project of a file node
     TtolmoFile* File = nullptr;       // nil for a project node
     bool Missing = false;             // a file node whose program is not on the disk (any more)
+    bool OutsideProject = false;      // a file node of a project whose program lies outside its folder
+    std::string ToolTip;              // where it lies, for nodes where the label does not say enough
     std::vector<TTolmoTreeNode> Children;
 };
 
@@ -86,16 +88,25 @@ public:
     // it).
     TRenameResult RenameFile(TtolmoFile* file, const std::string& newLabel,
                              const std::function<bool(const std::string& questionUtf8)>& askOverwrite);
-    // Renames a project after its label was edited (".tproj" added when it has no extension):
-    // the project is modified, and the next save writes the project file under the new name in
-    // the project's folder; the old project file stays on disk. False for the loose-files group
-    // or an empty name.
-    bool RenameProject(TtolmoProject* project, const std::string& newLabel);
+    // Renames a project after its label was edited (".tproj" added when it has no extension),
+    // keeping it in its folder. An untitled project just takes the new name. Otherwise the
+    // project file is moved on disk at once; when a file already has the new name,
+    // askOverwrite(question) decides (true replaces it). Another open project's file is never
+    // taken (Failed). Declined for the loose-files group, an empty name or "Nie"; then nothing
+    // changes.
+    TRenameResult RenameProject(TtolmoProject* project, const std::string& newLabel,
+                                const std::function<bool(const std::string& questionUtf8)>& askOverwrite);
 
     // The navigator's nodes: one per project in order, with one child per file. "*" follows the
     // name of a file with unsaved edits, and of a project when it or one of its files has them.
-    std::vector<TTolmoTreeNode> RefreshTree() const;
+    // Projects of the same name show their folders beside it (the window captions too); files
+    // of a project that lie outside its folder are marked, with their full path as tool tip.
+    std::vector<TTolmoTreeNode> RefreshTree();
 
     // True when the loose-files group is the only project and has no files (the welcome panel).
     bool NothingOpen() const;
+
+private:
+    // Sets every project's FolderBeside and updates the captions of those that changed.
+    void UpdateShownNames();
 };

@@ -33,14 +33,4 @@ TEST(ExerciseListTest, OnlyExercisesLyingInTheFolderAreListedInPolishOrder)
     fs::remove_all(root.parent_path());
 }
 
-TEST(ExerciseListTest, ThePupilsProgramLiesBesideTheExerciseOrInTheOwnFolder)
-{
-    EXPECT_EQ(PupilProgramPath("/szkoła/klasa 4/Domek.tzad", "/home/ala/Dokumenty/Tolmo", true),
-              "/szkoła/klasa 4/Domek.tgo");
-    EXPECT_EQ(PupilProgramPath("/usr/share/tolmo/Zadania/01 Kwadrat.tzad", "/home/ala/Dokumenty/Tolmo", false),
-              "/home/ala/Dokumenty/Tolmo/01 Kwadrat.tgo");
-    // Only the last extension is replaced: a dotted name keeps its dots.
-    EXPECT_EQ(PupilProgramPath("/z/dom.v2.tzad", "/own", true), "/z/dom.v2.tgo");
-}
-
 } // namespace

@@ -9,7 +9,9 @@
 #include "ide/main/Balloon.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QPushButton>
 
 namespace ide_test {
@@ -20,6 +22,33 @@ inline const QString kSquare = QStringLiteral("01 Kwadrat");
 class TExerciseFixture : public TMainWindowFixture
 {
 protected:
+    // The pupil's documents folder is the test's own, so programs for exercises land there.
+    void SetUp() override
+    {
+        UserDirs.setFileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                             + QStringLiteral("/user-dirs.dirs"));
+        if (UserDirs.open(QIODevice::ReadOnly))
+            SavedUserDirs = UserDirs.readAll();
+        UserDirs.close();
+        ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("Dokumenty"))));
+        ASSERT_TRUE(UserDirs.open(QIODevice::WriteOnly));
+        UserDirs.write("XDG_DOCUMENTS_DIR=\"" + PathIn(QStringLiteral("Dokumenty")).toUtf8() + "\"\n");
+        UserDirs.close();
+        ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), PathIn(QStringLiteral("Dokumenty")));
+        TMainWindowFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        TMainWindowFixture::TearDown();
+        if (UserDirs.open(QIODevice::WriteOnly))
+            UserDirs.write(SavedUserDirs);
+        UserDirs.close();
+    }
+
+    // Where the pupil's program of that name is kept.
+    QString PupilProgram(const QString& name) const { return PathIn(QStringLiteral("Dokumenty/Zadania/")) + name; }
+
     // A copy of a shipped exercise in the test's folder, opened with "Otwórz zadanie…".
     TFormCode* OpenShippedExercise(const QString& name)
     {
@@ -68,6 +97,8 @@ protected:
     }
 
     QByteArray ExerciseBytes;
+    QFile UserDirs;
+    QByteArray SavedUserDirs;
 };
 
 } // namespace ide_test

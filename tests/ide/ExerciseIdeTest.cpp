@@ -9,6 +9,8 @@
 #include "ide/main/WelcomeScreen.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -24,7 +26,7 @@ class ExerciseIdeTest : public TExerciseFixture
 {
 };
 
-TEST_F(ExerciseIdeTest, AnExerciseOpensWithItsTaskAndHintsAndThePupilsProgramIsSavedBesideIt)
+TEST_F(ExerciseIdeTest, AnExerciseOpensWithItsTaskAndHintsAndThePupilsProgramIsSavedInThePupilsFolder)
 {
     TFormCode* window = OpenShippedExercise(kSquare);
     ASSERT_NE(window, nullptr);
@@ -49,10 +51,14 @@ TEST_F(ExerciseIdeTest, AnExerciseOpensWithItsTaskAndHintsAndThePupilsProgramIsS
     EXPECT_TRUE(panel->HintLabel()->text().contains(QStringLiteral("POWTÓRZ 4")));
     EXPECT_FALSE(panel->HintButton()->isEnabled());
 
-    // Saving writes an ordinary program named after the exercise; the exercise stays as it was.
+    // Saving writes an ordinary program named after the exercise's title in the pupil's own
+    // folder; nothing is written beside the exercise, which stays as it was.
+    EXPECT_FALSE(panel->ProgramNote()->isVisible()) << "a first attempt starts afresh";
     Type(window, {QStringLiteral("NP 10")});
     Window->acSaveFile->trigger();
-    const QByteArray saved = ReadFileBytes(PathIn(kSquare + QStringLiteral(".tgo")));
+    EXPECT_EQ(window->File()->FileName, PupilProgram(QStringLiteral("Kwadrat.tgo")).toStdString());
+    EXPECT_FALSE(QFile::exists(PathIn(kSquare + QStringLiteral(".tgo"))));
+    const QByteArray saved = ReadFileBytes(PupilProgram(QStringLiteral("Kwadrat.tgo")));
     EXPECT_TRUE(QString::fromUtf8(saved).contains(QStringLiteral("NP 10"))
                 || QString::fromUtf16(reinterpret_cast<const char16_t*>(saved.constData()), saved.size() / 2)
                        .contains(QStringLiteral("NP 10")));
@@ -112,6 +118,84 @@ TEST_F(ExerciseIdeTest, ACorrectSolutionIsPraisedAndAWrongOneToldWhatIsMissingAn
     EXPECT_EQ(balloon->Text(), QStringLiteral("Brawo! Rysunek zgadza się z wzorem."));
 }
 
+TEST_F(ExerciseIdeTest, ReopenedTheExerciseTakesUpThePupilsWorkAndNeverTheTeachersSolution)
+{
+    // The teacher keeps the solution beside the exercise, under the natural name.
+    ASSERT_TRUE(WriteUtf8File(PathIn(kSquare + QStringLiteral(".tgo")), "POWTÓRZ 4 [NP 100 PRAWO 90]\r\n"));
+    const QByteArray solution = ReadFileBytes(PathIn(kSquare + QStringLiteral(".tgo")));
+    // And the pupil has a program of that name of their own.
+    ASSERT_TRUE(QDir().mkpath(PupilProgram(QString())));
+    ASSERT_TRUE(WriteUtf8File(PupilProgram(QStringLiteral("Kwadrat.tgo")), "NP 1\r\n"));
+
+    TFormCode* window = OpenShippedExercise(kSquare);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->edCode->text().contains(QStringLiteral("POWTÓRZ"))) << "the solution is not shown";
+    EXPECT_EQ(window->File()->FileName, PupilProgram(QStringLiteral("Kwadrat (2).tgo")).toStdString());
+    Type(window, {QStringLiteral("NP 100 PRAWO 90")});
+    QTest::keyClick(window->edCode, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes(PathIn(kSquare + QStringLiteral(".tgo"))), solution);
+    EXPECT_EQ(ReadFileBytes(PupilProgram(QStringLiteral("Kwadrat.tgo"))), QByteArray("NP 1\r\n"));
+
+    // Closed and opened again: the pupil's work is back, and the panel says so.
+    Window->acCloseFile->trigger();
+    ASSERT_TRUE(WaitFor([&] { return Window->ActiveCodeWindow() == nullptr; }));
+    window = OpenExerciseAt(PathIn(kSquare + QStringLiteral(".tzad")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->File()->FileName, PupilProgram(QStringLiteral("Kwadrat (2).tgo")).toStdString());
+    EXPECT_TRUE(window->edCode->text().contains(QStringLiteral("NP 100 PRAWO 90")));
+    QLabel* note = window->ExercisePanel()->ProgramNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Otwarto Twoje wcześniejsze rozwiązanie z "))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QString::number(QDate::currentDate().year())));
+    EXPECT_EQ(note->toolTip(), PupilProgram(QStringLiteral("Kwadrat (2).tgo")));
+
+    // Opened once more while its window is open: the same window, not a second copy.
+    EXPECT_EQ(OpenExerciseAt(PathIn(kSquare + QStringLiteral(".tzad"))), window);
+    EXPECT_EQ(Window->Projects().LooseFiles->Files->Count(), 1);
+    EXPECT_EQ(QDir(PathIn(QString())).entryList(QDir::Files),
+              (QStringList{kSquare + QStringLiteral(".tgo"), kSquare + QStringLiteral(".tzad")}));
+}
+
+TEST_F(ExerciseIdeTest, ACheckStoppedOrPausedPartWayGivesNoVerdictAndSaysSo)
+{
+    TFormCode* window = OpenShippedExercise(kSquare);
+    ASSERT_NE(window, nullptr);
+    window->SetDrawingSpeed(0);
+    // A wait half way, so the check is caught part way.
+    Type(window, {QStringLiteral("NP 100 PRAWO 90 NP 100"), QStringLiteral("CZEKAJ 2000"),
+                  QStringLiteral("PRAWO 90 NP 100 PRAWO 90 NP 100")});
+    QLabel* note = window->ExercisePanel()->CheckNote();
+    QPushButton* button = window->ExercisePanel()->CheckButton();
+    EXPECT_FALSE(note->isVisible());
+    for (QAction* interruption : {window->acZatrzymaj, window->acPauza})
+    {
+        SCOPED_TRACE(interruption->objectName().toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return interruption->isEnabled(); }, 5000));
+        interruption->trigger();
+        QTest::qWait(300);
+        EXPECT_EQ(TTolmoBalloon::At(button), nullptr) << "no verdict on half a drawing";
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), QStringLiteral("Sprawdzanie przerwane — uruchom je jeszcze raz."));
+        EXPECT_FALSE(window->ExercisePanel()->Differences()->isVisible());
+    }
+    // Continued after the pause, the run draws to its end; no verdict comes late.
+    window->acUruchom->trigger();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(window); }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(TTolmoBalloon::At(button), nullptr);
+
+    // A check that runs to its end gives its verdict, and the note goes.
+    window->SetDrawingSpeed(0);
+    window->edCode->selectAll();
+    QTest::keyClick(window->edCode, Qt::Key_Delete);
+    Type(window, {QStringLiteral("POWTÓRZ 4 [NP 100 PRAWO 90]")});
+    TTolmoBalloon* balloon = Check(window);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->Text(), QStringLiteral("Brawo! Rysunek zgadza się z wzorem."));
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(ExerciseIdeTest, AProgramStoppedByAnErrorIsNotComparedButSentBackToBeMended)
 {
     TFormCode* window = OpenShippedExercise(kSquare);
@@ -135,6 +219,7 @@ TEST_F(ExerciseIdeTest, ADamagedExerciseIsOnlyReportedAndNothingIsMadeOfIt)
     EXPECT_TRUE(shown.contains(QStringLiteral("Nie można otworzyć zadania zepsute.tzad"))) << shown.toStdString();
     EXPECT_EQ(Window->ActiveCodeWindow(), nullptr);
     EXPECT_FALSE(QFile::exists(PathIn(QStringLiteral("zepsute.tgo"))));
+    EXPECT_FALSE(QFile::exists(PupilProgram(QString())));
 }
 
 TEST_F(ExerciseIdeTest, TheWelcomePanelListsTheShippedExercisesAndOpensOne)
@@ -157,7 +242,8 @@ TEST_F(ExerciseIdeTest, TheWelcomePanelListsTheShippedExercisesAndOpensOne)
     Activate();
     ASSERT_NE(Window->ActiveCodeWindow(), nullptr);
     EXPECT_NE(Window->ActiveCodeWindow()->ExercisePanel(), nullptr);
-    EXPECT_TRUE(QFile::exists(PathIn(kSquare + QStringLiteral(".tgo"))));
+    EXPECT_TRUE(QFile::exists(PupilProgram(QStringLiteral("Kwadrat.tgo"))));
+    EXPECT_FALSE(QFile::exists(PathIn(kSquare + QStringLiteral(".tgo"))));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // One QApplication for every IDE test: widgets need it, and Qt allows only one per process.
 #include <QApplication>
+#include <QFile>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,6 +34,12 @@ int main(int argc, char** argv)
     // Likewise the window layout a pupil left: tests start from the built-in one.
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    // And the documents folder, where the pupil's programs for exercises go: never the real one.
+    QTemporaryDir documents;
+    QFile userDirs(configHome.path() + QStringLiteral("/user-dirs.dirs"));
+    if (userDirs.open(QIODevice::WriteOnly))
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + documents.path().toUtf8() + "\"\n");
+    userDirs.close();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

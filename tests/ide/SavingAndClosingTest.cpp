@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -427,15 +428,147 @@ TEST_F(SavingAndClosingTest, AProgramMissingFromItsProjectIsShownAsMissingAndNot
     EXPECT_TRUE(WaitFor([&] { return project->Files->Items(0)->CodeWindow != nullptr; }));
 }
 
+// ---- Projects in the navigator ----------------------------------------------------------------
+
+TEST_F(SavingAndClosingTest, AProjectRenamedOntoAnotherAsksFirstAndARefusalChangesNothing)
+{
+    TtolmoProject* project = OpenProjectWith(QStringLiteral("lekcja.tproj"), {{QStringLiteral("a.tgo"), "NP 1\r\n"}});
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(WriteUtf8File(PathIn(QStringLiteral("inny.tproj")),
+                              "[Project]\r\nName=inny\r\n[Files]\r\nCount=1\r\nFile1=b.tgo\r\n"));
+    const QByteArray others = ReadFileBytes(PathIn(QStringLiteral("inny.tproj")));
+    const QByteArray mine = ReadFileBytes(PathIn(QStringLiteral("lekcja.tproj")));
+    const QString question = QStringLiteral("Na dysku znajduje się już plik inny.tproj czy chcesz go nadpisać?");
+    {
+        TDialogAnswers answers({QStringLiteral("&Nie")});
+        NodeOf(project)->setText(0, QStringLiteral("inny")); // as the label editor leaves it
+        EXPECT_TRUE(WaitFor([&] { return LabelOf(project) == QStringLiteral("lekcja.tproj"); }));
+        ASSERT_EQ(answers.Shown.size(), 1u);
+        EXPECT_EQ(answers.Shown[0].Text, question);
+    }
+    // Refused: both projects as they were, even after a save.
+    Window->FileTree()->setCurrentItem(NodeOf(project));
+    Window->acSaveProject->trigger();
+    EXPECT_EQ(ReadFileBytes(PathIn(QStringLiteral("inny.tproj"))), others);
+    EXPECT_EQ(ReadFileBytes(PathIn(QStringLiteral("lekcja.tproj"))), mine);
+
+    {
+        TDialogAnswers answers({QStringLiteral("&Tak")});
+        NodeOf(project)->setText(0, QStringLiteral("inny"));
+        EXPECT_TRUE(WaitFor([&] { return LabelOf(project) == QStringLiteral("inny.tproj"); }));
+        ASSERT_EQ(answers.Shown.size(), 1u);
+    }
+    EXPECT_FALSE(QFile::exists(PathIn(QStringLiteral("lekcja.tproj")))) << "no old copy beside the new one";
+    EXPECT_EQ(ReadFileBytes(PathIn(QStringLiteral("inny.tproj"))), mine);
+
+    // A free name moves the project file without a question.
+    {
+        TDialogAnswers answers({});
+        NodeOf(project)->setText(0, QStringLiteral("ogród.tproj"));
+        EXPECT_TRUE(WaitFor([&] { return LabelOf(project) == QStringLiteral("ogród.tproj"); }));
+        EXPECT_TRUE(answers.Shown.empty());
+    }
+    EXPECT_EQ(QDir(Folder.path()).entryList({QStringLiteral("*.tproj")}), QStringList{QStringLiteral("ogród.tproj")});
+}
+
+TEST_F(SavingAndClosingTest, ANewOrAddedProgramShowsNoEditsUntilOneIsMade)
+{
+    Window->acNewFile->trigger();
+    TFormCode* window = Window->ActiveCodeWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(LabelOf(window->File()), QStringLiteral("plik1.tgo"));
+    EXPECT_EQ(window->Caption(), QStringLiteral("plik1.tgo"));
+    Type(window, QStringLiteral("NP 10"));
+    EXPECT_EQ(LabelOf(window->File()), QStringLiteral("plik1.tgo*"));
+
+    TtolmoProject* project = OpenProjectWith(QStringLiteral("dom.tproj"), {{QStringLiteral("okno.tgo"), "NP 1\r\n"}});
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(WriteUtf8File(PathIn(QStringLiteral("gwiazda.tgo")), "NP 2\r\n"));
+    Window->FileTree()->setCurrentItem(NodeOf(project));
+    Window->NextOpenPath = PathIn(QStringLiteral("gwiazda.tgo"));
+    Window->acAddExistFile->trigger();
+    ASSERT_EQ(project->Files->Count(), 2);
+    EXPECT_EQ(LabelOf(project->Files->Items(1)), QStringLiteral("gwiazda.tgo"));
+    EXPECT_EQ(LabelOf(project), QStringLiteral("dom.tproj*")) << "the project's list has changed";
+
+    Window->FileTree()->setCurrentItem(NodeOf(project));
+    Window->acAddNewFile->trigger();
+    ASSERT_EQ(project->Files->Count(), 3);
+    EXPECT_EQ(LabelOf(project->Files->Items(2)), QStringLiteral("plik1.tgo"));
+}
+
+TEST_F(SavingAndClosingTest, TheNavigatorTellsWhereProjectsAndTheirProgramsLie)
+{
+    ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("klasa4")));
+    ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("klasa5")));
+    ASSERT_TRUE(WriteUtf8File(PathIn(QStringLiteral("obcy.tgo")), "NP 3\r\n"));
+    ASSERT_TRUE(WriteUtf8File(PathIn(QStringLiteral("klasa4/a.tgo")), "NP 1\r\n"));
+    for (const QString& folder : {QStringLiteral("klasa4"), QStringLiteral("klasa5")})
+        ASSERT_TRUE(WriteUtf8File(PathIn(folder + QStringLiteral("/lekcja.tproj")),
+                                  "[Project]\r\n[Files]\r\nCount=2\r\nFile1=a.tgo\r\nFile2="
+                                      + PathIn(QStringLiteral("obcy.tgo")).toUtf8() + "\r\n"));
+    Window->NextOpenPath = PathIn(QStringLiteral("klasa4/lekcja.tproj"));
+    Window->acOpenProject->trigger();
+    TtolmoProject* four = Window->Projects().FindByFileName(PathIn(QStringLiteral("klasa4/lekcja.tproj")).toStdString());
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(LabelOf(four), QStringLiteral("lekcja.tproj"));
+    EXPECT_EQ(NodeOf(four)->toolTip(0), PathIn(QStringLiteral("klasa4/lekcja.tproj")));
+
+    // A program outside the project's folder has its own mark and says where it lies.
+    QTreeWidgetItem* inside = NodeOf(four->Files->Items(0));
+    QTreeWidgetItem* outside = NodeOf(four->Files->Items(1));
+    EXPECT_EQ(inside->toolTip(0), QString());
+    EXPECT_EQ(outside->toolTip(0), QStringLiteral("Poza folderem projektu: ") + PathIn(QStringLiteral("obcy.tgo")));
+    EXPECT_NE(outside->icon(0).pixmap(16).toImage(), inside->icon(0).pixmap(16).toImage());
+
+    // A reopened project's grey area tells how to begin.
+    QWidget* hint = Window->MdiArea()->viewport()->findChild<QWidget*>(QStringLiteral("lblOpenHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(qobject_cast<QLabel*>(hint)->text(), QStringLiteral("Kliknij dwukrotnie program w nawigatorze, aby go otworzyć."));
+    EXPECT_FALSE(Window->WelcomePanel()->isVisible());
+
+    // The same name opened from another folder: the folders tell them apart, in the titles too.
+    ClickNode(inside);
+    ASSERT_TRUE(WaitFor([&] { return four->Files->Items(0)->CodeWindow != nullptr; }));
+    EXPECT_FALSE(hint->isVisible());
+    TFormCode* window = Window->ActiveCodeWindow();
+    EXPECT_EQ(window->Caption(), QStringLiteral("lekcja.tproj: a.tgo"));
+    Window->NextOpenPath = PathIn(QStringLiteral("klasa5/lekcja.tproj"));
+    Window->acOpenProject->trigger();
+    TtolmoProject* five = Window->Projects().FindByFileName(PathIn(QStringLiteral("klasa5/lekcja.tproj")).toStdString());
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(LabelOf(four), QStringLiteral("lekcja.tproj (klasa4)"));
+    EXPECT_EQ(LabelOf(five), QStringLiteral("lekcja.tproj (klasa5)"));
+    EXPECT_EQ(window->Caption(), QStringLiteral("lekcja.tproj (klasa4): a.tgo"));
+
+    // Its window closed, the hint is back.
+    Window->acCloseFile->trigger();
+    ASSERT_TRUE(WaitFor([&] { return four->Files->Items(0)->CodeWindow == nullptr; }));
+    EXPECT_TRUE(hint->isVisible());
+}
+
+TEST_F(SavingAndClosingTest, ADamagedProjectIsRefusedWithAMessage)
+{
+    ASSERT_TRUE(WriteUtf8File(PathIn(QStringLiteral("zepsuty.tproj")), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
+    TDialogAnswers answers({QStringLiteral("&Ok")});
+    Window->NextOpenPath = PathIn(QStringLiteral("zepsuty.tproj"));
+    Window->acOpenProject->trigger();
+    ASSERT_EQ(answers.Shown.size(), 1u);
+    EXPECT_EQ(answers.Shown[0].Text, QStringLiteral("Nie można otworzyć projektu zepsuty.tproj. "
+                                                    "Ten plik jest uszkodzony albo nie jest projektem Tolmo 3D."));
+    EXPECT_EQ(Window->Projects().Projects->Count(), 1);
+    EXPECT_TRUE(Window->WelcomePanel()->isVisible());
+}
+
 // ---- Saving where it can be done ------------------------------------------------------------
 
 TEST_F(SavingAndClosingTest, AnExampleInAFolderThatCannotBeWrittenIsSavedInThePupilsOwnFolder)
 {
-    // The pupil's documents folder lies in the test folder.
+    // The pupil's documents folder is the tests' own, never the real one.
     const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", Folder.path().toLocal8Bit());
     const QString own = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tolmo");
-    ASSERT_TRUE(own.startsWith(Folder.path()));
+    ASSERT_FALSE(home.isEmpty() || own.startsWith(QString::fromLocal8Bit(home) + QLatin1Char('/')));
 
     ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("Przykłady")));
     const QString example = PathIn(QStringLiteral("Przykłady/kwadrat.tgo"));

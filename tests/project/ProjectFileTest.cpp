@@ -81,6 +81,25 @@ TEST(ProjectFileEncoding, ReadsCodePageUtf8AndUtf8WithMark)
         EXPECT_EQ(DecodeProjectBytes(EncodeProjectText(name)), name) << name;
 }
 
+TEST(ProjectFileText, OnlyTextWithItsProjectSectionIsAProject)
+{
+    EXPECT_TRUE(IsProjectText(ProjectText({"", {}})));
+    EXPECT_TRUE(IsProjectText(" [ PROJECT ] "));
+    EXPECT_TRUE(IsProjectText("; komentarz\n\n[Files]\nCount=0\n[Project]"));
+    EXPECT_FALSE(IsProjectText(""));
+    EXPECT_FALSE(IsProjectText("[Files]\r\nCount=0\r\n"));
+    EXPECT_FALSE(IsProjectText("; [Project]\n"));
+    EXPECT_FALSE(IsProjectText("Name=[Project]\n"));
+    EXPECT_FALSE(IsProjectText("[Projects]\n"));
+    EXPECT_FALSE(IsProjectText(std::string("[Project]\n\0", 11)));
+}
+
+TEST(ProjectFileEncoding, ReadsAProjectSavedAsUtf16)
+{
+    EXPECT_EQ(DecodeProjectBytes(std::string("\xFF\xFE[\0P\0]\0\n\0\x7A\x01", 12)), "[P]\r\nź\r\n");
+    EXPECT_EQ(DecodeProjectBytes(std::string("\xFE\xFF\0[\0P\0]", 8)), "[P]\r\n");
+}
+
 TEST(ProjectPaths, NamesFoldersAndCase)
 {
     EXPECT_EQ(BareFileName("/home/ola/dom.tgo"), "dom.tgo");

@@ -276,8 +276,66 @@ TEST_F(ProjectOpening, UnreadableProjectAddsNothing)
     {
         std::string error;
         EXPECT_EQ(controller.OpenProject(path, error), nullptr);
-        EXPECT_EQ(error, MsgCannotOpenProject + path);
+        EXPECT_EQ(error, MsgCannotOpenProject + BareFileName(path));
         EXPECT_EQ(controller.Projects->Count(), 1);
+    }
+}
+
+TEST_F(ProjectOpening, ADamagedProjectIsRefusedWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"pusty.tproj", ""},
+        {"obrazek.tproj", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01", 12)},
+        {"binarny.tproj", std::string("[Project]\r\nName=x\0\x01\x02", 20)},
+        {"tekst.tproj", "To jest list do rodzicow.\r\n[Files]\r\nCount=1\r\nFile1=a.tgo\r\n"},
+        {"zadanie.tproj", "TZAD\x01\0\0\0garbage"},
+    };
+    TTolmoProjectsController controller;
+    for (const auto& file : damaged)
+    {
+        SCOPED_TRACE(file.name);
+        Put(PathOf(file.name), file.bytes);
+        std::string error;
+        EXPECT_EQ(controller.OpenProject(PathOf(file.name), error), nullptr);
+        EXPECT_EQ(error, std::string("Nie można otworzyć projektu ") + file.name
+                             + ". Ten plik jest uszkodzony albo nie jest projektem Tolmo 3D.");
+        EXPECT_EQ(controller.Projects->Count(), 1);
+    }
+}
+
+TEST_F(ProjectOpening, EveryProjectTheFormatAllowsStillOpens)
+{
+    Put(PathOf("a.tgo"), "NP 1");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        size_t files;
+    } good[] = {
+        {"zapisany.tproj", TprojWith({"a.tgo"}), 1},
+        {"polski.tproj", EncodeProjectText(ProjectText({"Łódź", {"a.tgo", "żółw.tgo"}})), 2},
+        {"reczny.tproj", "; zrobiony w notatniku\n[ project ]\nname=x\n[files]\ncount=1\nfile1=a.tgo\n", 1},
+        {"pusty-projekt.tproj", "[Project]", 0},
+        {"utf8.tproj", "\xEF\xBB\xBF[Project]\r\nName=Ćma\r\n[Files]\r\nCount=1\r\nFile1=a.tgo\r\n", 1},
+        {"unicode.tproj", Utf16LEWithMark(u"[Project]\r\nName=Ćma\r\n[Files]\r\nCount=1\r\nFile1=a.tgo\r\n"), 1},
+    };
+    TTolmoProjectsController controller;
+    for (const auto& file : good)
+    {
+        SCOPED_TRACE(file.name);
+        Put(PathOf(file.name), file.bytes);
+        std::string error;
+        TtolmoProject* project = controller.OpenProject(PathOf(file.name), error);
+        ASSERT_NE(project, nullptr) << error;
+        EXPECT_EQ(static_cast<size_t>(project->Files->Count()), file.files);
+        if (file.files > 0)
+        {
+            EXPECT_EQ(project->Files->Items(0)->FileName, PathOf("a.tgo"));
+        }
     }
 }
 
@@ -379,26 +437,103 @@ TEST_F(FileRenaming, UntitledFileAndProjectOnlyChangeTheirNames)
     EXPECT_TRUE(file->Untitled);
     EXPECT_EQ(window.Caption, "projekt1.tproj: dom.tgo");
 
-    EXPECT_TRUE(controller.RenameProject(project, "ogród.tproj"));
+    EXPECT_EQ(controller.RenameProject(project, "ogród.tproj", nullptr), TRenameResult::Renamed);
     EXPECT_EQ(project->FileName, "ogród.tproj");
     EXPECT_EQ(window.Caption, "ogród.tproj: dom.tgo");
-    EXPECT_FALSE(controller.RenameProject(controller.LooseFiles, "x"));
+    EXPECT_EQ(controller.RenameProject(controller.LooseFiles, "x", nullptr), TRenameResult::Declined);
     EXPECT_TRUE(EntriesOf(Root).empty());
 }
 
-TEST_F(FileRenaming, RenamedProjectIsSavedInItsOwnFolder)
+TEST_F(FileRenaming, RenamedProjectFileMovesAtOnceInItsOwnFolder)
 {
     const std::string tproj = PathOf("stary.tproj");
-    Put(tproj, TprojWith({}));
+    Put(PathOf("a.tgo"), "NP 1");
+    Put(tproj, TprojWith({"a.tgo"}));
+    const std::string bytes = Get(tproj);
     TTolmoProjectsController controller;
     std::string error;
     TtolmoProject* project = controller.OpenProject(tproj, error);
     ASSERT_NE(project, nullptr);
-    ASSERT_TRUE(controller.RenameProject(project, "nowy.tproj"));
+    TFakeCodeWindow window(project->Files->Items(0), u"NP 1");
+    EXPECT_EQ(controller.RenameProject(project, "nowy", nullptr), TRenameResult::Renamed);
     EXPECT_EQ(project->FileName, PathOf("nowy.tproj"));
+    EXPECT_EQ(window.Caption, "nowy.tproj: a.tgo");
+    // No old copy stays behind; the moved file is the project as it was.
+    EXPECT_EQ(EntriesOf(Root), (std::set<std::string>{"a.tgo", "nowy.tproj"}));
+    EXPECT_EQ(Get(PathOf("nowy.tproj")), bytes);
+    EXPECT_FALSE(project->Modified);
     ASSERT_TRUE(controller.SaveProject(project, error)) << error;
-    EXPECT_EQ(EntriesOf(Root), (std::set<std::string>{"stary.tproj", "nowy.tproj"}));
+    EXPECT_EQ(EntriesOf(Root), (std::set<std::string>{"a.tgo", "nowy.tproj"}));
     EXPECT_TRUE(EntriesOf(Elsewhere).empty());
+
+    // A project file deleted meanwhile: the name is taken, and the next save writes it there.
+    fs::remove(PathOf("nowy.tproj"));
+    EXPECT_EQ(controller.RenameProject(project, "trzeci.tproj", nullptr), TRenameResult::Renamed);
+    EXPECT_TRUE(project->HasUnsavedChanges());
+    ASSERT_TRUE(controller.SaveProject(project, error)) << error;
+    EXPECT_EQ(EntriesOf(Root), (std::set<std::string>{"a.tgo", "trzeci.tproj"}));
+}
+
+TEST_F(FileRenaming, AProjectRenamedOntoAnotherAsksAndARefusalChangesNothing)
+{
+    Put(PathOf("a.tgo"), "NP 1");
+    Put(PathOf("b.tgo"), "NP 2");
+    Put(PathOf("moj.tproj"), TprojWith({"a.tgo"}));
+    Put(PathOf("inny.tproj"), TprojWith({"b.tgo"}));
+    const std::string mine = Get(PathOf("moj.tproj"));
+    const std::string others = Get(PathOf("inny.tproj"));
+    for (const bool answer : {false, true})
+    {
+        SCOPED_TRACE(answer);
+        TTolmoProjectsController controller;
+        std::string error;
+        TtolmoProject* project = controller.OpenProject(PathOf("moj.tproj"), error);
+        ASSERT_NE(project, nullptr) << error;
+        std::string asked;
+        const TRenameResult result = controller.RenameProject(project, "inny.tproj", [&](const std::string& question) {
+            asked = question;
+            return answer;
+        });
+        EXPECT_EQ(asked, "Na dysku znajduje się już plik inny.tproj czy chcesz go nadpisać?");
+        if (!answer)
+        {
+            EXPECT_EQ(result, TRenameResult::Declined);
+            EXPECT_EQ(project->FileName, PathOf("moj.tproj"));
+            EXPECT_FALSE(project->HasUnsavedChanges());
+            // A later save keeps both projects as they were.
+            ASSERT_TRUE(controller.SaveProject(project, error)) << error;
+            EXPECT_EQ(Get(PathOf("moj.tproj")), mine);
+            EXPECT_EQ(Get(PathOf("inny.tproj")), others);
+        }
+        else
+        {
+            EXPECT_EQ(result, TRenameResult::Renamed);
+            EXPECT_EQ(project->FileName, PathOf("inny.tproj"));
+            EXPECT_EQ(EntriesOf(Root), (std::set<std::string>{"a.tgo", "b.tgo", "inny.tproj"}));
+            EXPECT_EQ(Get(PathOf("inny.tproj")), mine);
+        }
+    }
+}
+
+TEST_F(FileRenaming, AProjectIsNeverRenamedOntoAnOpenProject)
+{
+    Put(PathOf("moj.tproj"), TprojWith({}));
+    Put(PathOf("inny.tproj"), TprojWith({}));
+    const std::string others = Get(PathOf("inny.tproj"));
+    TTolmoProjectsController controller;
+    std::string error;
+    TtolmoProject* project = controller.OpenProject(PathOf("moj.tproj"), error);
+    ASSERT_NE(controller.OpenProject(PathOf("inny.tproj"), error), nullptr);
+    const auto never = [](const std::string&) -> bool {
+        ADD_FAILURE() << "no question expected";
+        return true;
+    };
+    EXPECT_EQ(controller.RenameProject(project, "INNY.tproj", never), TRenameResult::Failed);
+    EXPECT_EQ(controller.RenameProject(project, "pod/x", never), TRenameResult::Failed);
+    EXPECT_EQ(controller.RenameProject(project, "", never), TRenameResult::Declined);
+    EXPECT_EQ(project->FileName, PathOf("moj.tproj"));
+    EXPECT_EQ(EntriesOf(Root), (std::set<std::string>{"moj.tproj", "inny.tproj"}));
+    EXPECT_EQ(Get(PathOf("inny.tproj")), others);
 }
 
 using NavigatorTree = TempFolderTest;
@@ -456,6 +591,104 @@ TEST_F(NavigatorTree, LabelsCarryAStarForUnsavedChanges)
     ASSERT_TRUE(controller.SaveProject(loaded, error)) << error;
     controller.AddExistingFile(loaded, PathOf("x.tgo"))->Modified = false;
     EXPECT_EQ(controller.RefreshTree()[1].Label, "wczytany.tproj*");
+}
+
+TEST_F(NavigatorTree, FilesOutsideTheProjectsFolderAreMarkedWithTheirPath)
+{
+    fs::create_directories(Root / "lekcja" / "pod");
+    fs::create_directories(Root / "obcy");
+    Put(Root / "lekcja" / "a.tgo", "NP 1");
+    Put(Root / "lekcja" / "pod" / "b.tgo", "NP 2");
+    Put(Root / "obcy" / "c.tgo", "NP 3");
+    const std::string tproj = (Root / "lekcja" / "l.tproj").string();
+    Put(tproj, TprojWith({"a.tgo", "pod/b.tgo", (Root / "obcy" / "c.tgo").string(), "/nie/ma/d.tgo"}));
+    // A copy of the project folder: its own a.tgo, but c.tgo is still the original's.
+    fs::copy(Root / "lekcja", Root / "kopia", fs::copy_options::recursive);
+
+    TTolmoProjectsController controller;
+    std::string error;
+    ASSERT_NE(controller.OpenProject(tproj, error), nullptr) << error;
+    ASSERT_NE(controller.OpenProject((Root / "kopia" / "l.tproj").string(), error), nullptr) << error;
+    TtolmoFile* added = controller.AddExistingFile(controller.Projects->Items(1), (Root / "obcy" / "c.tgo").string());
+    const auto tree = controller.RefreshTree();
+    ASSERT_EQ(tree.size(), 3u);
+    for (size_t p : {1u, 2u})
+    {
+        SCOPED_TRACE(p);
+        const auto& files = tree[p].Children;
+        ASSERT_GE(files.size(), 4u);
+        EXPECT_FALSE(files[0].OutsideProject);
+        EXPECT_EQ(files[0].ToolTip, "");
+        EXPECT_FALSE(files[1].OutsideProject);
+        EXPECT_TRUE(files[2].OutsideProject);
+        EXPECT_EQ(files[2].ToolTip, "Poza folderem projektu: " + (Root / "obcy" / "c.tgo").string());
+        EXPECT_TRUE(files[3].OutsideProject);
+        EXPECT_TRUE(files[3].Missing);
+        EXPECT_EQ(files[3].ToolTip, "Tego pliku nie ma na dysku.\nPoza folderem projektu: /nie/ma/d.tgo");
+    }
+    EXPECT_EQ(tree[2].Children[0].File->FileName, (Root / "kopia" / "a.tgo").string());
+    // Added from elsewhere, unchanged: marked, and not starred as edited.
+    ASSERT_EQ(tree[1].Children.size(), 5u);
+    EXPECT_TRUE(tree[1].Children[4].OutsideProject);
+    EXPECT_EQ(tree[1].Children[4].Label, "c.tgo");
+    EXPECT_FALSE(added->Modified);
+    // The loose files and a project never saved have no folder to be outside of.
+    controller.OpenLooseFile((Root / "obcy" / "c.tgo").string());
+    TtolmoProject* fresh = controller.NewProject();
+    controller.AddExistingFile(fresh, (Root / "obcy" / "c.tgo").string());
+    const auto later = controller.RefreshTree();
+    EXPECT_FALSE(later[0].Children[0].OutsideProject);
+    EXPECT_FALSE(later[3].Children[0].OutsideProject);
+    EXPECT_EQ(later[3].ToolTip, "");
+}
+
+TEST_F(NavigatorTree, ProjectsOfTheSameNameShowTheirFolders)
+{
+    for (const char* folder : {"klasa4", "klasa5", "stare/klasa4"})
+    {
+        fs::create_directories(Root / folder);
+        Put(Root / folder / "lekcja.tproj", TprojWith({}));
+    }
+    Put(PathOf("a.tgo"), "NP 1");
+    TTolmoProjectsController controller;
+    std::string error;
+    TtolmoProject* four = controller.OpenProject((Root / "klasa4" / "lekcja.tproj").string(), error);
+    ASSERT_NE(four, nullptr);
+    TtolmoFile* file = controller.AddExistingFile(four, PathOf("a.tgo"));
+    TFakeCodeWindow window(file, u"NP 1");
+    file->UpdateCaption();
+    // Alone, the name is enough; the tool tip tells the folder all the same.
+    EXPECT_EQ(controller.RefreshTree()[1].Label, "lekcja.tproj*");
+    EXPECT_EQ(controller.RefreshTree()[1].ToolTip, (Root / "klasa4" / "lekcja.tproj").string());
+    EXPECT_EQ(window.Caption, "lekcja.tproj: a.tgo");
+
+    TtolmoProject* five = controller.OpenProject((Root / "klasa5" / "lekcja.tproj").string(), error);
+    ASSERT_NE(five, nullptr);
+    auto tree = controller.RefreshTree();
+    EXPECT_EQ(tree[1].Label, "lekcja.tproj (klasa4)*");
+    EXPECT_EQ(tree[2].Label, "lekcja.tproj (klasa5)");
+    EXPECT_EQ(window.Caption, "lekcja.tproj (klasa4): a.tgo");
+
+    // Folders of the same name too: the whole folder tells them apart.
+    ASSERT_NE(controller.OpenProject((Root / "stare" / "klasa4" / "lekcja.tproj").string(), error), nullptr);
+    tree = controller.RefreshTree();
+    EXPECT_EQ(tree[1].Label, "lekcja.tproj (" + (Root / "klasa4").string() + ")*");
+    EXPECT_EQ(tree[2].Label, "lekcja.tproj (klasa5)");
+    EXPECT_EQ(tree[3].Label, "lekcja.tproj (" + (Root / "stare" / "klasa4").string() + ")");
+
+    // One closed or renamed away: the others go back to their names.
+    controller.CloseProject(controller.Projects->Items(3));
+    EXPECT_EQ(controller.RenameProject(five, "inna", nullptr), TRenameResult::Renamed);
+    tree = controller.RefreshTree();
+    EXPECT_EQ(tree[1].Label, "lekcja.tproj*");
+    EXPECT_EQ(tree[2].Label, "inna.tproj");
+    EXPECT_EQ(window.Caption, "lekcja.tproj: a.tgo");
+
+    // A new project named like an open one has no folder yet.
+    EXPECT_EQ(controller.RenameProject(controller.NewProject(), "lekcja", nullptr), TRenameResult::Renamed);
+    tree = controller.RefreshTree();
+    EXPECT_EQ(tree[1].Label, "lekcja.tproj (klasa4)*");
+    EXPECT_EQ(tree[3].Label, "lekcja.tproj (niezapisany)*");
 }
 
 TEST_F(NavigatorTree, ClosingAProjectClosesItsWindowsAndRemovesIt)

@@ -95,10 +95,12 @@ TEST_F(SavingFolders, NamesTypedWithoutAnExtensionGetOne)
     TtolmoProject* project = controller.NewProject();
     ASSERT_TRUE(controller.SaveProjectAs(project, PathOf("lekcja"), error)) << error;
     EXPECT_EQ(project->FileName, PathOf("lekcja.tproj"));
-    ASSERT_TRUE(controller.RenameProject(project, "lekcja2"));
+    ASSERT_EQ(controller.RenameProject(project, "lekcja2", nullptr), TRenameResult::Renamed);
     EXPECT_EQ(project->FileName, PathOf("lekcja2.tproj"));
-    EXPECT_TRUE(project->Modified) << "the new name is not on the disk yet";
-    ASSERT_TRUE(controller.RenameProject(project, "lekcja3*")); // the label showed the star
+    EXPECT_TRUE(fs::exists(PathOf("lekcja2.tproj")));
+    controller.NewFile(project);
+    // The label showed the star.
+    ASSERT_EQ(controller.RenameProject(project, "lekcja3*", nullptr), TRenameResult::Renamed);
     EXPECT_EQ(project->FileName, PathOf("lekcja3.tproj"));
 }
 

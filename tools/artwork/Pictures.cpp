@@ -244,6 +244,20 @@ std::vector<TArtworkItem> PictureItems()
                  p.drawPolyline(QPolygonF{QPointF(5, 12), QPointF(7, 7), QPointF(10, 10)});
              });
          }},
+        // A program kept outside its project's folder: the page with an arrow pointing away.
+        {"tree-file-outside", [] {
+             return Small([](QPainter& p) {
+                 DrawPage(p, QRectF(1.5, 2, 10, 13));
+                 p.setPen(QPen(Palette::Red, 1.5, Qt::SolidLine, Qt::RoundCap));
+                 p.drawPolyline(QPolygonF{QPointF(4, 13), QPointF(6, 9), QPointF(8.5, 11)});
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(Qt::white);
+                 p.drawEllipse(QRectF(7.5, 0, 8.5, 8.5));
+                 p.setPen(QPen(Palette::Blue, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                 p.drawLine(QPointF(9.5, 6.5), QPointF(14, 2));
+                 p.drawPolyline(QPolygonF{QPointF(10.5, 2), QPointF(14, 2), QPointF(14, 5.5)});
+             });
+         }},
         {"tree-folder", [] { return Small([](QPainter& p) { DrawFolder(p, QRectF(1, 2, 14, 12), false); }); }},
     };
 }

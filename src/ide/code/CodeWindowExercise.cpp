@@ -108,8 +108,24 @@ void TFormCode::ShowExercise(const TExercise& exercise)
     // A run tells nobody when it ends: the check looks now and then.
     FCheckWait = new QTimer(FExercisePanel);
     FCheckWait->setInterval(kCheckPollMs);
-    connect(FCheckWait, &QTimer::timeout, this, [this] {
-        if (!Executor() || Executor()->State() == esStopped)
+    // A check stopped, paused or edited part way has only half a drawing: no verdict on that.
+    const auto interrupt = [this] {
+        if (!FCheckWait->isActive())
+            return;
+        FCheckWait->stop();
+        FExercisePanel->ClearDifferences();
+        FExercisePanel->ShowCheckNote(QStringLiteral("Sprawdzanie przerwane — uruchom je jeszcze raz."));
+    };
+    connect(acZatrzymaj, &QAction::triggered, FExercisePanel, interrupt);
+    connect(edCode, &TTolmoCodeEditor::textChanged, FExercisePanel, interrupt);
+    connect(this, &TFormCode::runStateChanged, FExercisePanel, [this, interrupt] {
+        if (Executor() && Executor()->State() == esPaused)
+            interrupt();
+    });
+    connect(FCheckWait, &QTimer::timeout, this, [this, interrupt] {
+        if (Executor() && Executor()->State() == esPaused)
+            interrupt();
+        else if (!Executor() || Executor()->State() == esStopped)
             FinishExerciseCheck();
     });
 }
@@ -123,6 +139,8 @@ void TFormCode::CheckExercise()
     // its own drawing is compared.
     executor->Stop();
     FPathCache.Reset();
+    FExercisePanel->ShowCheckNote(QString());
+    // Waiting starts once the run does: preparing it passes through a pause of its own.
     Run();
     FCheckWait->start();
 }

@@ -32,6 +32,11 @@ TExercisePanel::TExercisePanel(const TExercise& exercise, QWidget* parent) : QWi
     caption->setObjectName(QStringLiteral("lblExerciseTitle"));
     caption->setWordWrap(true);
     layout->addWidget(caption);
+    lblProgramNote = new QLabel(this);
+    lblProgramNote->setObjectName(QStringLiteral("lblProgramNote"));
+    lblProgramNote->setWordWrap(true);
+    lblProgramNote->hide();
+    layout->addWidget(lblProgramNote);
 
     edTask = new QTextBrowser(this);
     edTask->setObjectName(QStringLiteral("edTask"));
@@ -73,6 +78,11 @@ TExercisePanel::TExercisePanel(const TExercise& exercise, QWidget* parent) : QWi
     btnCheck = new QPushButton(QStringLiteral("Sprawdź rozwiązanie"), this);
     btnCheck->setObjectName(QStringLiteral("btnCheck"));
     layout->addWidget(btnCheck);
+    lblCheckNote = new QLabel(this);
+    lblCheckNote->setObjectName(QStringLiteral("lblCheckNote"));
+    lblCheckNote->setWordWrap(true);
+    lblCheckNote->hide();
+    layout->addWidget(lblCheckNote);
 
     lbDifferences = new QListWidget(this);
     lbDifferences->setObjectName(QStringLiteral("lbDifferences"));
@@ -128,4 +138,17 @@ void TExercisePanel::ClearDifferences()
 {
     lbDifferences->clear();
     lbDifferences->hide();
+}
+
+void TExercisePanel::ShowProgramNote(const QString& text, const QString& toolTip)
+{
+    lblProgramNote->setText(text);
+    lblProgramNote->setToolTip(toolTip);
+    lblProgramNote->setVisible(!text.isEmpty());
+}
+
+void TExercisePanel::ShowCheckNote(const QString& text)
+{
+    lblCheckNote->setText(text);
+    lblCheckNote->setVisible(!text.isEmpty());
 }

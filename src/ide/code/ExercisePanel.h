@@ -25,6 +25,11 @@ public:
     // Lists the differences of a check (none for a drawing that matches).
     void ShowDifferences(const TDrawingComparison& comparison);
     void ClearDifferences();
+    // A line under the title about the program in the editor (an earlier attempt taken up);
+    // the tool tip says where it is kept.
+    void ShowProgramNote(const QString& text, const QString& toolTip);
+    // A line under the check button: why the last check gave no verdict. Empty hides it.
+    void ShowCheckNote(const QString& text);
 
     QPushButton* HintButton() const { return btnHint; }
     QPushButton* CheckButton() const { return btnCheck; }
@@ -33,6 +38,8 @@ public:
     QLabel* HintLabel() const { return lblHint; }
     QListWidget* Differences() const { return lbDifferences; }
     QTextBrowser* TaskText() const { return edTask; }
+    QLabel* ProgramNote() const { return lblProgramNote; }
+    QLabel* CheckNote() const { return lblCheckNote; }
 
 signals:
     void checkRequested();
@@ -51,4 +58,6 @@ private:
     QCheckBox* cbPattern = nullptr;
     QPushButton* btnCheck = nullptr;
     QListWidget* lbDifferences = nullptr;
+    QLabel* lblProgramNote = nullptr;
+    QLabel* lblCheckNote = nullptr;
 };

@@ -4,19 +4,16 @@
 #include "ide/main/ExerciseOpening.h"
 
 #include "examples/ExerciseList.h"
+#include "examples/PupilProgramPlace.h"
 #include "exercises/ExerciseFile.h"
 #include "ide/code/CodeWindow.h"
+#include "ide/code/ExercisePanel.h"
 #include "ide/main/Dialogs.h"
 #include "ide/main/MainWindow.h"
 #include "ide/text/QtText.h"
-#include "project/ProjectFile.h"
 #include "project/TolmoProjectsController.h"
-#include "text/Encoding.h"
-#include "text/ProgramFile.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 
 #include <new>
 
@@ -55,27 +52,27 @@ try
         ShowInfoMessage(FromCp1250(error), 1);
         return;
     }
-    const QFileInfo where(path);
-    const QString program = QString::fromStdString(
-        PupilProgramPath(where.absoluteFilePath().toStdString(), OwnProgramsFolder().toStdString(),
-                         FolderTakesNewFiles(where.absolutePath().toStdString())));
-    // A program begun before is taken up again; a new one starts from the exercise's starter.
-    if (!QFileInfo::exists(program))
+    // The pupil's program lives in the pupil's own folder, never beside the teacher's exercise.
+    const std::optional<TPupilProgram> place = PupilProgramFor(ExercisesFolder().toStdString(), path.toStdString(),
+                                                               exercise->Title, exercise->StarterProgram, error);
+    if (!place)
     {
-        QDir().mkpath(QFileInfo(program).absolutePath());
-        TProgramFileText text;
-        text.Lines = SplitProgramLines(Utf8ToUtf16(exercise->StarterProgram));
-        if (!WriteProgramFile(program.toStdString(), text, error))
-        {
-            ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
-            return;
-        }
+        ShowInfoMessage(QStringLiteral("Nie udało się poprawnie zapisać pliku!"), 1);
+        return;
     }
-    TtolmoFile* file = FProjects->OpenLooseFile(program.toStdString());
+    // The same attempt already open in a window is brought to the front, not opened twice.
+    TtolmoFile* file = FindOpenFile(place->Path);
+    const bool alreadyOpen = file != nullptr;
+    if (!file)
+        file = FProjects->OpenLooseFile(place->Path);
     TFormCode* window = OpenCodeWindow(file);
     RefreshTree(file);
-    if (window)
-        window->ShowExercise(*exercise);
+    if (!window || alreadyOpen)
+        return;
+    window->ShowExercise(*exercise);
+    if (place->Earlier)
+        window->ExercisePanel()->ShowProgramNote(QString::fromStdString(EarlierAttemptNote(place->SavedAt)),
+                                                 QString::fromStdString(place->Path));
 }
 catch (const std::bad_alloc&)
 {

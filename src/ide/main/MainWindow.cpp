@@ -381,6 +381,14 @@ void TTolmo3DMainForm::CreateWelcomePanel()
     FWelcome->move(3, 3);
     FWelcome->SetExamples(WelcomeEntries(ProgramFolder()));
     connect(FWelcome, &TWelcomeScreen::choice, this, &TTolmo3DMainForm::WelcomeChoice);
+
+    FOpenHint = new QLabel(QString::fromUtf8(MsgOpenFromNavigator), FMdi->viewport());
+    FOpenHint->setObjectName(QStringLiteral("lblOpenHint"));
+    FOpenHint->setAlignment(Qt::AlignCenter);
+    FOpenHint->setWordWrap(true);
+    // Dark on the grey area, for enough contrast.
+    FOpenHint->setStyleSheet(QStringLiteral("#lblOpenHint { color: rgb(30,30,30); }"));
+    FOpenHint->hide();
     CentreWelcomePanel();
 }
 
@@ -432,6 +440,31 @@ void TTolmo3DMainForm::CentreWelcomePanel()
         return;
     const QSize area = FMdi->viewport()->size();
     pnSamouczek->move(area.width() / 2 - pnSamouczek->width() / 2, area.height() / 2 - pnSamouczek->height() / 2);
+    if (FOpenHint)
+    {
+        const int width = std::max(1, std::min(area.width() - 20, FOpenHint->fontMetrics().horizontalAdvance(FOpenHint->text()) + 20));
+        FOpenHint->resize(width, FOpenHint->heightForWidth(width));
+        FOpenHint->move((area.width() - FOpenHint->width()) / 2, (area.height() - FOpenHint->height()) / 2);
+    }
+}
+
+void TTolmo3DMainForm::UpdateOpenHint()
+{
+    if (!FOpenHint)
+        return;
+    bool listed = false;
+    bool open = false;
+    for (int p = 0; p < FProjects->Projects->Count(); ++p)
+    {
+        const TtolmoFiles& files = *FProjects->Projects->Items(p)->Files;
+        listed = listed || files.Count() > 0;
+        for (int f = 0; f < files.Count(); ++f)
+            open = open || files.Items(f)->CodeWindow;
+    }
+    const bool shown = listed && !open && !pnSamouczek->isVisible();
+    if (shown)
+        CentreWelcomePanel();
+    FOpenHint->setVisible(shown);
 }
 
 void TTolmo3DMainForm::UpdateWelcomePanel()
@@ -443,11 +476,13 @@ void TTolmo3DMainForm::UpdateWelcomePanel()
         CentreWelcomePanel();
         pnSamouczek->raise();
     }
+    UpdateOpenHint();
 }
 
 void TTolmo3DMainForm::HideWelcomePanel()
 {
     pnSamouczek->hide();
+    UpdateOpenHint();
 }
 
 void TTolmo3DMainForm::WelcomeChoice(int kind, const QString& path)
@@ -492,6 +527,7 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
         auto* projectItem = new QTreeWidgetItem(tvOpenedFiles, {FromUtf8(node.Label)});
         projectItem->setIcon(0, QIcon(TolmoArtwork::Picture(QStringLiteral("tree-project"))));
         projectItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node.Project)));
+        projectItem->setToolTip(0, FromUtf8(node.ToolTip));
         if (!node.Project->IsLooseFiles)
             projectItem->setFlags(projectItem->flags() | Qt::ItemIsEditable);
         if (node.Project == selectProject)
@@ -499,7 +535,9 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
         for (const TTolmoTreeNode& child : node.Children)
         {
             auto* fileItem = new QTreeWidgetItem(projectItem, {FromUtf8(child.Label)});
-            fileItem->setIcon(0, QIcon(TolmoArtwork::Picture(QStringLiteral("tree-file"))));
+            fileItem->setIcon(0, QIcon(TolmoArtwork::Picture(child.OutsideProject ? QStringLiteral("tree-file-outside")
+                                                                                 : QStringLiteral("tree-file"))));
+            fileItem->setToolTip(0, FromUtf8(child.ToolTip));
             fileItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(child.File)));
             fileItem->setFlags(fileItem->flags() | Qt::ItemIsEditable);
             if (child.Missing)
@@ -508,7 +546,6 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
                 QFont font = fileItem->font(0);
                 font.setItalic(true);
                 fileItem->setFont(0, font);
-                fileItem->setToolTip(0, QString::fromUtf8(MsgFileMissingHint));
             }
             if (child.File == select)
                 selectItem = fileItem;
@@ -522,6 +559,7 @@ void TTolmo3DMainForm::RefreshTree(TtolmoFile* select)
     }
     FFillingTree = false;
     UpdateFileActions();
+    UpdateOpenHint();
 }
 
 TtolmoFile* TTolmo3DMainForm::SelectedFile() const
@@ -617,7 +655,11 @@ void TTolmo3DMainForm::TreeItemChanged(QTreeWidgetItem* item)
     }
     else if (project && !project->IsLooseFiles)
     {
-        FProjects->RenameProject(project, label);
+        const TRenameResult result = FProjects->RenameProject(
+            project, label, [](const std::string& question) { return AskYesNo(FromUtf8(question)); });
+        if (result == TRenameResult::Failed)
+            ShowInfoMessage(QString::fromUtf8(MsgProjectRenameFailed), 0);
+        // A refused rename puts the old name back on the label.
         QTimer::singleShot(0, this, [this] { RefreshTree(); });
     }
 }
@@ -673,6 +715,7 @@ TFormCode* TTolmo3DMainForm::OpenCodeWindow(TtolmoFile* file)
         ShowInfoMessage(QStringLiteral("Nie można otworzyć pliku ") + FromUtf8(file->FileName), 0);
     window->edCode->setFocus();
     CodeWindowActivated(window);
+    UpdateOpenHint();
     return window;
 }
 
@@ -792,13 +835,31 @@ QString TTolmo3DMainForm::OwnProgramsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tolmo");
 }
 
+QString TTolmo3DMainForm::ExercisesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zadania");
+}
+
+TtolmoFile* TTolmo3DMainForm::FindOpenFile(const std::string& path) const
+{
+    for (int p = 0; p < FProjects->Projects->Count(); ++p)
+    {
+        const TtolmoFiles& files = *FProjects->Projects->Items(p)->Files;
+        for (int f = 0; f < files.Count(); ++f)
+            if (TtolmoFile* file = files.Items(f); file->CodeWindow && file->FileName == AbsolutePath(path))
+                return file;
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- file menu
 
 void TTolmo3DMainForm::NewFile()
 {
     TtolmoFile* file = FProjects->NewFile(FProjects->LooseFiles);
-    RefreshTree(file);
+    // Opened first: the window takes the (empty) text, and the label then shows nothing edited.
     OpenCodeWindow(file);
+    RefreshTree(file);
 }
 
 void TTolmo3DMainForm::OpenFile()
@@ -914,7 +975,7 @@ void TTolmo3DMainForm::OpenProject()
     std::string error;
     if (!FProjects->OpenProject(path.toStdString(), error))
     {
-        ShowInfoMessage(QStringLiteral("Nie można otworzyć projektu ") + QFileInfo(path).fileName(), 1);
+        ShowInfoMessage(FromUtf8(error), 1);
         return;
     }
     HideWelcomePanel();
@@ -1033,8 +1094,8 @@ void TTolmo3DMainForm::AddNewFile()
         return;
     HideWelcomePanel();
     TtolmoFile* file = FProjects->NewFile(project);
-    RefreshTree(file);
     OpenCodeWindow(file);
+    RefreshTree(file);
 }
 
 void TTolmo3DMainForm::AddExistingFile()
@@ -1046,8 +1107,8 @@ void TTolmo3DMainForm::AddExistingFile()
     if (path.isEmpty())
         return;
     TtolmoFile* file = FProjects->AddExistingFile(project, path.toStdString());
-    RefreshTree(file);
     OpenCodeWindow(file);
+    RefreshTree(file);
 }
 
 void TTolmo3DMainForm::RemoveSelectedFile()
@@ -1155,7 +1216,7 @@ void TTolmo3DMainForm::OpenByName(const QString& name)
         std::string error;
         if (!FProjects->OpenProject(QFileInfo(name).absoluteFilePath().toStdString(), error))
         {
-            ShowInfoMessage(QStringLiteral("Nie można otworzyć projektu ") + QFileInfo(name).fileName(), 1);
+            ShowInfoMessage(FromUtf8(error), 1);
             return;
         }
         HideWelcomePanel();

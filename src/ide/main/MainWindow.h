@@ -148,6 +148,8 @@ public:
     // Where programs from folders that cannot be written are saved: "Tolmo" in the user's
     // documents folder.
     static QString OwnProgramsFolder();
+    // Where the pupil's programs for exercises are kept: "Zadania" in the user's documents folder.
+    static QString ExercisesFolder();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,6 +167,8 @@ private:
     void CreateWelcomePanel();
     void UpdateFileActions();
     void CentreWelcomePanel();
+    // The grey area's hint: shown while programs are listed in the navigator but none is open.
+    void UpdateOpenHint();
     void SaveUserLayout();
     void RestoreUserLayout();
     QString AskOpenPath(const QString& title, const QString& folder, const QString& filter);
@@ -180,6 +184,8 @@ private:
     // Closes the project once none of its programs has a step on the stack.
     void FinishClosingProject(TtolmoProject* project);
     void OpenFileNode(TtolmoFile* file);
+    // The file of that path whose code window is open, in any project; nil when none.
+    TtolmoFile* FindOpenFile(const std::string& path) const;
 
     // Menu commands.
     void NewFile();
@@ -211,6 +217,7 @@ private:
     QTreeWidget* tvOpenedFiles = nullptr;
     QFrame* pnSamouczek = nullptr;
     TWelcomeScreen* FWelcome = nullptr;
+    QLabel* FOpenHint = nullptr;
     QLabel* FShortInfo = nullptr;
     QTimer* TimerShortInfo = nullptr;
     QMenu* popupProjectContext = nullptr;
