@@ -15,6 +15,9 @@ bash scripts/build.sh build
 # test that could not even reach the display (a refused connection on a loaded machine) is run
 # once more; a test that fails on its own merits fails both times.
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 --repeat until-pass:2)
+# The IDE's tests once more with DejaVu alone, so sizes derived from fonts hold on any desktop's font set.
+(cd build && FONTCONFIG_FILE=$PWD/../tests/ide/fonts-dejavu-only.conf LC_ALL=C.UTF-8 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" bin/test_ide)
 
 # The IDE too: its panels must never read a freed program. Leaks of the platform's libraries
 # (OpenGL driver, fonts, Qt) are suppressed by scripts/lsan.supp; ours are not.
