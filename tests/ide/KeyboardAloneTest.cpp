@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace ide_test;
 

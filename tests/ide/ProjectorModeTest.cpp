@@ -218,6 +218,7 @@ TEST_F(ProjectorModeTest, TheWelcomePanelGrowsByTheFactor)
         return dark;
     };
     const QSize normalSize = welcome->size();
+    const QSize normalPanel = Window->WelcomePanel()->size();
     const QRect normalTile = welcome->Tile(TWelcomeScreen::hvOpenFile)->geometry();
     const QRect normalList = welcome->Examples()->geometry();
     const int normalInk = ink(welcome->grab().toImage());
@@ -231,8 +232,9 @@ TEST_F(ProjectorModeTest, TheWelcomePanelGrowsByTheFactor)
               QRect(normalTile.topLeft() * percent / 100, normalTile.size() * percent / 100));
     EXPECT_EQ(welcome->Examples()->geometry().size(), normalList.size() * percent / 100);
     EXPECT_DOUBLE_EQ(welcome->Examples()->font().pointSizeF(), TProjectorScale::FontPoints(normalListPoints, percent));
-    // The panel around it grows too, so nothing of the screen is cut off.
-    EXPECT_TRUE(Window->WelcomePanel()->rect().contains(welcome->geometry()));
+    // The panel around it grows as much, so it shows as much of the screen as before.
+    EXPECT_EQ(Window->WelcomePanel()->size(),
+              QSize(normalPanel.width() * percent / 100, normalPanel.height() * percent / 100));
     // What the pupil sees is bigger: the texts take about the square of the factor more pixels.
     EXPECT_GT(ink(welcome->grab().toImage()), normalInk * percent * percent / 100 / 100 * 3 / 4);
 
