@@ -17,6 +17,8 @@ public:
     explicit TToolBarStrip(TFittingToolBar* bar) : Bar(bar)
     {
         setObjectName(bar->objectName() + QStringLiteral("Strip"));
+        // Named as its bar, for a screen reader.
+        setAccessibleName(bar->windowTitle());
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
