@@ -30,6 +30,9 @@ phase "budowa"
 # test that could not even reach the display (a refused connection on a loaded machine) is run
 # once more; a test that fails on its own merits fails both times.
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 --repeat until-pass:2)
+# The IDE's tests once more with DejaVu alone, so sizes derived from fonts hold on any desktop's font set.
+(cd build && FONTCONFIG_FILE=$PWD/../tests/ide/fonts-dejavu-only.conf \
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L '^test_ide$' --output-on-failure --repeat until-pass:2)
 phase "testy"
 
 # Grading runs pupils' programs on parallel threads, so the exercises and grading run under ThreadSanitizer.

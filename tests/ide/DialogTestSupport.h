@@ -13,8 +13,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -40,6 +43,9 @@ inline std::shared_ptr<TDialogAnswer> AnswerNextDialog(const QString& buttonText
     QObject::connect(timer, &QTimer::timeout, [=] {
         *waited += PollMs;
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        // A progress window (a slow export on a loaded machine) is no question: the answer waits.
+        if (qobject_cast<QProgressDialog*>(dialog))
+            dialog = nullptr;
         if (!dialog || !dialog->isVisible()) {
             if (*waited >= timeoutMs) {
                 timer->stop();
@@ -77,4 +83,44 @@ inline std::shared_ptr<TDialogAnswer> AnswerNextDialog(const QString& buttonText
     });
     timer->start(PollMs);
     return answer;
+}
+
+// Where the next file dialog opened and what name it offered; the dialog is then cancelled, as a
+// pupil who only looked would. Other modal dialogs before it are left to other answers.
+struct TFileDialogSeen
+{
+    bool Seen = false;
+    QString Title;
+    QString Folder;  // the folder it shows
+    QString Name;    // the name in its name field
+};
+
+inline std::shared_ptr<TFileDialogSeen> CancelNextFileDialog(int timeoutMs = 10000)
+{
+    auto seen = std::make_shared<TFileDialogSeen>();
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    constexpr int PollMs = 10;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        *waited += PollMs;
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+        {
+            if (*waited >= timeoutMs)
+            {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        seen->Seen = true;
+        seen->Title = dialog->windowTitle();
+        seen->Folder = dialog->directory().absolutePath();
+        seen->Name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->reject();
+    });
+    timer->start(PollMs);
+    return seen;
 }

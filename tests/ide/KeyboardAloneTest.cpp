@@ -5,13 +5,17 @@
 
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/FocusCycle.h"
+#include "ide/main/FocusRing.h"
+#include "ide/main/WelcomeScreen.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace ide_test;
 
@@ -66,6 +70,27 @@ protected:
         const QWidget* focused = QApplication::focusWidget();
         return focused && (focused == place || place->isAncestorOf(focused));
     }
+
+    // The part that has the keys shows a frame around it, in the highlight colour, on the screen.
+    void ExpectFramed(const char* part)
+    {
+        auto* ring = Window->findChild<TFocusRing*>(QStringLiteral("FocusRing"));
+        ASSERT_NE(ring, nullptr);
+        Settle();
+        const QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(ring->isVisible()) << part;
+        ASSERT_NE(ring->Place(), nullptr) << part;
+        EXPECT_TRUE(Inside(ring->Place())) << part;
+        const QRect place(ring->Place()->mapTo(Window.get(), QPoint(0, 0)), ring->Place()->size());
+        EXPECT_EQ(ring->geometry(), place) << part;
+        EXPECT_GE(ring->FrameWidth(), 3);
+        const QImage screen = Window->grab().toImage();
+        const QColor frame = ring->palette().color(QPalette::Highlight);
+        for (const QPoint at : {place.topLeft() + QPoint(1, place.height() / 2), place.topRight() + QPoint(-1, place.height() / 2),
+                                place.topLeft() + QPoint(place.width() / 2, 1)})
+            EXPECT_EQ(screen.pixelColor(at * screen.devicePixelRatio()).rgb(), frame.rgb())
+                << part << " at " << at.x() << "," << at.y() << " focus in " << (focused ? focused->metaObject()->className() : "-");
+    }
 };
 
 TEST_F(KeyboardAloneTest, TheCoreLoopNeedsNoMouse)
@@ -109,6 +134,7 @@ TEST_F(KeyboardAloneTest, TheCoreLoopNeedsNoMouse)
     // Ctrl+F6: the console, where a typed line runs.
     Press(Qt::Key_F6, Qt::ControlModifier);
     ASSERT_TRUE(window->edCodeDirect->hasFocus());
+    ExpectFramed("console");
     EXPECT_EQ(window->pcCode->currentIndex(), 1);
     QTest::keyClicks(window->edCodeDirect, QStringLiteral("NP 10"));
     Press(Qt::Key_Return);
@@ -119,6 +145,7 @@ TEST_F(KeyboardAloneTest, TheCoreLoopNeedsNoMouse)
     Press(Qt::Key_F6, Qt::ControlModifier);
     TTolmoGLWidget* view = window->pnCanvas->GLWidget();
     ASSERT_TRUE(view->hasFocus());
+    ExpectFramed("drawing");
     const int angleY = window->View().CameraAngleY;
     const int angleX = window->View().CameraAngleX;
     Press(Qt::Key_Right);
@@ -142,12 +169,22 @@ TEST_F(KeyboardAloneTest, TheCoreLoopNeedsNoMouse)
     for (const QWidget* up = focused; up; up = up->parentWidget())
         inDock = inDock || qobject_cast<const QDockWidget*>(up) != nullptr;
     EXPECT_TRUE(inDock) << focused->metaObject()->className();
+    ExpectFramed("panel");
     Press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(view->hasFocus());
-    // Round the whole cycle and back to the editor.
+    ExpectFramed("drawing again");
+    // Round the whole cycle and back to the editor; every part on the way shows its frame.
     for (int i = 0; i < 20 && !window->edCode->hasFocus(); ++i)
+    {
         Press(Qt::Key_F6, Qt::ControlModifier);
+        ExpectFramed(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
+    }
     EXPECT_TRUE(window->edCode->hasFocus());
+    // A click elsewhere moves the keys, and the frame goes with them.
+    Window->FileTree()->setFocus();
+    Settle();
+    EXPECT_FALSE(Window->findChild<TFocusRing*>(QStringLiteral("FocusRing"))->isVisible());
+    window->edCode->setFocus();
     EXPECT_EQ(window->pcCode->currentIndex(), 0);
 
     // Ctrl+Tab: between the code windows.
@@ -160,6 +197,53 @@ TEST_F(KeyboardAloneTest, TheCoreLoopNeedsNoMouse)
     EXPECT_EQ(Window->ActiveCodeWindow(), second);
 
     EXPECT_EQ(mouse.Clicks, 0);
+}
+
+// The welcome panel by keys: Tab reaches its tiles, which show a frame, and Enter or Space opens them.
+TEST_F(KeyboardAloneTest, TheWelcomeTilesTakeTheFocusAndOpenByEnterOrSpace)
+{
+    auto* welcome = Window->WelcomePanel()->findChild<TWelcomeScreen*>();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_TRUE(welcome->isVisible());
+    QWidget* newTile = welcome->Tile(TWelcomeScreen::hvNewFile);
+    QWidget* openTile = welcome->Tile(TWelcomeScreen::hvOpenFile);
+    ASSERT_TRUE(newTile && openTile);
+    // The frame's colour on the tile's left edge, where the picture has none.
+    const QPoint edge = newTile->geometry().topLeft() + QPoint(1, newTile->height() / 2);
+    const QColor frame(0, 128, 255);
+    const auto pixel = [&](QPoint at) { return welcome->grab().toImage().pixelColor(at); };
+    EXPECT_NE(pixel(edge), frame);
+
+    Window->FileTree()->setFocus();
+    for (int i = 0; i < 20 && !newTile->hasFocus(); ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_TRUE(newTile->hasFocus()) << "Tab never reaches the tile";
+    EXPECT_EQ(pixel(edge), frame);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(openTile->hasFocus()) << "the tiles follow each other";
+    EXPECT_NE(pixel(edge), frame);
+    EXPECT_EQ(pixel(openTile->geometry().topLeft() + QPoint(1, openTile->height() / 2)), frame);
+
+    // Space on "open": the open dialog, answered with a program.
+    const QString path = PathIn(QStringLiteral("klawisze.tgo"));
+    ASSERT_TRUE(WriteUtf8File(path, "NP 10\r\n"));
+    Window->NextOpenPath = path;
+    Press(Qt::Key_Space);
+    Activate();
+    ASSERT_NE(Window->ActiveCodeWindow(), nullptr);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(Window->ActiveCodeWindow()->File()->FileName)).fileName(),
+              QStringLiteral("klawisze.tgo"));
+    EXPECT_FALSE(welcome->isVisible());
+
+    // Closed again: the welcome is back, and Enter on "new" makes a new program.
+    Window->CloseFile(Window->ActiveCodeWindow()->File());
+    Settle();
+    ASSERT_TRUE(welcome->isVisible());
+    newTile->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    Activate();
+    ASSERT_NE(Window->ActiveCodeWindow(), nullptr);
+    EXPECT_TRUE(Window->ActiveCodeWindow()->File()->Untitled);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The "Materiały" panel, the help window and "O programie", used as a pupil uses them.
 
 #include "ide/IdeTestSupport.h"
+#include "ide/MainWindowFixture.h"
 
 #include "graphics/TextureCatalogue.h"
 #include "ide/code/CodeWindow.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -258,9 +260,55 @@ TEST(HelpWindow, PomocOpensTheGeneratedIndexAndEveryCommandPageWithItsPicture)
     }
     EXPECT_GT(pages, 0);
     EXPECT_TRUE(index.contains(QStringLiteral("polecenia/idz.html")));
+    // "Inne nazwy" lists the spellings without Polish letters too.
+    for (const char* row : {"<td>POWTORZ</td>", "<td>JEZELI</td>", "<td>OTO ... JUZ</td>", "<td>PODNIES, POD</td>"})
+        EXPECT_TRUE(index.contains(QString::fromUtf8(row))) << row;
     // Back to the contents.
     help->findChild<QTextBrowser*>()->home();
     EXPECT_EQ(browser->source(), QUrl::fromLocalFile(HelpIndexPath()));
+    help->close();
+}
+
+using HelpKeyTest = TMainWindowFixture;
+
+// F1 in the editor: the page of the command at the caret, in any spelling; the contents elsewhere.
+TEST_F(HelpKeyTest, F1OpensThePageOfTheCommandAtTheCaret)
+{
+    TFormCode* window = OpenProgram(QStringLiteral("pomoc.tgo"), "powtorz 2 [Idź 10]\r\nKAMERA.PW 5 PISZ :np\r\n");
+    ASSERT_NE(window, nullptr);
+    const QString pages = QFileInfo(HelpIndexPath()).absolutePath();
+    const struct
+    {
+        int line;
+        int index;
+        const char* page; // "" for the contents
+    } cases[] = {
+        {0, 3, "polecenia/powtorz.html"},
+        {0, 8, ""}, // a number
+        {0, 14, "polecenia/idz.html"},
+        {0, 11, "polecenia/idz.html"},
+        {1, 9, "polecenia/kamera-prawo.html"}, // just after the word
+        {1, 18, ""},                            // a variable that is named like a command
+        {0, 0, "polecenia/powtorz.html"},
+    };
+    QWidget* help = nullptr;
+    for (const auto& c : cases)
+    {
+        window->edCode->setFocus();
+        window->edCode->setCursorPosition(c.line, c.index);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == window->edCode; }));
+        QTest::keyClick(window->edCode, Qt::Key_F1);
+        ASSERT_TRUE(WaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible())
+                    help = w;
+            return help != nullptr;
+        }));
+        const QString expected = pages + QLatin1Char('/') + (*c.page ? QString::fromUtf8(c.page) : QStringLiteral("index.html"));
+        EXPECT_EQ(help->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"))->source(), QUrl::fromLocalFile(expected))
+            << c.line << ":" << c.index;
+        Activate();
+    }
     help->close();
 }
 

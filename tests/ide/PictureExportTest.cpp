@@ -14,7 +14,9 @@
 #include "project/TolmoProjectsController.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,4 +167,36 @@ TEST_F(PictureExportTest, SvgHoldsTheDrawingAndOtherNamesStayJpeg)
     QImage picture;
     EXPECT_TRUE(picture.load(PathIn(QStringLiteral("zdjecie.jpg")), "JPEG"));
     EXPECT_FALSE(QFile::exists(PathIn(QStringLiteral("zdjecie.bmp"))));
+}
+
+// Every export of a program opens beside the program with its name, as saving it does.
+TEST_F(PictureExportTest, EveryExportOpensInTheProgramsFolderWithItsName)
+{
+    TFormCode* window = RunProgram("IDŹ 100\r\n");
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        QAction* action;
+        const char* offered;
+        const char* optionsButton; // a dialog of options before the file dialog
+    } cases[] = {
+        {window->acExpotujGrafike, "rysunek.jpg", nullptr},
+        {window->acEksportujAnimacje, "rysunek.gif", "Zapisz…"},
+        {window->acExportHtml, "rysunek.html", nullptr},
+        {window->acExportRTF, "rysunek.rtf", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::shared_ptr<TDialogAnswer> options;
+        if (c.optionsButton)
+            options = AnswerNextDialog(QString::fromUtf8(c.optionsButton));
+        auto seen = CancelNextFileDialog();
+        c.action->trigger();
+        if (options)
+            EXPECT_TRUE(options->Clicked) << c.offered;
+        ASSERT_TRUE(seen->Seen) << c.offered;
+        EXPECT_EQ(seen->Folder, QDir(Folder.path()).absolutePath()) << c.offered;
+        EXPECT_EQ(seen->Name, QString::fromUtf8(c.offered));
+        EXPECT_FALSE(QFileInfo::exists(PathIn(QString::fromUtf8(c.offered)))) << "cancelled, nothing written";
+    }
 }

@@ -7,11 +7,14 @@
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/main/ProjectorMode.h"
+#include "ide/main/WelcomeScreen.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -162,14 +165,20 @@ TEST_F(ProjectorModeTest, At1024By768EveryToolBarActionIsAButtonWithoutTheOverfl
         // The bar is in projector mode: big print and the icons it asks for are grown.
         EXPECT_EQ(bar->WantedIconSize().width(), TProjectorScale::Pixels(normalIcons[name], 250)) << name;
         EXPECT_DOUBLE_EQ(bar->font().pointSizeF(), TProjectorScale::FontPoints(normalPoints, 250)) << name;
-        // Every action is a button the pupil sees, inside the bar, inside the window.
+        // Every action is a button the pupil sees, inside the bar, inside the window: at once, or
+        // once the bar's strip is scrolled to it.
+        auto* strip = qobject_cast<QScrollArea*>(bar->parentWidget()->parentWidget());
+        ASSERT_NE(strip, nullptr) << name;
         QStringList hidden;
-        const QRect shown = QRect(bar->mapTo(Window.get(), QPoint(0, 0)), bar->size()).intersected(Window->rect());
         for (QAction* action : bar->actions())
         {
             if (action->isSeparator() || !action->isVisible())
                 continue;
             QWidget* button = bar->widgetForAction(action);
+            if (button)
+                strip->ensureWidgetVisible(button, 0, 0);
+            const QRect shown =
+                QRect(strip->mapTo(Window.get(), QPoint(0, 0)), strip->viewport()->size()).intersected(Window->rect());
             if (!button || !button->isVisible() || !bar->rect().contains(button->geometry())
                 || !shown.contains(QRect(button->mapTo(Window.get(), QPoint(0, 0)), button->size())))
                 hidden << action->text();
@@ -180,6 +189,59 @@ TEST_F(ProjectorModeTest, At1024By768EveryToolBarActionIsAButtonWithoutTheOverfl
             EXPECT_FALSE(button->isVisible()) << name << ": the overflow button is shown";
         EXPECT_GE(bar->iconSize().width(), TFittingToolBar::kSmallestIcon) << name;
     }
+    // The run's buttons and "Publikacje" keep their captions, in the big print.
+    for (QAction* action : {window->acUruchom, window->acNastepnyKrok, window->acPauza, window->acZatrzymaj,
+                            window->acSprawdz, window->acPublic})
+    {
+        QToolBar* bar = action == window->acPublic ? window->findChild<QToolBar*>(QStringLiteral("tbWidok"))
+                                                   : window->findChild<QToolBar*>(QStringLiteral("tbNarzedzia"));
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << action->objectName().toStdString();
+        EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance(button->text()))
+            << action->objectName().toStdString();
+    }
+}
+
+// The welcome panel grows with everything else: its picture, its texts, its tiles and its list.
+TEST_F(ProjectorModeTest, TheWelcomePanelGrowsByTheFactor)
+{
+    auto* welcome = Window->WelcomePanel()->findChild<TWelcomeScreen*>();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_TRUE(welcome->isVisible());
+    // Dark pixels: the texts (and the outlines of the pictures).
+    const auto ink = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 80;
+        return dark;
+    };
+    const QSize normalSize = welcome->size();
+    const QSize normalPanel = Window->WelcomePanel()->size();
+    const QRect normalTile = welcome->Tile(TWelcomeScreen::hvOpenFile)->geometry();
+    const QRect normalList = welcome->Examples()->geometry();
+    const int normalInk = ink(welcome->grab().toImage());
+    const double normalListPoints = welcome->Examples()->font().pointSizeF();
+
+    Window->Projector->SetOn(true);
+    Settle();
+    const int percent = Window->Projector->Factor();
+    EXPECT_EQ(welcome->size(), normalSize * percent / 100);
+    EXPECT_EQ(welcome->Tile(TWelcomeScreen::hvOpenFile)->geometry(),
+              QRect(normalTile.topLeft() * percent / 100, normalTile.size() * percent / 100));
+    EXPECT_EQ(welcome->Examples()->geometry().size(), normalList.size() * percent / 100);
+    EXPECT_DOUBLE_EQ(welcome->Examples()->font().pointSizeF(), TProjectorScale::FontPoints(normalListPoints, percent));
+    // The panel around it grows as much, so it shows as much of the screen as before.
+    EXPECT_EQ(Window->WelcomePanel()->size(),
+              QSize(normalPanel.width() * percent / 100, normalPanel.height() * percent / 100));
+    // What the pupil sees is bigger: the texts take about the square of the factor more pixels.
+    EXPECT_GT(ink(welcome->grab().toImage()), normalInk * percent * percent / 100 / 100 * 3 / 4);
+
+    Window->Projector->SetOn(false);
+    Settle();
+    EXPECT_EQ(welcome->size(), normalSize);
+    EXPECT_EQ(welcome->Tile(TWelcomeScreen::hvOpenFile)->geometry(), normalTile);
 }
 
 } // namespace

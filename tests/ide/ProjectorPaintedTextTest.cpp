@@ -19,6 +19,9 @@
 #include "ide/watch/TolmoHintObject.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QTabBar>
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
@@ -188,6 +191,54 @@ TEST_F(ProjectorPaintedTextTest, TheCurrentAndTheErrorLineGetAThickBarInStrongCo
     EXPECT_GT(editor->LineMarkBar(), bar);
     Window->Projector->SetOn(false);
     EXPECT_EQ(editor->LineMarkBar(), 0);
+}
+
+// The panels' titles, the materials' names and the tabs of the docked panels grow with the rest,
+// and the tabs show their whole captions.
+TEST_F(ProjectorPaintedTextTest, PanelTitlesMaterialNamesAndPanelTabsGrow)
+{
+    auto* files = Window->findChild<QDockWidget*>(QStringLiteral("dpPliki"));
+    auto* cards = Window->findChild<QListWidget*>(QStringLiteral("cards"));
+    ASSERT_TRUE(files && cards);
+    const QFont normalFont = QApplication::font();
+    const int normalTitle = files->widget()->y();
+    const int normalCard = cards->sizeHintForIndex(cards->model()->index(0, 0)).width();
+    const double normalCardPoints = cards->font().pointSizeF();
+
+    Window->Projector->SetOn(true);
+    Settle();
+    const int percent = Window->Projector->Factor();
+    const QFont bigFont = QApplication::font();
+    const int growth = QFontMetrics(bigFont).height() - QFontMetrics(normalFont).height();
+    ASSERT_GT(growth, 0);
+    // The title bar holds its text in the big print (its buttons may have been taller already).
+    EXPECT_GE(files->widget()->y(), std::max(normalTitle, QFontMetrics(bigFont).height()))
+        << "the panel's title did not grow";
+    EXPECT_DOUBLE_EQ(files->font().pointSizeF(), bigFont.pointSizeF());
+    // The cards' names in the big print, on cards that grew as much.
+    EXPECT_DOUBLE_EQ(cards->font().pointSizeF(), TProjectorScale::FontPoints(normalCardPoints, percent));
+    EXPECT_EQ(cards->sizeHintForIndex(cards->model()->index(0, 0)).width(), normalCard * percent / 100);
+    // The tabs of the docked panels: big print, whole captions.
+    int tabs = 0;
+    for (QTabBar* bar : Window->findChildren<QTabBar*>())
+    {
+        if (bar->parentWidget() != Window.get() || !bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+        {
+            ++tabs;
+            EXPECT_DOUBLE_EQ(bar->font().pointSizeF(), bigFont.pointSizeF());
+            EXPECT_GE(bar->tabRect(i).width(), QFontMetrics(bar->font()).horizontalAdvance(bar->tabText(i)))
+                << bar->tabText(i).toStdString() << " is cut";
+        }
+    }
+    EXPECT_GE(tabs, 3);
+
+    Window->Projector->SetOn(false);
+    Settle();
+    EXPECT_EQ(files->widget()->y(), normalTitle);
+    EXPECT_DOUBLE_EQ(cards->font().pointSizeF(), normalCardPoints);
+    EXPECT_EQ(cards->sizeHintForIndex(cards->model()->index(0, 0)).width(), normalCard);
 }
 
 } // namespace

@@ -161,7 +161,11 @@ TEST_F(TextOutputTest, TheProgramIsExportedWithTheEditorsColours)
     TFormCode* window = OpenProgram(QStringLiteral("program.tgo"), "; rysunek\r\nNP 100\r\n");
     ASSERT_NE(window, nullptr);
     TExportDialog::NextPath = PathIn(QStringLiteral("program.htm"));
+    // Confirmed as the picture export is.
+    auto confirmed = AnswerNextDialog(QStringLiteral("&Ok"));
     window->acExportHtml->trigger();
+    ASSERT_TRUE(confirmed->Clicked);
+    EXPECT_EQ(confirmed->Text, QStringLiteral("Plik został poprawnie zapisany."));
     const QByteArray html = ReadFileBytes(PathIn(QStringLiteral("program.html")));
     EXPECT_TRUE(html.contains("<span style=\"color: #0000FF;\">NP</span>"));
     EXPECT_TRUE(html.contains("<span style=\"color: #007100;\">; rysunek</span>"));
@@ -169,7 +173,10 @@ TEST_F(TextOutputTest, TheProgramIsExportedWithTheEditorsColours)
     EXPECT_TRUE(html.contains("<title>Tolmo 3D LOGO - program.tgo</title>"));
 
     TExportDialog::NextPath = PathIn(QStringLiteral("program"));
+    confirmed = AnswerNextDialog(QStringLiteral("&Ok"));
     window->acExportRTF->trigger();
+    ASSERT_TRUE(confirmed->Clicked);
+    EXPECT_EQ(confirmed->Text, QStringLiteral("Plik został poprawnie zapisany."));
     const QByteArray rtf = ReadFileBytes(PathIn(QStringLiteral("program.rtf")));
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.contains("\\red0\\green0\\blue255;"));

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -375,7 +376,12 @@ TEST_F(WatchPanelsTest, RestingTheMouseOnAVariableWhilePausedShowsItsValue)
     ASSERT_TRUE(window->ValueHint->isVisible());
     EXPECT_EQ(window->ValueHint->HintText(), QStringLiteral("Zmienna :kat = 90"));
     EXPECT_EQ(window->ValueHint->geometry().topLeft(), QPoint(200, 206));
-    EXPECT_EQ(window->ValueHint->height(), 22);
+    // As tall as its text in the hint's font (whichever face the desktop gives for it) with the
+    // picture's margins, and never lower than the picture's least height.
+    const TQtTextMeasure measure(QStringLiteral("Tahoma"));
+    const int textHeight = std::max(QFontMetrics(measure.Font({TValueHint::Font.Points, false})).height(),
+                                    QFontMetrics(measure.Font({TValueHint::Font.Points, true})).height());
+    EXPECT_EQ(window->ValueHint->height(), std::max(24, THintPicture::TextTop + textHeight + 3) - 2);
     // Moving within the same variable paints nothing again.
     const int painted = window->ValueHint->PaintCount;
     emit window->edCode->hoverPosition(variable + 2, QPoint(205, 200));

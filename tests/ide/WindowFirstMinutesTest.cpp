@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -112,11 +113,18 @@ TEST_F(WindowFirstMinutesTest, EveryActionOfANarrowToolBarIsAButtonOrInItsOverfl
         }
     }
 
-    // The picture export is reached through "Publikacje" in the "»" menu.
+    // The picture export is reached through "Publikacje", a button with its caption that the
+    // bar's strip scrolls to, with no "»" menu.
     QToolBar* view = Bar(window, "tbWidok");
     auto* extension = view->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-    ASSERT_TRUE(extension && extension->isVisible() && extension->menu());
-    ASSERT_TRUE(extension->menu()->actions().contains(window->acPublic));
+    EXPECT_FALSE(extension && extension->isVisible());
+    auto* strip = qobject_cast<QScrollArea*>(view->parentWidget()->parentWidget());
+    ASSERT_NE(strip, nullptr);
+    auto* publish = qobject_cast<QToolButton*>(view->widgetForAction(window->acPublic));
+    ASSERT_NE(publish, nullptr);
+    strip->ensureWidgetVisible(publish, 0, 0);
+    EXPECT_TRUE(strip->viewport()->rect().contains(QRect(publish->mapTo(strip->viewport(), QPoint(0, 0)), publish->size())));
+    EXPECT_EQ(publish->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     ASSERT_NE(window->acPublic->menu(), nullptr);
     EXPECT_TRUE(window->acPublic->menu()->actions().contains(window->acExpotujGrafike));
 }

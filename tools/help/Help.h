@@ -20,6 +20,12 @@ struct THelpTopic
 // The command reference, in the order of the index.
 const std::vector<THelpTopic>& HelpTopics();
 
+// Every spelling of the page's command that the language takes, the usual one (Title) first: its
+// names with any of their Polish letters written without the mark ("POWTORZ", "PODNIES"). UTF-8.
+std::vector<std::string> AcceptedSpellings(const THelpTopic& topic);
+// The single words of those spellings ("OTO", "JUŻ", "JUZ"): the words F1 finds the page by.
+std::vector<std::string> SpelledWords(const THelpTopic& topic);
+
 // Names of the handler that a pupil cannot write (the executor's own start and end marks).
 bool IsInternalCommandName(const std::string& nameUtf8);
 

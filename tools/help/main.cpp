@@ -166,7 +166,7 @@ std::string CommandPage(const TOptions& options, const THelpTopic& topic, const 
     std::string body = "<p class=\"nav\"><a href=\"../index.html\">Spis treści</a> &middot; <a href=\"../index.html#"
         + GroupAnchor(HelpTopics(), topic.Group) + "\">" + Escape(topic.Group) + "</a></p>\n";
     body += "<h1>" + Escape(topic.Title) + "</h1>\n";
-    const std::string others = Join(topic.Names, topic.Title);
+    const std::string others = Join(AcceptedSpellings(topic), topic.Title);
     if (!others.empty())
         body += "<p><b>Można też pisać:</b> " + Escape(others) + "</p>\n";
     body += "<p><b>Parametry:</b> " + (topic.Parameters.empty() ? std::string("brak") : topic.Parameters) + "</p>\n";
@@ -205,11 +205,22 @@ std::string IndexPage(const std::vector<THelpTopic>& topics)
                 + "</h3>\n<table>\n<tr><th>Polecenie</th><th>Inne nazwy</th><th>Parametry</th></tr>\n";
         }
         body += "<tr><td><a id=\"" + topic.Id + "\" href=\"polecenia/" + topic.Id + ".html\">" + Escape(topic.Title)
-            + "</a></td><td>" + Escape(Join(topic.Names, topic.Title)) + "</td><td>" + topic.Parameters + "</td></tr>\n";
+            + "</a></td><td>" + Escape(Join(AcceptedSpellings(topic), topic.Title)) + "</td><td>" + topic.Parameters + "</td></tr>\n";
     }
     if (!group.empty())
         body += "</table>\n";
     return Page("Pomoc - Tolmo 3D LOGO", body);
+}
+
+// Every word of every page, one a line with the page ("IDZ<tab>idz"): F1 in the editor opens
+// the page of the command at the caret by it.
+std::string WordList(const std::vector<THelpTopic>& topics)
+{
+    std::string list;
+    for (const THelpTopic& topic : topics)
+        for (const std::string& word : SpelledWords(topic))
+            list += word + "\t" + topic.Id + "\n";
+    return list;
 }
 
 // Every command of the handler has its page, and every name a page gives is a command.
@@ -290,6 +301,7 @@ int main(int argc, char* argv[])
                    Page("Drukowanie w 3D - pomoc Tolmo 3D LOGO",
                         "<p class=\"nav\"><a href=\"index.html\">Spis treści</a></p>\n" + std::string(HelpPrinting())))
          && ok;
+    ok = WriteText(options.Out / "slowa.txt", WordList(topics)) && ok;
     // The index goes last: it is what the build waits for, so a failed run is tried again.
     return ok && WriteText(options.Out / "index.html", IndexPage(topics)) ? 0 : 1;
 }

@@ -113,8 +113,7 @@ CodeViewToolBar::CodeViewToolBar(QWidget* window, const QList<QAction*>& picture
     qobject_cast<QToolButton*>(widgetForAction(acPublic))->setPopupMode(QToolButton::InstantPopup);
 
     // On a small screen the view's own buttons give up their captions first, the workplace
-    // buttons (which count the changes not yet seen) last.
+    // buttons (which count the changes not yet seen) last; "Publikacje" keeps its caption.
     AddCompactingGroup({acTryb2d, acTryb3d, acRender3d, acOs, acZerujObrotyPrzesuniecie});
-    AddCompactingGroup({acPublic});
     AddCompactingGroup({acDrawWorkplace, acProgramTextOutput, acProgramWorkplace});
 }

@@ -14,6 +14,7 @@
 #include "ide/main/Artwork.h"
 #include "ide/main/Balloon.h"
 #include "ide/main/Dialogs.h"
+#include "ide/main/OwnProgramsFolder.h"
 #include "ide/output/ExportDialog.h"
 #include "ide/output/ModelExportDialog.h"
 #include "ide/output/PagePublish.h"
@@ -32,6 +33,7 @@
 #include "model/TolmoObjectProgram.h"
 #include "model/TolmoProgram.h"
 #include "interpreter/TolmoMemoryManager.h"
+#include "project/ExportProposal.h"
 #include "project/TolmoProjects.h"
 #include "text/Encoding.h"
 #include "text/ProgramFile.h"
@@ -44,6 +46,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +114,7 @@ TFormCode::TFormCode(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(CreateViewToolBar());
+    layout->addWidget(TFittingToolBar::InStrip(CreateViewToolBar()));
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splitter"));
@@ -144,7 +147,7 @@ TFormCode::TFormCode(QWidget* parent)
     auto* programLayout = new QVBoxLayout(programPage);
     programLayout->setContentsMargins(0, 0, 0, 0);
     programLayout->setSpacing(0);
-    programLayout->addWidget(CreateToolsToolBar());
+    programLayout->addWidget(TFittingToolBar::InStrip(CreateToolsToolBar()));
     edCode = new TTolmoCodeEditor(TTolmoCodeEditor::TKind::Program, programPage);
     edCode->setObjectName(QStringLiteral("edCode"));
     programLayout->addWidget(edCode, 1);
@@ -340,8 +343,8 @@ QToolBar* TFormCode::CreateToolsToolBar()
     bar->addAction(acWizualizacja);
     qobject_cast<QToolButton*>(bar->widgetForAction(acWizualizacja))->setPopupMode(QToolButton::InstantPopup);
 
-    bar->AddCompactingGroup({acPauza, acZatrzymaj, acSprawdz, acBreakPoint, acWizualizacja});
-    bar->AddCompactingGroup({acUruchom, acNastepnyKrok});
+    // The run's own buttons keep their captions (the bar scrolls instead); these give theirs up.
+    bar->AddCompactingGroup({acBreakPoint, acWizualizacja});
     return bar;
 }
 
@@ -1144,9 +1147,21 @@ void TFormCode::Redraw(bool now)
         pnCanvas->GLWidget()->Redraw();
 }
 
+QString TFormCode::ExportProposalFor(const char* extension) const
+{
+    if (!FFile)
+        return QString();
+    const QString proposed = QString::fromStdString(
+        ExportProposal(FFile->FileName, FFile->Untitled, extension, OwnProgramsFolder().toStdString()));
+    // The pupil's own folder may not be there yet; the dialog would open somewhere else.
+    if (proposed.startsWith(OwnProgramsFolder()))
+        QDir().mkpath(OwnProgramsFolder());
+    return proposed;
+}
+
 void TFormCode::ExportPicture()
 {
-    const QString chosen = AskPictureExportPath(this);
+    const QString chosen = AskPictureExportPath(this, ExportProposalFor(".jpg"));
     if (chosen.isEmpty())
         return;
     const bool saved = ExportViewPicture(chosen, *pnCanvas->GLWidget(), FPathCache, FView, FTextures);
@@ -1159,8 +1174,12 @@ void TFormCode::ExportProgram(bool html)
     for (const std::u16string& line : SplitProgramLines(EditorText()))
         lines.push_back(Utf16ToCp1250(line));
     QAction* action = html ? acExportHtml : acExportRTF;
-    TExportDialog::ExportAs(this, action->text(), html ? TExportFormat::Html : TExportFormat::Rtf,
-                            ProgramDocument(std::move(lines), ToCp1250(Caption())));
+    const QString written =
+        TExportDialog::ExportAs(this, action->text(), html ? TExportFormat::Html : TExportFormat::Rtf,
+                                ProgramDocument(std::move(lines), ToCp1250(Caption())), ExportProposalFor(html ? ".html" : ".rtf"));
+    // As the picture export: the pupil sees that the file is there (a failure has its own message).
+    if (!written.isEmpty())
+        ShowInfoMessage(FromCp1250(ExportSuccessMessage()), mkSuccess);
 }
 
 void TFormCode::InsertColour()

@@ -238,6 +238,8 @@ private:
     void ShowHiddenUpdateCaptions();
     void Redraw(bool now);
     void ApplyViewControls();
+    // Where an export with this extension is offered: beside the program, under its name.
+    QString ExportProposalFor(const char* extension) const;
     void ExportPicture();
     // Time travel (CodeWindowTimeTravel.cpp): the step back, the timeline and the animation.
     void CreateTimeTravelActions();

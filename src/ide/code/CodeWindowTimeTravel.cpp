@@ -108,7 +108,7 @@ void TFormCode::ExportAnimation()
 {
     TTolmoGLWidget* view = pnCanvas->GLWidget();
     const std::optional<TAnimationRequest> request =
-        AskAnimationExport(this, view->width(), view->height(), !FView.Mode2D);
+        AskAnimationExport(this, view->width(), view->height(), !FView.Mode2D, ExportProposalFor(".gif"));
     if (!request)
         return;
     const bool saved = ExportViewAnimation(*request, *view, FPathCache, FView);

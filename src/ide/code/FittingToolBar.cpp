@@ -3,10 +3,72 @@
 #include <QAction>
 #include <QEvent>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+
+// The sideways-scrolling strip of a bar: as high as the bar, and its scroll bar when needed.
+class TToolBarStrip : public QScrollArea
+{
+public:
+    explicit TToolBarStrip(TFittingToolBar* bar) : Bar(bar)
+    {
+        setObjectName(bar->objectName() + QStringLiteral("Strip"));
+        // Named as its bar, for a screen reader.
+        setAccessibleName(bar->windowTitle());
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        bar->FStrip = this;
+        setWidget(bar);
+        bar->installEventFilter(this);
+        FollowBar();
+    }
+
+    // As high as the bar, with the scroll bar below it while the bar is wider than the strip.
+    void FollowBar()
+    {
+        const bool scrolls = Bar->minimumWidth() > viewport()->width();
+        const int height = Bar->sizeHint().height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+        if (maximumHeight() != height || minimumHeight() != height)
+            setFixedHeight(height);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        Bar->Fit();
+        FollowBar();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == Bar && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+            QTimer::singleShot(0, this, [this] { FollowBar(); });
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    TFittingToolBar* Bar;
+};
+
+QWidget* TFittingToolBar::InStrip(QToolBar* bar)
+{
+    auto* fitting = qobject_cast<TFittingToolBar*>(bar);
+    if (!fitting)
+        return bar;
+    return new TToolBarStrip(fitting);
+}
+
+int TFittingToolBar::Room() const
+{
+    return FStrip ? static_cast<QScrollArea*>(FStrip)->viewport()->width() : width();
+}
 
 TFittingToolBar::TFittingToolBar(const QString& title, QWidget* parent)
     : QToolBar(title, parent)
@@ -57,12 +119,12 @@ bool TFittingToolBar::Fits()
     // Buttons waiting in the "»" menu are hidden, and a hidden button does not tell the layout
     // that its size changed.
     layout()->invalidate();
-    return sizeHint().width() <= width();
+    return sizeHint().width() <= Room();
 }
 
 void TFittingToolBar::Fit()
 {
-    if (FFitting || FGroups.empty() || width() <= 0)
+    if (FFitting || Room() <= 0)
         return;
     FFitting = true;
     const int groups = static_cast<int>(FGroups.size());
@@ -83,6 +145,7 @@ void TFittingToolBar::Fit()
             if (!Fits())
             {
                 SetIconSide(now);
+                AskForRoom();
                 FFitting = false;
                 return;
             }
@@ -99,7 +162,18 @@ void TFittingToolBar::Fit()
             }
         }
     }
+    AskForRoom();
     FFitting = false;
+}
+
+void TFittingToolBar::AskForRoom()
+{
+    // In a strip nothing goes to the "»" menu: the bar is as wide as its buttons, and the strip scrolls.
+    if (!FStrip)
+        return;
+    const int needed = Fits() ? 0 : sizeHint().width();
+    if (minimumWidth() != needed)
+        setMinimumWidth(needed);
 }
 
 void TFittingToolBar::SetIconSide(int side)

@@ -2,10 +2,14 @@
 
 #include "ide/main/Artwork.h"
 
+#include "editing/HelpIndex.h"
+#include "ide/text/QtText.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -83,9 +87,26 @@ QString HelpIndexPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/pomoc/index.html");
 }
 
-QWidget* ShowHelpWindow(QWidget* parent)
+QString HelpPageOfWord(const QString& word)
+{
+    if (word.isEmpty())
+        return QString();
+    // The list of words the help was written with: read when asked, it is small.
+    QFile list(QFileInfo(HelpIndexPath()).absolutePath() + QStringLiteral("/slowa.txt"));
+    if (!list.open(QIODevice::ReadOnly))
+        return QString();
+    const std::string page = THelpIndex::Parse(list.readAll().toStdString()).PageOf(ToCp1250(word));
+    if (page.empty())
+        return QString();
+    const QString path = QFileInfo(HelpIndexPath()).absolutePath() + QStringLiteral("/polecenia/")
+        + QString::fromStdString(page) + QStringLiteral(".html");
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QWidget* ShowHelpWindow(QWidget* parent, const QString& page)
 {
     static QPointer<QWidget> window;
+    const bool made = !window;
     if (!window)
     {
         window = new QWidget(parent, Qt::Window);
@@ -121,6 +142,11 @@ QWidget* ShowHelpWindow(QWidget* parent)
             home->setEnabled(false);
         }
     }
+    // Asked again: the page asked for now, or the contents.
+    auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+    const QString shown = !page.isEmpty() ? page : QFileInfo::exists(HelpIndexPath()) ? HelpIndexPath() : QString();
+    if (!shown.isEmpty() && (!made || !page.isEmpty()) && browser->source() != QUrl::fromLocalFile(shown))
+        browser->setSource(QUrl::fromLocalFile(shown));
     window->show();
     window->raise();
     window->activateWindow();

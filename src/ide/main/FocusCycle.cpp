@@ -3,6 +3,7 @@
 #include "ide/code/CodeWindow.h"
 #include "ide/code/ExercisePanel.h"
 #include "ide/code/TolmoCodeEditor.h"
+#include "ide/main/FocusRing.h"
 #include "ide/main/MainWindow.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/view/ViewPanel.h"
@@ -59,6 +60,7 @@ TFocusCycle::TFocusCycle(TTolmo3DMainForm& window) : QObject(&window), Window(wi
     connect(acPoprzednieOkno, &QAction::triggered, this, [this] { Window.MdiArea()->activatePreviousSubWindow(); });
     for (QAction* action : {acNastepnyPanel, acPoprzedniPanel, acNastepneOkno, acPoprzednieOkno})
         window.addAction(action);
+    Ring = new TFocusRing(&window);
 }
 
 void TFocusCycle::AddTo(QMenu* menu)
@@ -128,4 +130,5 @@ void TFocusCycle::Enter(QWidget* place)
     if (auto* dock = qobject_cast<QDockWidget*>(place->parentWidget()))
         dock->raise();
     place->setFocus(Qt::ShortcutFocusReason);
+    Ring->Frame(place);
 }

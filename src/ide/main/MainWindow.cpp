@@ -1,4 +1,6 @@
 #include "ide/main/MainWindow.h"
+#include "ide/main/OwnProgramsFolder.h"
+#include "editing/HelpIndex.h"
 
 #include "commands/CommandHost.h"
 #include "graphics/Model3DS.h"
@@ -381,6 +383,12 @@ void TTolmo3DMainForm::CreateWelcomePanel()
     FWelcome->move(3, 3);
     FWelcome->SetExamples(WelcomeEntries(ProgramFolder()));
     connect(FWelcome, &TWelcomeScreen::choice, this, &TTolmo3DMainForm::WelcomeChoice);
+    // Projector mode grows the screen; its panel grows around it by the same measure.
+    connect(FWelcome, &TWelcomeScreen::scaleChanged, this, [this](int percent) {
+        pnSamouczek->setFixedSize(757 * percent / 100, 461 * percent / 100);
+        FWelcome->move(3 * percent / 100, 3 * percent / 100);
+        CentreWelcomePanel();
+    });
 
     FOpenHint = new QLabel(QString::fromUtf8(MsgOpenFromNavigator), FMdi->viewport());
     FOpenHint->setObjectName(QStringLiteral("lblOpenHint"));
@@ -439,7 +447,9 @@ void TTolmo3DMainForm::CentreWelcomePanel()
     if (!pnSamouczek)
         return;
     const QSize area = FMdi->viewport()->size();
-    pnSamouczek->move(area.width() / 2 - pnSamouczek->width() / 2, area.height() / 2 - pnSamouczek->height() / 2);
+    // A panel bigger than the area (projector mode on a small screen) keeps its top-left corner in it.
+    pnSamouczek->move(std::max(0, area.width() / 2 - pnSamouczek->width() / 2),
+                      std::max(0, area.height() / 2 - pnSamouczek->height() / 2));
     if (FOpenHint)
     {
         const int width = std::max(1, std::min(area.width() - 20, FOpenHint->fontMetrics().horizontalAdvance(FOpenHint->text()) + 20));
@@ -832,7 +842,7 @@ QString TTolmo3DMainForm::AskSavePath(const QString& title, const QString& propo
 
 QString TTolmo3DMainForm::OwnProgramsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tolmo");
+    return ::OwnProgramsFolder();
 }
 
 QString TTolmo3DMainForm::ExercisesFolder()
@@ -1127,7 +1137,17 @@ void TTolmo3DMainForm::RemoveSelectedFile()
 
 void TTolmo3DMainForm::ShowHelp()
 {
-    ShowHelpWindow(this);
+    // With the caret on a command in an editor (the program or the console), that command's page.
+    QString page;
+    if (auto* editor = qobject_cast<QsciScintilla*>(QApplication::focusWidget()))
+    {
+        int line = 0;
+        int index = 0;
+        editor->getCursorPosition(&line, &index);
+        const std::string word = WordAtCaret(ToCp1250(editor->text(line)), static_cast<size_t>(std::max(index, 0)));
+        page = HelpPageOfWord(FromCp1250(word));
+    }
+    ShowHelpWindow(this, page);
 }
 
 void TTolmo3DMainForm::ShowAbout()

@@ -5,6 +5,7 @@
 #include "ide/code/FittingToolBar.h"
 #include "ide/code/TolmoCodeEditor.h"
 #include "ide/colours/DesktopContrast.h"
+#include "ide/main/WelcomeScreen.h"
 #include "ide/view/CodeFormNavi.h"
 #include "ide/view/TolmoGLWidget.h"
 #include "ide/watch/FrameProgramTree.h"
@@ -16,10 +17,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSettings>
+#include <QTabBar>
 #include <QToolBar>
 
 namespace {
@@ -29,6 +33,9 @@ const char* const kNormalFont = "tolmoNormalFont";
 // The editor's own zoom step that the projector gives it; Ctrl+0 goes back to this one.
 const char* const kBaseZoom = "tolmoBaseZoom";
 const char* const kNormalMarks = "tolmoNormalMarks";
+// A widget that has no font of its own but does not follow the application's font by itself.
+const char* const kFollowedByHand = "tolmoFollowedByHand";
+const char* const kNormalElide = "tolmoNormalElide";
 // The width of the bar beside the current and the error line at 100 %.
 constexpr int kMarkBarPixels = 8;
 
@@ -192,6 +199,8 @@ void TProjectorMode::ApplyTo(QWidget* widget)
         diagram->FollowTextGrowth();
     if (auto* navigator = qobject_cast<TFrameCodeFormNavi*>(widget))
         navigator->SetScale(percent);
+    if (auto* welcome = qobject_cast<TWelcomeScreen*>(widget))
+        welcome->SetScale(percent);
     if (auto* view = qobject_cast<TTolmoGLWidget*>(widget))
         view->SetViewLineWidth(percent == 100 ? 1.0f : TProjectorScale::ViewLineWidth(percent));
     if (auto* bar = qobject_cast<QToolBar*>(widget))
@@ -204,6 +213,29 @@ void TProjectorMode::ApplyTo(QWidget* widget)
         const QSize normal = bar->property(kNormalIconSize).toSize();
         const QSize wanted(TProjectorScale::Pixels(normal.width(), percent), TProjectorScale::Pixels(normal.height(), percent));
         bar->setIconSize(percent == 100 ? normal : wanted);
+    }
+    // The tabs of docked panels: whole captions, with arrows to scroll them, rather than "S…".
+    if (auto* tabs = qobject_cast<QTabBar*>(widget); tabs && qobject_cast<QMainWindow*>(tabs->parentWidget()))
+    {
+        if (!tabs->property(kNormalElide).isValid())
+            tabs->setProperty(kNormalElide, int(tabs->elideMode()));
+        tabs->setElideMode(percent == 100 ? Qt::TextElideMode(tabs->property(kNormalElide).toInt()) : Qt::ElideNone);
+        tabs->setUsesScrollButtons(true);
+    }
+    // A dock draws its title in the font the platform gave docks' titles, and a widget with a
+    // style sheet keeps the font it had when the sheet was applied: neither follows the
+    // application's font, so they are given it.
+    const bool followsByHand = widget->property(kFollowedByHand).toBool()
+        || (!widget->testAttribute(Qt::WA_SetFont) && (qobject_cast<QDockWidget*>(widget) || !widget->styleSheet().isEmpty()));
+    if (followsByHand)
+    {
+        widget->setProperty(kFollowedByHand, true);
+        QFont grown = QApplication::font();
+        // A dock paints its title in its own font only when that differs from the docks' usual one.
+        if (qobject_cast<QDockWidget*>(widget))
+            grown.setStyleStrategy(QFont::PreferAntialias);
+        widget->setFont(percent == 100 ? QFont() : grown);
+        return;
     }
     // Labels and panels that chose a font of their own do not follow the application's font.
     if (widget->testAttribute(Qt::WA_SetFont) && !widget->property(kNormalFont).isValid() && percent == 100)

@@ -1,5 +1,7 @@
 #include "ide/main/TextureManager.h"
 
+#include "ide/watch/QtTextMeasure.h"
+
 #include "graphics/TextureCatalogue.h"
 #include "ide/text/QtText.h"
 #include "materials/MaterialCards.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -41,8 +44,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         const int line = QFontMetrics(option.font).lineSpacing();
-        return QSize(TfrmTextureManager::CardWidth,
-                     NameLines * line + TfrmTextureManager::ThumbnailSize + 3 * CardMargin);
+        const QRect card(0, 0, TfrmTextureManager::CardWidthNow(), 0);
+        return QSize(card.width(), NameLines * line + MaterialCardGeometry(card, line).Picture.height() + 3 * CardMargin);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -88,9 +91,15 @@ QImage ReadImage(const QString& path)
 
 } // namespace
 
+int TfrmTextureManager::CardWidthNow()
+{
+    return CardWidth * TQtTextMeasure::Growth() / 100;
+}
+
 TMaterialCardGeometry MaterialCardGeometry(const QRect& card, int lineHeight)
 {
-    const int size = TfrmTextureManager::ThumbnailSize;
+    const int size = TfrmTextureManager::ThumbnailSize * std::max(card.width(), TfrmTextureManager::CardWidth)
+        / TfrmTextureManager::CardWidth;
     TMaterialCardGeometry geometry;
     geometry.Name = QRect(card.left() + CardMargin, card.top() + CardMargin, card.width() - 2 * CardMargin,
                           NameLines * lineHeight);
@@ -118,7 +127,7 @@ TfrmTextureManager::TfrmTextureManager(const TTextureCatalogue& catalogue, QWidg
     FCards->setUniformItemSizes(true);
     FCards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FCards->setSelectionMode(QAbstractItemView::SingleSelection);
-    FCards->setMinimumWidth(CardWidth + 4);
+    FCards->setMinimumWidth(CardWidthNow() + 4);
     FCards->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
     layout->addWidget(FCards);
 
@@ -138,6 +147,12 @@ void TfrmTextureManager::ChooseCurrent()
 
 bool TfrmTextureManager::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FCards && event->type() == QEvent::FontChange)
+    {
+        // Bigger print (projector mode): wider cards with bigger pictures, laid out again.
+        FCards->setMinimumWidth(CardWidthNow() + 4);
+        QTimer::singleShot(0, FCards, [cards = FCards] { cards->doItemsLayout(); });
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

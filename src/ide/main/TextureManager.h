@@ -15,6 +15,7 @@ struct TMaterialCardGeometry
     QRect Name;
     QRect Picture;
 };
+// The picture grows with the card's width (projector mode makes the cards wider).
 TMaterialCardGeometry MaterialCardGeometry(const QRect& card, int lineHeight);
 
 // The "Materiały" panel: one card per picture of the catalogue, its name above a 64 x 64
@@ -28,6 +29,8 @@ class TfrmTextureManager : public QWidget
 public:
     static constexpr int ThumbnailSize = 64;
     static constexpr int CardWidth = 110;
+    // The width of a card now: wider while projector mode grows the texts.
+    static int CardWidthNow();
 
     explicit TfrmTextureManager(const TTextureCatalogue& catalogue, QWidget* parent = nullptr);
 

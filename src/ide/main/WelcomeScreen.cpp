@@ -2,12 +2,15 @@
 
 #include "ide/main/Artwork.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -52,6 +55,53 @@ const THighlight Highlights[] = {
     {TWelcomeScreen::hvExamples, {308, 28}, "welcome-examples"},
 };
 
+// The focus frame of a tile: the colour of the welcome screen's hot texts, thick enough to be seen.
+const QColor FocusFrameColour(0, 128, 255);
+constexpr int FocusFramePixels = 3;
+
+// A tile of the welcome screen for the keyboard: the picture below is the screen's, the tile only
+// takes the focus, frames itself while it has it, and is chosen by Enter or Space. The mouse
+// passes through it to the screen, which keeps its own hover and click rules.
+class TWelcomeTile : public QAbstractButton
+{
+public:
+    TWelcomeTile(const QString& name, QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(name);
+        setAccessibleName(name);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        const int pen = std::max(FocusFramePixels, FocusFramePixels * height() / 162);
+        p.setPen(QPen(FocusFrameColour, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(rect().adjusted(pen / 2, pen / 2, -(pen + 1) / 2, -(pen + 1) / 2));
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            click();
+        else
+            QAbstractButton::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QAbstractButton::focusInEvent(event);
+        parentWidget()->update(); // the tile's highlight picture, as under the pointer
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        parentWidget()->update();
+    }
+};
+
 void AddEntries(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TExampleEntry>& entries)
 {
     for (const TExampleEntry& entry : entries) {
@@ -76,6 +126,15 @@ TWelcomeScreen::TWelcomeScreen(QWidget* parent) : QWidget(parent)
     colours.setColor(QPalette::Window, QColor(255, 255, 204));
     setPalette(colours);
 
+    // Before the list: Tab reaches the tiles first, in the order they stand.
+    const char* const tileNames[] = {"Otwórz nowy plik", "Otwórz wcześniej zapisany plik"};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* tile = new TWelcomeTile(QString::fromUtf8(tileNames[i]), this);
+        tile->setObjectName(i == 0 ? QStringLiteral("btnNowyPlik") : QStringLiteral("btnOtworzPlik"));
+        connect(tile, &QAbstractButton::clicked, this, [this, i] { emit choice(i == 0 ? chNewFile : chOpenFile, QString()); });
+        tiles_[i] = tile;
+    }
     tlExamples = new QTreeWidget(this);
     tlExamples->setObjectName(QStringLiteral("tlExamples"));
     tlExamples->setColumnCount(2);
@@ -85,7 +144,7 @@ TWelcomeScreen::TWelcomeScreen(QWidget* parent) : QWidget(parent)
     tlExamples->setMouseTracking(true);
     tlExamples->setStyleSheet(QStringLiteral(
         "QTreeWidget::item:hover { color: rgb(0, 128, 255); }"));
-    tlExamples->setGeometry(ExamplesRect);
+    PlaceChildren();
     tlExamples->installEventFilter(this);
     tlExamples->viewport()->installEventFilter(this);
 
@@ -95,6 +154,47 @@ TWelcomeScreen::TWelcomeScreen(QWidget* parent) : QWidget(parent)
     repaintTimer_->setSingleShot(true);
     repaintTimer_->setInterval(RepaintDelayMs);
     connect(repaintTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+QWidget* TWelcomeScreen::Tile(int hover) const
+{
+    return hover == hvNewFile ? tiles_[0] : hover == hvOpenFile ? tiles_[1] : nullptr;
+}
+
+void TWelcomeScreen::SetScale(int percent)
+{
+    percent = std::max(percent, 100);
+    if (percent == scale_)
+        return;
+    scale_ = percent;
+    const QSize least = Scaled(QRect(0, 0, ScreenWidth, ScreenHeight)).size();
+    setMinimumSize(least);
+    resize(least);
+    PlaceChildren();
+    update();
+    emit scaleChanged(percent);
+}
+
+QPoint TWelcomeScreen::Unscaled(QPoint point) const
+{
+    return point * 100 / scale_;
+}
+
+QRect TWelcomeScreen::Scaled(const QRect& rect) const
+{
+    return QRect(rect.topLeft() * scale_ / 100, rect.size() * scale_ / 100);
+}
+
+void TWelcomeScreen::PlaceChildren()
+{
+    if (!tlExamples)
+        return;
+    tiles_[0]->setGeometry(Scaled(OptionRect(hvNewFile)));
+    tiles_[1]->setGeometry(Scaled(OptionRect(hvOpenFile)));
+    QRect list = ExamplesRect;
+    const int unscaledHeight = height() * 100 / scale_;
+    list.setBottom(std::max(list.top() + 40, unscaledHeight - ExamplesBottomGap - 1));
+    tlExamples->setGeometry(Scaled(list));
 }
 
 void TWelcomeScreen::FillExamples(const std::string& folder)
@@ -141,9 +241,13 @@ void TWelcomeScreen::SetHover(int hover)
 void TWelcomeScreen::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // The drawing is made for 100 %; bigger, the painter grows it, texts as fonts, not as pixels.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(scale_ / 100.0, scale_ / 100.0);
     p.drawPixmap(0, 0, TolmoArtwork::Picture(QStringLiteral("welcome")));
     for (const THighlight& h : Highlights) {
-        if (h.Hover == hover_)
+        const QWidget* tile = Tile(h.Hover);
+        if (h.Hover == hover_ || (tile && tile->hasFocus()))
             p.drawPixmap(h.At, TolmoArtwork::Picture(QLatin1String(h.Picture)));
     }
     QFont heading(QStringLiteral("Tahoma"), 10, QFont::Bold);
@@ -158,13 +262,13 @@ void TWelcomeScreen::paintEvent(QPaintEvent*)
 
 void TWelcomeScreen::mouseMoveEvent(QMouseEvent* event)
 {
-    SetHover(HoverStateAt(event->position().toPoint(), height()));
+    SetHover(HoverStateAt(Unscaled(event->position().toPoint()), height() * 100 / scale_));
     QWidget::mouseMoveEvent(event);
 }
 
 void TWelcomeScreen::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = Unscaled(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         if (OptionRect(hvNewFile).contains(at))
             emit choice(chNewFile, QString());
@@ -183,9 +287,7 @@ void TWelcomeScreen::leaveEvent(QEvent* event)
 
 void TWelcomeScreen::resizeEvent(QResizeEvent* event)
 {
-    QRect list = ExamplesRect;
-    list.setBottom(std::max(list.top() + 40, height() - ExamplesBottomGap - 1));
-    tlExamples->setGeometry(list);
+    PlaceChildren();
     QWidget::resizeEvent(event);
 }
 

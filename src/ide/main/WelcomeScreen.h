@@ -42,6 +42,13 @@ public:
 
     int HoverState() const { return hover_; }
     QTreeWidget* Examples() const { return tlExamples; }
+    // The tile of "new program" (hvNewFile) or "open a program" (hvOpenFile): it takes the focus
+    // from Tab, shows it with a frame, and Enter or Space chooses it.
+    QWidget* Tile(int hover) const;
+
+    // Everything drawn this much bigger, in percent (projector mode); 100 normally.
+    void SetScale(int percent);
+    int Scale() const { return scale_; }
 
     // The hover state at a point of a welcome screen of the given height.
     static int HoverStateAt(QPoint point, int height);
@@ -51,6 +58,8 @@ public:
 signals:
     // kind 0: new program, 1: open a program, 2: the example at path.
     void choice(int kind, const QString& path);
+    // The screen took another size for a new scale; its owner makes room for it.
+    void scaleChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,8 +72,14 @@ protected:
 private:
     void SetHover(int hover);
     void ChooseExample(QTreeWidgetItem* item);
+    // A point of the widget in the coordinates of the drawing at 100 %.
+    QPoint Unscaled(QPoint point) const;
+    QRect Scaled(const QRect& rect) const;
+    void PlaceChildren();
 
+    QWidget* tiles_[2] = {nullptr, nullptr};
     QTreeWidget* tlExamples = nullptr;
+    int scale_ = 100;
     QTimer* repaintTimer_ = nullptr;
     int hover_ = hvNone;
 };

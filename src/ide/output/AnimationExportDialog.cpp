@@ -96,14 +96,15 @@ TAnimationOptions TAnimationExportDialog::Options() const
     return options;
 }
 
-std::optional<TAnimationRequest> AskAnimationExport(QWidget* parent, int viewWidth, int viewHeight, bool scene3D)
+std::optional<TAnimationRequest> AskAnimationExport(QWidget* parent, int viewWidth, int viewHeight, bool scene3D,
+                                                    const QString& proposed)
 {
     if (NextAnimationExport)
         return std::exchange(NextAnimationExport, std::nullopt);
     TAnimationExportDialog options(viewWidth, viewHeight, scene3D, parent);
     if (options.exec() != QDialog::Accepted)
         return std::nullopt;
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QString(), proposed);
     dialog.setObjectName(QStringLiteral("SaveDialogAnimation"));
     dialog.setWindowTitle(QStringLiteral("Eksportuj animację"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -34,13 +34,15 @@ public:
     QCheckBox* cbObrot = nullptr;
 };
 
-// Asks for the options and then for a ".gif" name; nothing when the pupil cancels.
+// Asks for the options and then for a ".gif" name, starting at proposed (a folder and a name);
+// nothing when the pupil cancels.
 struct TAnimationRequest
 {
     QString Path;
     TAnimationOptions Options;
 };
-std::optional<TAnimationRequest> AskAnimationExport(QWidget* parent, int viewWidth, int viewHeight, bool scene3D);
+std::optional<TAnimationRequest> AskAnimationExport(QWidget* parent, int viewWidth, int viewHeight, bool scene3D,
+                                                    const QString& proposed = QString());
 
 // Test hook: when set, the next AskAnimationExport answers with it instead of asking.
 extern std::optional<TAnimationRequest> NextAnimationExport;

@@ -16,13 +16,21 @@ QString TExportDialog::DialogFilter(TExportFormat format)
 }
 
 QString TExportDialog::ExportAs(QWidget* parent, const QString& title, TExportFormat format,
-                                const TExportDocument& document)
+                                const TExportDocument& document, const QString& proposed)
 {
     QString chosen;
     if (!NextPath.isNull())
         chosen = std::exchange(NextPath, QString());
     else
-        chosen = QFileDialog::getSaveFileName(parent, title, QString(), DialogFilter(format));
+    {
+        // Qt's own dialog, as the other exports: it opens at the proposed folder with the name.
+        QFileDialog dialog(parent, title, proposed, DialogFilter(format));
+        dialog.setObjectName(QStringLiteral("SaveDialogExport"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.selectedFiles().value(0);
+    }
     if (chosen.isEmpty())
         return QString();
     std::string written;

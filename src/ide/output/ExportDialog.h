@@ -17,7 +17,9 @@ public:
     // The Qt form of the format's filter ("Dokument HTML (*.htm *.html)").
     static QString DialogFilter(TExportFormat format);
 
-    // Asks for a name and writes the document in the format with its extension. Answers the
-    // path written; empty when the pupil cancelled or the file could not be written.
-    static QString ExportAs(QWidget* parent, const QString& title, TExportFormat format, const TExportDocument& document);
+    // Asks for a name, starting at proposed (a folder and a name; empty: the dialog's own start),
+    // and writes the document in the format with its extension. Answers the path written; empty
+    // when the pupil cancelled or the file could not be written.
+    static QString ExportAs(QWidget* parent, const QString& title, TExportFormat format, const TExportDocument& document,
+                            const QString& proposed = QString());
 };

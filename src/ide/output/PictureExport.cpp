@@ -25,12 +25,12 @@ QStringList PictureExportFilters()
             QStringLiteral("Rysunek wektorowy SVG (*.svg)")};
 }
 
-QString AskPictureExportPath(QWidget* parent)
+QString AskPictureExportPath(QWidget* parent, const QString& proposed)
 {
     if (!NextPictureExportPath.isNull())
         return std::exchange(NextPictureExportPath, QString());
     // Qt's own dialog, so that it looks and behaves the same on every desktop.
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QString(), proposed);
     dialog.setObjectName(QStringLiteral("SaveDialogBitmap"));
     dialog.setWindowTitle(QStringLiteral("Eksportuj aktualny ekran jako plik graficzny"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

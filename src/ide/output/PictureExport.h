@@ -15,9 +15,9 @@ class TTolmoViewState;
 // The dialog's file types, JPEG first.
 QStringList PictureExportFilters();
 
-// Asks where to save the picture. A name without an extension gets the one of the chosen file
-// type. Empty when the pupil cancels.
-QString AskPictureExportPath(QWidget* parent);
+// Asks where to save the picture, starting at proposed (a folder and a name). A name without an
+// extension gets the one of the chosen file type. Empty when the pupil cancels.
+QString AskPictureExportPath(QWidget* parent, const QString& proposed = QString());
 
 // Test hook: when not null, the next AskPictureExportPath answers with it instead of asking.
 extern QString NextPictureExportPath;
