@@ -246,12 +246,12 @@ TEST(GradeCommand, TheSameClassGetsTheSameTableEveryTime)
                                 "PRZYPISZ \"l []\n"
                                 "POWTÓRZ 2500 [LISTA.DODAJ \"l :w]\n"
                                 "POWTÓRZ 4 [NP 100 PRAWO 90]\n";
-    std::string table = "Plik        Wynik       Brakuje  Zbędne  Błąd\n";
+    std::string table = "Plik        Wynik       Brakuje  Zbędne  Inny kolor  Błąd\n";
     for (int pupil = 1; pupil <= 6; ++pupil)
     {
         const std::string name = "uczen" + std::to_string(pupil) + ".tgo";
         WriteWholeFile(folder / name, program);
-        table += name + "  zgadza się  0        0\n";
+        table += name + "  zgadza się  0        0       0\n";
     }
     table += "Zgodnych z wzorem: 6 z 6.\n";
     EXPECT_EQ(RunTolmo("compare " + Quoted(folder / "uczen1.tgo") + " " + Quoted(exercise)).ExitCode, kExitOk);
