@@ -60,6 +60,8 @@ protected:
     void Refocus(TTolmoCodeEditor* editor = nullptr)
     {
         editor = editor ? editor : Editor;
+        // The closed list's own deactivation arrives late; it must not take the focus back after this.
+        QTest::qWait(200);
         QApplication::setActiveWindow(editor->window());
         editor->setFocus();
         ASSERT_TRUE(WaitFor([&] { return editor->hasFocus(); }, 2000));
@@ -124,7 +126,7 @@ TEST_F(CompletionTyping, EnterWithoutMovingInTheListIsThePupilsEnter)
     EXPECT_FALSE(Editor->IsCompletionShown());
     Refocus();
     TypeKeys(QStringLiteral("MAT tr"));
-    ASSERT_TRUE(WaitFor([&] { return Editor->IsCompletionShown(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Editor->IsCompletionShown(); }, 3000)) << Editor->text().toStdString();
     EXPECT_EQ(Editor->ShownCompletionNames().value(0), QStringLiteral("TRAWA"));
     Press(Qt::Key_Return);
     Refocus();
